@@ -1,0 +1,41 @@
+// The window's layout as data: one row a control, in the order the form
+// creates them, with the properties a view needs to draw it. The view reads
+// only the properties that the rows put on the controls, never this table.
+#pragma once
+
+#include "controls/controls.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tolvane {
+
+// The properties that only some rows set.
+struct LayoutExtras {
+    std::optional<Color> color{}; // none: the parent's colour
+    bool visible = true;
+    bool checked = false;
+    int colCount = 0; // grids
+    int rowCount = 0;
+    int defaultColWidth = 0;
+    int itemHeight = 0; // list boxes
+};
+
+struct LayoutRow {
+    std::string_view control;
+    Kind kind;
+    std::string_view parent; // "" for the form itself, "form" for its children
+    int left, top, width, height;
+    std::string_view text;    // caption, or the edit box's text
+    std::optional<Font> font; // none: the parent's font
+    LayoutExtras extras;
+    int tabOrder; // -1 for controls that take no focus
+};
+
+std::span<const LayoutRow> windowLayout();
+
+// The items of ListBox1.
+std::span<const std::string_view> listBoxItems();
+
+} // namespace tolvane

@@ -1,0 +1,166 @@
+#include "steel.h"
+
+#include "layout.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace tolvane {
+
+TSteelGuitar* SteelGuitar = nullptr;
+
+namespace {
+
+using Method = void (TSteelGuitar::*)(Control*);
+
+struct Wiring {
+    std::string_view control;
+    Event event;
+    std::string_view handler;
+    Method method;
+};
+
+using enum Event;
+using T = TSteelGuitar;
+
+// Every event the window handles. Button1Click serves GroupBox1 too, and
+// Button16Click serves ListBox1.
+// clang-format off
+const Wiring wiring[] = {
+    {"SteelGuitar",   OnCreate, "FormCreate",         &T::FormCreate},
+    {"Button1",       OnClick,  "Button1Click",       &T::Button1Click},
+    {"GroupBox1",     OnClick,  "Button1Click",       &T::Button1Click},
+    {"RadioButton1",  OnClick,  "RadioButton1Click",  &T::RadioButton1Click},
+    {"RadioButton2",  OnClick,  "RadioButton2Click",  &T::RadioButton2Click},
+    {"Button2",       OnClick,  "Button2Click",       &T::Button2Click},
+    {"Button3",       OnClick,  "Button3Click",       &T::Button3Click},
+    {"Button4",       OnClick,  "Button4Click",       &T::Button4Click},
+    {"Button5",       OnClick,  "Button5Click",       &T::Button5Click},
+    {"Button6",       OnClick,  "Button6Click",       &T::Button6Click},
+    {"Button7",       OnClick,  "Button7Click",       &T::Button7Click},
+    {"Button8",       OnClick,  "Button8Click",       &T::Button8Click},
+    {"Button9",       OnClick,  "Button9Click",       &T::Button9Click},
+    {"Button10",      OnClick,  "Button10Click",      &T::Button10Click},
+    {"Button11",      OnClick,  "Button11Click",      &T::Button11Click},
+    {"Button12",      OnClick,  "Button12Click",      &T::Button12Click},
+    {"Button13",      OnClick,  "Button13Click",      &T::Button13Click},
+    {"Button14",      OnClick,  "Button14Click",      &T::Button14Click},
+    {"Button15",      OnClick,  "Button15Click",      &T::Button15Click},
+    {"RadioButton3",  OnClick,  "RadioButton3Click",  &T::RadioButton3Click},
+    {"RadioButton4",  OnClick,  "RadioButton4Click",  &T::RadioButton4Click},
+    {"RadioButton5",  OnClick,  "RadioButton5Click",  &T::RadioButton5Click},
+    {"RadioButton6",  OnClick,  "RadioButton6Click",  &T::RadioButton6Click},
+    {"RadioButton7",  OnClick,  "RadioButton7Click",  &T::RadioButton7Click},
+    {"RadioButton8",  OnClick,  "RadioButton8Click",  &T::RadioButton8Click},
+    {"RadioButton9",  OnClick,  "RadioButton9Click",  &T::RadioButton9Click},
+    {"RadioButton10", OnClick,  "RadioButton10Click", &T::RadioButton10Click},
+    {"RadioButton11", OnClick,  "RadioButton11Click", &T::RadioButton11Click},
+    {"RadioButton12", OnClick,  "RadioButton12Click", &T::RadioButton12Click},
+    {"Edit1",         OnChange, "Edit1Change",        &T::Edit1Change},
+    {"ListBox1",      OnClick,  "Button16Click",      &T::Button16Click},
+    {"Button16",      OnClick,  "Button16Click",      &T::Button16Click},
+};
+// clang-format on
+
+} // namespace
+
+TSteelGuitar::TSteelGuitar()
+    : Form("SteelGuitar"), controls_{&StringGrid1,   &Button1,       &Edit1,         &Button2,
+                                     &Button3,       &Button4,       &Button5,       &Button6,
+                                     &Button7,       &Button8,       &Button9,       &Button10,
+                                     &Button11,      &Button12,      &Button13,      &Button14,
+                                     &Label1,        &Label2,        &Label3,        &Label4,
+                                     &Label5,        &Label6,        &Label7,        &Label8,
+                                     &Label9,        &GroupBox1,     &RadioButton1,  &RadioButton2,
+                                     &Button15,      &Label10,       &Label11,       &Label12,
+                                     &Label13,       &Label14,       &Label15,       &GroupBox2,
+                                     &RadioButton3,  &RadioButton4,  &GroupBox3,     &RadioButton5,
+                                     &RadioButton6,  &RadioButton7,  &RadioButton8,  &RadioButton9,
+                                     &RadioButton10, &RadioButton11, &RadioButton12, &Label16,
+                                     &ListBox1,      &Button16,      &Label17} {
+    // The global is valid before the layout builds the controls, as during
+    // start-up anything may reach the form through it.
+    SteelGuitar = this;
+    applyLayout();
+    wireEvents();
+}
+
+TSteelGuitar::~TSteelGuitar() {
+    if (SteelGuitar == this)
+        SteelGuitar = nullptr;
+}
+
+Control* TSteelGuitar::findControl(std::string_view name) const {
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [name](const Control* c) { return c->name() == name; });
+    return found == controls_.end() ? nullptr : *found;
+}
+
+// Loading the layout fires no handler: none is attached yet.
+void TSteelGuitar::applyLayout() {
+    for (const LayoutRow& row : windowLayout()) {
+        Control* control = row.kind == Kind::Form ? this : findControl(row.control);
+        if (!control || control->kind() != row.kind)
+            throw std::logic_error("layout row without a matching control: " +
+                                   std::string(row.control));
+        if (row.kind != Kind::Form) {
+            Control* parent = row.parent == "form" ? this : findControl(row.parent);
+            if (!parent)
+                throw std::logic_error("layout row with an unknown parent: " +
+                                       std::string(row.control));
+            control->setParent(parent);
+        }
+        control->bounds = {row.left, row.top, row.width, row.height};
+        control->tabOrder = row.tabOrder;
+        if (row.font)
+            control->setFont(*row.font);
+        if (row.extras.color)
+            control->setColor(*row.extras.color);
+        control->setVisible(row.extras.visible);
+
+        switch (row.kind) {
+        case Kind::Edit:
+            static_cast<Edit*>(control)->setText(row.text);
+            break;
+        case Kind::RadioButton:
+            control->setCaption(row.text);
+            static_cast<RadioButton*>(control)->setChecked(row.extras.checked);
+            break;
+        case Kind::StringGrid: {
+            auto* grid = static_cast<StringGrid*>(control);
+            grid->setSize(row.extras.colCount, row.extras.rowCount);
+            grid->defaultColWidth = row.extras.defaultColWidth;
+            break;
+        }
+        case Kind::ListBox: {
+            auto* list = static_cast<ListBox*>(control);
+            list->items.assign(listBoxItems().begin(), listBoxItems().end());
+            list->itemHeight = row.extras.itemHeight;
+            break;
+        }
+        default:
+            control->setCaption(row.text);
+            break;
+        }
+    }
+}
+
+void TSteelGuitar::wireEvents() {
+    for (const Wiring& w : wiring) {
+        Control* control = w.control == name() ? this : findControl(w.control);
+        Handler* slot = control ? control->handler(w.event) : nullptr;
+        if (!slot)
+            throw std::logic_error("event wiring names no such event: " + std::string(w.control));
+        *slot = Handler{std::string(w.handler),
+                        [this, method = w.method](Control* sender) { (this->*method)(sender); }};
+    }
+}
+
+std::unique_ptr<TSteelGuitar> CreateSteelGuitar() {
+    auto form = std::make_unique<TSteelGuitar>();
+    form->create();
+    return form;
+}
+
+} // namespace tolvane

@@ -1,0 +1,260 @@
+// The headless control layer: the state of every control of a window, the
+// event order a person meets, and the layout properties a view needs to draw
+// them. It knows nothing of any widget toolkit.
+//
+// Two kinds of operation are kept apart, because their event order differs:
+// - what the program does (setCaption, setChecked, setText, setCell,
+//   setVisible, Click): a write runs no handler, except that an Edit whose
+//   text changes runs its OnChange inside the write, and Click runs a
+//   button's OnClick whether it is visible or not;
+// - what a person does (userClick, userEdit, userSelect): it reaches only a
+//   control that is showing, and runs the handlers in the order a person
+//   sees them (a radio button is checked and its siblings unchecked before
+//   its OnClick runs).
+//
+// Every property change is announced once, after it took effect, and only
+// when the value really changed; a view mirrors it from there.
+#pragma once
+
+#include "dispatcher.h"
+#include "signal.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+enum class Kind { Form, Label, Button, RadioButton, GroupBox, StringGrid, Edit, ListBox };
+
+// The colours the window uses. The system colours follow the desktop's
+// scheme; clLime is pure green.
+enum class Color { clBtnShadow, clLime, clWindowText, cl3DDkShadow, clWindow, clBtnFace };
+
+std::string_view colorName(Color color);
+
+struct Font {
+    std::string name;
+    int height = -11; // character height in pixels, negative as the layout writes it
+    bool bold = false;
+    Color color = Color::clWindowText;
+    std::string charset = "DEFAULT_CHARSET";
+
+    bool operator==(const Font&) const = default;
+};
+
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+enum class Event { OnCreate, OnClick, OnChange };
+
+class Form;
+
+class Control {
+public:
+    Control(std::string name, Kind kind);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& name() const { return name_; }
+    Kind kind() const { return kind_; }
+
+    // The tree: a control belongs to its parent, which lists its children in
+    // creation order (the order they are drawn in, later ones on top).
+    Control* parent() const { return parent_; }
+    const std::vector<Control*>& children() const { return children_; }
+    void setParent(Control* parent);
+    Form* form();
+
+    // Layout properties. Only visibility, caption and colour change while the
+    // program runs, so only they are announced.
+    Bounds bounds;
+    int tabOrder = -1;
+    void setFont(Font font) { font_ = std::move(font); }
+    // The control's own font, or its parent's when it has none of its own.
+    const Font& font() const;
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string_view caption);
+    Signal<> captionChanged;
+
+    // The control's own colour, or its parent's when it has none of its own.
+    Color color() const;
+    void setColor(Color color);
+    bool hasOwnColor() const { return color_.has_value(); }
+    Signal<> colorChanged;
+
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+    Signal<> visibleChanged;
+    // Visible, and so is every parent: only such a control takes a person's input.
+    bool showing() const;
+
+    // The handler slot for an event, or nullptr where the kind has no such event.
+    virtual Handler* handler(Event event);
+
+protected:
+    // Runs a handler through the form's dispatcher, so that it is traced and
+    // its errors are caught; outside a form it simply runs.
+    void fire(const Handler& handler);
+
+private:
+    std::string name_;
+    Kind kind_;
+    Control* parent_ = nullptr;
+    std::vector<Control*> children_;
+    std::optional<Font> font_;
+    std::string caption_;
+    std::optional<Color> color_;
+    bool visible_ = true;
+};
+
+class Form : public Control {
+public:
+    explicit Form(std::string name) : Control(std::move(name), Kind::Form) {}
+
+    Handler OnCreate;
+    Dispatcher dispatcher;
+
+    // Runs OnCreate; the caller does this once, after every control exists
+    // with its layout properties and before the window is first shown.
+    void create() { fire(OnCreate); }
+
+    Handler* handler(Event event) override;
+};
+
+class Label : public Control {
+public:
+    explicit Label(std::string name) : Control(std::move(name), Kind::Label) {}
+};
+
+class Button : public Control {
+public:
+    explicit Button(std::string name) : Control(std::move(name), Kind::Button) {}
+
+    Handler OnClick;
+
+    // The program's click: runs OnClick at once, visible or not.
+    void Click() { fire(OnClick); }
+    // A person's click: only on a button that is showing.
+    void userClick();
+
+    Handler* handler(Event event) override;
+};
+
+// Radio buttons that share a parent exclude each other.
+class RadioButton : public Control {
+public:
+    explicit RadioButton(std::string name) : Control(std::move(name), Kind::RadioButton) {}
+
+    Handler OnClick;
+
+    bool checked() const { return checked_; }
+    // The program's write: checking unchecks the siblings; no handler runs.
+    void setChecked(bool checked);
+    Signal<> checkedChanged;
+
+    // A person's click: on an unchecked button, unchecks the siblings, checks
+    // this one, then runs OnClick; on a checked one, nothing.
+    void userClick();
+
+    Handler* handler(Event event) override;
+
+private:
+    void assignChecked(bool checked);
+    bool checked_ = false;
+};
+
+class GroupBox : public Control {
+public:
+    explicit GroupBox(std::string name) : Control(std::move(name), Kind::GroupBox) {}
+
+    Handler OnClick;
+
+    // A person's click on the frame, the caption or the empty inside.
+    void userClick();
+
+    Handler* handler(Event event) override;
+};
+
+// A grid of text cells addressed (column, row). The first row and column are
+// fixed: drawn as headers and not scrolled.
+class StringGrid : public Control {
+public:
+    explicit StringGrid(std::string name) : Control(std::move(name), Kind::StringGrid) {}
+
+    int colCount() const { return colCount_; }
+    int rowCount() const { return rowCount_; }
+    void setSize(int colCount, int rowCount);
+    int defaultColWidth = 64;
+    int defaultRowHeight = 24;
+    int fixedCols = 1;
+    int fixedRows = 1;
+
+    // A cell never written reads as the empty text. Both throw
+    // std::out_of_range for a cell outside the grid.
+    const std::string& cell(int col, int row) const;
+    void setCell(int col, int row, std::string_view text);
+    Signal<int, int> cellChanged; // column, row
+
+private:
+    std::size_t indexOf(int col, int row) const;
+    int colCount_ = 0;
+    int rowCount_ = 0;
+    std::vector<std::string> cells_;
+};
+
+class Edit : public Control {
+public:
+    explicit Edit(std::string name) : Control(std::move(name), Kind::Edit) {}
+
+    Handler OnChange;
+
+    const std::string& text() const { return text_; }
+    // A write that changes the text runs OnChange before it returns (and
+    // OnChange may write again, re-entrantly); the same text runs nothing.
+    void setText(std::string_view text);
+    Signal<> textChanged;
+
+    // A person's change of the text (typing, deleting, pasting): the box then
+    // holds newText, and OnChange runs if the text differs from before.
+    void userEdit(std::string_view newText);
+
+    Handler* handler(Event event) override;
+
+private:
+    std::string text_;
+};
+
+class ListBox : public Control {
+public:
+    explicit ListBox(std::string name) : Control(std::move(name), Kind::ListBox) {}
+
+    Handler OnClick;
+
+    std::vector<std::string> items;
+    int itemHeight = 13;
+
+    // -1 when no item is selected.
+    int itemIndex() const { return itemIndex_; }
+    void setItemIndex(int index);
+    Signal<> itemIndexChanged;
+
+    // A person selects an item (mouse or keyboard); OnClick runs after the
+    // selection, also when the item was already selected. An index outside
+    // the items does nothing.
+    void userSelect(int index);
+
+    Handler* handler(Event event) override;
+
+private:
+    int itemIndex_ = -1;
+};
+
+} // namespace tolvane

@@ -1,0 +1,43 @@
+// The note vocabulary: twelve spellings, their numbers 1 to 12 a semitone
+// apart, and the arithmetic the fret fill and the chord finder use. No other
+// spelling of a note exists: "Db", "D#", "c" and "C " are not note names.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace tolvane {
+
+// 1 ("C") to 12 ("B").
+using NoteNumber = int;
+
+// The twelve names addressed by NoteNumber: ChromaticNames[1] is "C",
+// ChromaticNames[12] is "B".
+class NoteTable {
+public:
+    constexpr std::string_view operator[](NoteNumber n) const { return names_.at(n - 1); }
+    constexpr auto begin() const { return names_.begin(); }
+    constexpr auto end() const { return names_.end(); }
+
+private:
+    std::array<std::string_view, 12> names_{"C",  "C#", "D",  "Eb", "E",  "F",
+                                            "F#", "G",  "Ab", "A",  "Bb", "B"};
+};
+
+inline constexpr NoteTable ChromaticNames;
+
+// The number of a note name, compared exactly (case, blanks and length
+// count); any other text gives the fallback unchanged.
+NoteNumber NoteNumberOf(std::string_view text, NoteNumber fallback);
+
+// One semitone up: n + 1, and 1 after 12.
+constexpr NoteNumber NextNoteNumber(NoteNumber n) {
+    return n == 12 ? 1 : n + 1;
+}
+
+// The open notes of strings 1 to 10 in each neck tuning.
+using Tuning = std::array<std::string_view, 10>;
+inline constexpr Tuning E9thOpenNotes{"F#", "Eb", "Ab", "E", "B", "Ab", "F#", "E", "D", "B"};
+inline constexpr Tuning C6thOpenNotes{"G", "E", "C", "A", "G", "E", "C", "A", "F", "C"};
+
+} // namespace tolvane
