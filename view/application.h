@@ -1,0 +1,30 @@
+// The application object: the Qt event loop, the fonts the layout names, and
+// the error box that reports an error escaping a handler.
+#pragma once
+
+#include "controls/controls.h"
+
+#include <QApplication>
+
+namespace tolvane::view {
+
+// Makes the layout's font names resolve to faces installed with Tolvane
+// where the desktop lacks them. Call once, after the QApplication exists.
+void installFonts();
+
+// Shows an error that escaped one of the form's handlers in a message box
+// titled with the executable's name; the window goes on working.
+void reportErrorsInMessageBoxes(Form& form, QWidget* parent);
+
+class Application {
+public:
+    Application(int& argc, char** argv);
+
+    // Shows the form's window and dispatches events until it is closed.
+    int run(Form& form);
+
+private:
+    QApplication qt_;
+};
+
+} // namespace tolvane::view

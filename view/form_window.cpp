@@ -1,0 +1,108 @@
+#include "form_window.h"
+
+#include "palette.h"
+#include "widgets.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tolvane::view {
+
+namespace {
+
+void applyColors(QWidget& widget, const Control& control) {
+    QPalette p = widget.palette();
+    p.setColor(QPalette::Window, toQColor(control.color()));
+    p.setColor(QPalette::Base, toQColor(Color::clWindow));
+    p.setColor(QPalette::Button, toQColor(Color::clBtnFace));
+    const QColor text = toQColor(control.font().color);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Text, text);
+    widget.setPalette(p);
+}
+
+} // namespace
+
+FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setWindowTitle(QString::fromStdString(form.caption()));
+    setFont(toQFont(form.font()));
+    applyColors(*this, form);
+    setAutoFillBackground(true);
+    move(form.bounds.left, form.bounds.top);
+    resize(form.bounds.width, form.bounds.height);
+    for (Control* child : form.children())
+        build(*child, this);
+    applyTabOrder(form);
+}
+
+FormWindow::~FormWindow() = default;
+
+QWidget* FormWindow::widgetFor(std::string_view name) const {
+    const auto found = widgets_.find(name);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+QWidget* FormWindow::build(Control& control, QWidget* parent) {
+    QWidget* widget = nullptr;
+    switch (control.kind()) {
+    case Kind::Label:
+        widget = new LabelWidget(static_cast<Label&>(control), parent);
+        break;
+    case Kind::Button:
+        widget = new ButtonWidget(static_cast<Button&>(control), parent);
+        break;
+    case Kind::RadioButton:
+        widget = new RadioButtonWidget(static_cast<RadioButton&>(control), parent);
+        break;
+    case Kind::GroupBox:
+        widget = new GroupBoxWidget(static_cast<GroupBox&>(control), parent);
+        break;
+    case Kind::StringGrid:
+        widget = new GridWidget(static_cast<StringGrid&>(control), parent);
+        break;
+    case Kind::Edit:
+        widget = new EditWidget(static_cast<Edit&>(control), parent);
+        break;
+    case Kind::ListBox:
+        widget = new ListBoxWidget(static_cast<ListBox&>(control), parent);
+        break;
+    case Kind::Form:
+        return nullptr;
+    }
+    widget->setObjectName(QString::fromStdString(control.name()));
+    widget->setFont(toQFont(control.font()));
+    applyColors(*widget, control);
+    if (control.kind() != Kind::Label) // a label sizes itself to its caption
+        widget->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
+                            control.bounds.height);
+    else
+        widget->move(control.bounds.left, control.bounds.top);
+    if (control.tabOrder < 0)
+        widget->setFocusPolicy(Qt::NoFocus);
+    widget->setVisible(control.visible());
+    visibility_.push_back(std::make_unique<Subscription<>>(
+        control.visibleChanged, [widget, &control] { widget->setVisible(control.visible()); }));
+    widgets_.emplace(control.name(), widget);
+
+    for (Control* child : control.children())
+        build(*child, widget);
+    if (!control.children().empty())
+        applyTabOrder(control);
+    return widget;
+}
+
+// Tab order counts among the focusable controls of one parent.
+void FormWindow::applyTabOrder(const Control& parent) {
+    std::vector<const Control*> ordered;
+    for (const Control* child : parent.children()) {
+        if (child->tabOrder >= 0)
+            ordered.push_back(child);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Control* a, const Control* b) { return a->tabOrder < b->tabOrder; });
+    for (std::size_t i = 1; i < ordered.size(); ++i)
+        setTabOrder(widgetFor(ordered[i - 1]->name()), widgetFor(ordered[i]->name()));
+}
+
+} // namespace tolvane::view

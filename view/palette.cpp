@@ -1,0 +1,45 @@
+#include "palette.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <array>
+
+namespace tolvane::view {
+
+QColor toQColor(Color color) {
+    const QPalette palette = QGuiApplication::palette();
+    switch (color) {
+    case Color::clBtnShadow:
+        return palette.color(QPalette::Active, QPalette::Dark);
+    case Color::clLime:
+        return QColor(0, 255, 0);
+    case Color::clWindowText:
+        return palette.color(QPalette::Active, QPalette::WindowText);
+    case Color::cl3DDkShadow:
+        return palette.color(QPalette::Active, QPalette::Shadow);
+    case Color::clWindow:
+        return palette.color(QPalette::Active, QPalette::Base);
+    case Color::clBtnFace:
+        return palette.color(QPalette::Active, QPalette::Button);
+    }
+    return {};
+}
+
+std::optional<Color> colorFromQColor(const QColor& color) {
+    using enum Color;
+    for (Color candidate : {clLime, clBtnShadow, clWindowText, cl3DDkShadow, clWindow, clBtnFace}) {
+        if (toQColor(candidate) == color)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QFont toQFont(const Font& font) {
+    QFont result(QString::fromStdString(font.name));
+    result.setPixelSize(font.height < 0 ? -font.height : font.height);
+    result.setBold(font.bold);
+    return result;
+}
+
+} // namespace tolvane::view

@@ -1,0 +1,276 @@
+#include "widgets.h"
+
+#include "palette.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include <limits>
+
+namespace tolvane::view {
+
+namespace {
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+// ---- Label -----------------------------------------------------------------
+
+LabelWidget::LabelWidget(Label& label, QWidget* parent)
+    : QLabel(parent), label_(label), caption_(label.captionChanged, [this] { showCaption(); }),
+      color_(label.colorChanged, [this] { showColor(); }) {
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true);
+    showColor();
+    showCaption();
+}
+
+// A label sizes itself to its caption, as the layout expects.
+void LabelWidget::showCaption() {
+    setText(qText(label_.caption()));
+    adjustSize();
+}
+
+void LabelWidget::showColor() {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(label_.color()));
+    setPalette(p);
+}
+
+// ---- Button ----------------------------------------------------------------
+
+ButtonWidget::ButtonWidget(Button& button, QWidget* parent)
+    : QPushButton(qText(button.caption()), parent), button_(button) {
+    connect(this, &QPushButton::clicked, this, [this] { button_.userClick(); });
+}
+
+// ---- RadioButton -----------------------------------------------------------
+
+RadioButtonWidget::RadioButtonWidget(RadioButton& radio, QWidget* parent)
+    : QRadioButton(qText(radio.caption()), parent), radio_(radio),
+      checked_(radio.checkedChanged, [this] { showChecked(); }) {
+    showChecked();
+}
+
+void RadioButtonWidget::nextCheckState() {
+    radio_.userClick();
+}
+
+void RadioButtonWidget::showChecked() {
+    if (isChecked() == radio_.checked())
+        return;
+    const QSignalBlocker blocker(this);
+    // Qt will not uncheck the checked button of an exclusive group by itself;
+    // the control has already checked another one, or will at once.
+    setAutoExclusive(false);
+    setChecked(radio_.checked());
+    setAutoExclusive(true);
+}
+
+// ---- GroupBox --------------------------------------------------------------
+
+GroupBoxWidget::GroupBoxWidget(GroupBox& group, QWidget* parent)
+    : QGroupBox(qText(group.caption()), parent), group_(group) {}
+
+// A click on the frame, the caption or the empty inside; the radio buttons
+// inside take their own clicks.
+void GroupBoxWidget::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    QGroupBox::mousePressEvent(event);
+}
+
+void GroupBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
+                         rect().contains(event->position().toPoint());
+    pressed_ = false;
+    QGroupBox::mouseReleaseEvent(event);
+    if (clicked)
+        group_.userClick();
+}
+
+// ---- Grid ------------------------------------------------------------------
+
+GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
+    : QTableWidget(grid.rowCount(), grid.colCount(), parent), grid_(grid),
+      cell_(grid.cellChanged, [this](int col, int row) { showCell(col, row); }) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(grid.defaultColWidth);
+    verticalHeader()->setDefaultSectionSize(grid.defaultRowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+
+    const QBrush header(toQColor(Color::clBtnFace));
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int col = 0; col < grid.colCount(); ++col) {
+            auto* item = new QTableWidgetItem(qText(grid.cell(col, row)));
+            item->setTextAlignment(Qt::AlignCenter);
+            if (row < grid.fixedRows || col < grid.fixedCols) {
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(header);
+            } else {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            }
+            setItem(row, col, item);
+        }
+    }
+
+    // The fixed column is a second view of the same cells laid over the
+    // first column, so it does not scroll with the frets.
+    fixedColumn_ = new QTableView(this);
+    fixedColumn_->setModel(model());
+    fixedColumn_->setSelectionModel(selectionModel());
+    fixedColumn_->setFocusPolicy(Qt::NoFocus);
+    fixedColumn_->horizontalHeader()->hide();
+    fixedColumn_->verticalHeader()->hide();
+    fixedColumn_->verticalHeader()->setMinimumSectionSize(1);
+    fixedColumn_->verticalHeader()->setDefaultSectionSize(grid.defaultRowHeight);
+    fixedColumn_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixedColumn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixedColumn_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fixedColumn_->setFrameShape(QFrame::NoFrame);
+    fixedColumn_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (int col = grid.fixedCols; col < grid.colCount(); ++col)
+        fixedColumn_->setColumnHidden(col, true);
+    fixedColumn_->setColumnWidth(0, grid.defaultColWidth);
+    viewport()->stackUnder(fixedColumn_);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, fixedColumn_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    placeFixedColumn();
+}
+
+void GridWidget::showCell(int col, int row) {
+    item(row, col)->setText(qText(grid_.cell(col, row)));
+}
+
+void GridWidget::placeFixedColumn() {
+    if (!fixedColumn_ || grid_.fixedCols == 0)
+        return;
+    const int width = columnWidth(0) + (showGrid() ? 1 : 0);
+    fixedColumn_->setGeometry(frameWidth(), frameWidth(), width, viewport()->height());
+}
+
+void GridWidget::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    placeFixedColumn();
+}
+
+// Keeps the current cell out from under the fixed column when the keyboard
+// moves it left.
+QModelIndex GridWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableWidget::moveCursor(action, modifiers);
+    if (action == MoveLeft && current.column() > 0) {
+        const int hidden = visualRect(current).topLeft().x() - columnWidth(0);
+        if (hidden < 0)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + hidden);
+    }
+    return current;
+}
+
+void GridWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.column() >= grid_.fixedCols)
+        QTableWidget::scrollTo(index, hint);
+}
+
+// ---- Edit ------------------------------------------------------------------
+
+EditWidget::EditWidget(Edit& edit, QWidget* parent)
+    : QLineEdit(parent), edit_(edit), text_(edit.textChanged, [this] { showText(); }) {
+    // The box takes any text; the default cap would cut a long paste short.
+    setMaxLength(std::numeric_limits<int>::max());
+    showText();
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& text) { edit_.userEdit(text.toStdString()); });
+}
+
+void EditWidget::showText() {
+    const QString text = qText(edit_.text());
+    if (this->text() == text)
+        return;
+    const QSignalBlocker blocker(this);
+    setText(text);
+}
+
+// ---- ListBox ---------------------------------------------------------------
+
+ListBoxWidget::ListBoxWidget(ListBox& list, QWidget* parent)
+    : QListWidget(parent), list_(list),
+      itemIndex_(list.itemIndexChanged, [this] { showItemIndex(); }) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    for (const std::string& text : list.items) {
+        auto* item = new QListWidgetItem(qText(text), this);
+        item->setSizeHint(QSize(0, list.itemHeight));
+    }
+    showItemIndex();
+}
+
+// The widget never selects by itself: it asks the control, which selects and
+// runs the list's click; the selection shown follows from the control.
+void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid())
+        list_.userSelect(index.row());
+}
+
+void ListBoxWidget::mouseMoveEvent(QMouseEvent*) {}
+
+void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
+    CursorAction action;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_Home:
+        action = MoveHome;
+        break;
+    case Qt::Key_End:
+        action = MoveEnd;
+        break;
+    case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+    default:
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    const QModelIndex index =
+        list_.itemIndex() < 0 ? model()->index(0, 0) : moveCursor(action, event->modifiers());
+    if (index.isValid())
+        list_.userSelect(index.row());
+    event->accept();
+}
+
+void ListBoxWidget::showItemIndex() {
+    const QSignalBlocker blocker(this);
+    const int index = list_.itemIndex();
+    if (index < 0) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(index);
+    scrollToItem(item(index), QAbstractItemView::PositionAtTop);
+}
+
+} // namespace tolvane::view
