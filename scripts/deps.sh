@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev fonts-urw-base35
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
     fonts-wine fonts-liberation2

@@ -1,23 +1,11 @@
 #include "application.h"
 
+#include "fonts.h"
 #include "form_window.h"
 
-#include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QMessageBox>
 
 namespace tolvane::view {
-
-void installFonts() {
-    // A metric match of MS Sans Serif; Liberation Sans where it is missing.
-    const QString sansSerif = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
-    if (!QFile::exists(sansSerif) || QFontDatabase::addApplicationFont(sansSerif) < 0)
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Industrial736 BT"),
-                              QStringLiteral("Liberation Sans"));
-}
 
 void reportErrorsInMessageBoxes(Form& form, QWidget* parent) {
     form.dispatcher.onError = [parent](std::string_view message) {

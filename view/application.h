@@ -8,10 +8,6 @@
 
 namespace tolvane::view {
 
-// Makes the layout's font names resolve to faces installed with Tolvane
-// where the desktop lacks them. Call once, after the QApplication exists.
-void installFonts();
-
 // Shows an error that escaped one of the form's handlers in a message box
 // titled with the executable's name; the window goes on working.
 void reportErrorsInMessageBoxes(Form& form, QWidget* parent);

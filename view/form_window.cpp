@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include "fonts.h"
 #include "palette.h"
 #include "widgets.h"
 

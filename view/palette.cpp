@@ -35,11 +35,4 @@ std::optional<Color> colorFromQColor(const QColor& color) {
     return std::nullopt;
 }
 
-QFont toQFont(const Font& font) {
-    QFont result(QString::fromStdString(font.name));
-    result.setPixelSize(font.height < 0 ? -font.height : font.height);
-    result.setBold(font.bold);
-    return result;
-}
-
 } // namespace tolvane::view

@@ -1,10 +1,9 @@
-// How the window's colours and fonts look on this desktop.
+// How the window's colours look on this desktop.
 #pragma once
 
 #include "controls/controls.h"
 
 #include <QColor>
-#include <QFont>
 
 #include <optional>
 
@@ -15,9 +14,5 @@ QColor toQColor(Color color);
 
 // The colour name of a painted colour, where it is one of the window's.
 std::optional<Color> colorFromQColor(const QColor& color);
-
-// The font as the layout names it; the face that stands in for a missing
-// family is chosen once, at start-up (see fonts.h).
-QFont toQFont(const Font& font);
 
 } // namespace tolvane::view

@@ -38,6 +38,12 @@ void LabelWidget::showCaption() {
     adjustSize();
 }
 
+void LabelWidget::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adjustSize();
+}
+
 void LabelWidget::showColor() {
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(label_.color()));

@@ -23,6 +23,9 @@ class LabelWidget : public QLabel {
 public:
     LabelWidget(Label& label, QWidget* parent);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showCaption();
     void showColor();
