@@ -1,0 +1,219 @@
+// The real window on Qt's offscreen platform: a person's input reaches the
+// handlers, and the widgets show what the controls hold.
+#include "app/layout.h"
+#include "app/steel.h"
+#include "view/fonts.h"
+#include "view/form_window.h"
+#include "view/palette.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tolvane::view {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = CreateSteelGuitar();
+        window = std::make_unique<FormWindow>(*form);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <typename W> W* widget(const char* name) {
+        auto* w = qobject_cast<W*>(window->widgetFor(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QTableWidget* grid() { return widget<QTableWidget>("StringGrid1"); }
+
+    std::string cell(int col, int row) { return grid()->item(row, col)->text().toStdString(); }
+
+    // A radio button is clicked on its indicator, as a person aims.
+    void clickRadio(const char* name) {
+        auto* radio = widget<QRadioButton>(name);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(7, radio->height() / 2));
+    }
+
+    std::unique_ptr<TSteelGuitar> form;
+    std::unique_ptr<FormWindow> window;
+};
+
+TEST_F(WindowTest, ShowsTheStartUpFretboard) {
+    for (int fret = 0; fret <= 24; ++fret)
+        EXPECT_EQ(cell(fret, 0), std::to_string(fret));
+    const char* open[] = {"F#", "Eb", "Ab", "E", "B", "Ab", "F#", "E", "D", "B"};
+    for (int row = 1; row <= 10; ++row)
+        EXPECT_EQ(cell(0, row), open[row - 1]) << "string " << row;
+    const char* string1[] = {"G", "Ab", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#"};
+    for (int fret = 1; fret <= 24; ++fret)
+        EXPECT_EQ(cell(fret, 1), string1[(fret - 1) % 12]) << "fret " << fret;
+    EXPECT_EQ(widget<QLabel>("Label9")->text(), "E9th Tuning");
+    EXPECT_EQ(widget<QLabel>("Label16")->text(), "Label16");
+    EXPECT_EQ(widget<QLineEdit>("Edit1")->text(), "C");
+    EXPECT_TRUE(widget<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_FALSE(widget<QRadioButton>("RadioButton2")->isChecked());
+    EXPECT_FALSE(window->widgetFor("GroupBox3")->isVisible());
+    EXPECT_FALSE(window->widgetFor("Button1")->isVisible());
+    EXPECT_FALSE(window->widgetFor("Button16")->isVisible());
+    EXPECT_TRUE(widget<QListWidget>("ListBox1")->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(WindowTest, ClickOnTheTuningFrameRebuildsTheFretboard) {
+    QTest::mouseClick(widget<QPushButton>("Button2"), Qt::LeftButton);
+    ASSERT_EQ(cell(0, 5), "C#");
+    ASSERT_EQ(widget<QLabel>("Label1")->text(), "DN");
+
+    std::vector<std::string> trace;
+    form->dispatcher.onStart = [&trace](std::string_view name, int) { trace.emplace_back(name); };
+    // A point of the frame that no radio button covers.
+    QWidget* frame = window->widgetFor("GroupBox1");
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 5, frame->height() - 5));
+
+    EXPECT_EQ(trace, std::vector<std::string>{"Button1Click"});
+    EXPECT_EQ(cell(0, 5), "B");
+    EXPECT_EQ(cell(0, 10), "B");
+    EXPECT_EQ(cell(1, 5), "C");
+    // The initialisation leaves the indicator as it was.
+    EXPECT_EQ(widget<QLabel>("Label1")->text(), "DN");
+    EXPECT_EQ(colorFromQColor(widget<QLabel>("Label1")->palette().color(QPalette::Window)),
+              Color::clLime);
+}
+
+TEST_F(WindowTest, EngagedIndicatorIsPaintedPureGreen) {
+    QTest::mouseClick(widget<QPushButton>("Button2"), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* label = widget<QLabel>("Label1");
+    const QImage image = label->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(0, 255, 0));
+    EXPECT_EQ(QColor(image.pixel(image.width() - 1, image.height() - 1)), QColor(0, 255, 0));
+}
+
+TEST_F(WindowTest, RadioClickChecksBeforeItsHandlerAndMirrorsTheGroup) {
+    bool e9thCheckedInHandler = true;
+    form->RadioButton2.OnClick = Handler{"probe", [this, &e9thCheckedInHandler](Control* s) {
+                                             e9thCheckedInHandler = form->RadioButton1.checked();
+                                             form->RadioButton2Click(s);
+                                         }};
+    clickRadio("RadioButton2");
+    EXPECT_FALSE(e9thCheckedInHandler);
+    EXPECT_FALSE(widget<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_TRUE(widget<QRadioButton>("RadioButton2")->isChecked());
+    EXPECT_EQ(cell(0, 1), "G");
+    EXPECT_EQ(widget<QLabel>("Label9")->text(), "C6th Tuning");
+}
+
+TEST_F(WindowTest, ClickOnTheCheckedRadioRunsNothing) {
+    int handlers = 0;
+    form->dispatcher.onStart = [&handlers](std::string_view, int) { ++handlers; };
+    clickRadio("RadioButton1");
+    EXPECT_EQ(handlers, 0);
+    EXPECT_TRUE(widget<QRadioButton>("RadioButton1")->isChecked());
+}
+
+TEST_F(WindowTest, TypedDbBecomesCSharpWithoutASubmit) {
+    auto* edit = widget<QLineEdit>("Edit1");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    std::vector<std::string> trace;
+    form->dispatcher.onStart = [&trace](std::string_view name, int depth) {
+        trace.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::string(name));
+    };
+    QTest::keyClicks(edit, "Db");
+    EXPECT_EQ(edit->text(), "C#");
+    EXPECT_EQ(form->Edit1.text(), "C#");
+    EXPECT_EQ(trace, (std::vector<std::string>{"Edit1Change", "Edit1Change", "  Edit1Change"}));
+    EXPECT_EQ(cell(1, 1), "G"); // typing never filters the grid
+}
+
+TEST_F(WindowTest, ListPickFiltersAtOnce) {
+    auto* list = widget<QListWidget>("ListBox1");
+    list->scrollToItem(list->item(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(3)).center());
+    EXPECT_EQ(form->ListBox1.itemIndex(), 3);
+    EXPECT_EQ(list->selectionModel()->selectedRows().value(0).row(), 3);
+    EXPECT_EQ(widget<QLineEdit>("Edit1")->text(), "Eb");
+    // String 2 is open Eb: only frets 12 and 24 keep a note.
+    for (int fret = 1; fret <= 24; ++fret)
+        EXPECT_EQ(cell(fret, 2), fret % 12 == 0 ? "Eb" : "") << "fret " << fret;
+}
+
+TEST_F(WindowTest, ChordSelectorFollowsTheMode) {
+    clickRadio("RadioButton4");
+    EXPECT_TRUE(window->widgetFor("GroupBox3")->isVisible());
+    EXPECT_EQ(widget<QLabel>("Label16")->text().toStdString(), "C Maj Scale = C  D  E  F  G  A  B");
+    clickRadio("RadioButton3");
+    EXPECT_FALSE(window->widgetFor("GroupBox3")->isVisible());
+    EXPECT_FALSE(window->widgetFor("RadioButton5")->isVisible());
+}
+
+TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
+    for (const char* name : {"StringGrid1", "Edit1", "Button2", "Button14", "Button15", "GroupBox1",
+                             "GroupBox2", "ListBox1", "RadioButton3"}) {
+        SCOPED_TRACE(name);
+        const LayoutRow* row = nullptr;
+        for (const LayoutRow& r : windowLayout()) {
+            if (r.control == name)
+                row = &r;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(window->widgetFor(name)->geometry(),
+                  QRect(row->left, row->top, row->width, row->height));
+    }
+    EXPECT_EQ(window->size(), QSize(1303, 675));
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar");
+}
+
+TEST_F(WindowTest, OpenNotesStayInViewWhileTheFretsScroll) {
+    QTableWidget* table = grid();
+    const QRect column0(table->frameWidth(), table->frameWidth(), table->columnWidth(0),
+                        11 * table->rowHeight(0));
+    const QImage before = table->grab(column0).toImage();
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(table->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(table->grab(column0).toImage(), before);
+}
+
+TEST_F(WindowTest, GridCellsCannotBeEdited) {
+    QTableWidget* table = grid();
+    const QRect rect = table->visualItemRect(table->item(3, 3));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::keyClicks(table, "X");
+    EXPECT_EQ(cell(3, 3), "B");
+    EXPECT_EQ(form->StringGrid1.cell(3, 3), "B");
+}
+
+// Not a check: keeps a picture of the start-up window for a reviewer.
+TEST_F(WindowTest, WritesAScreenshotOfTheStartUpWindow) {
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/startup.png");
+    ASSERT_TRUE(window->grab().save(path));
+    EXPECT_EQ(QImage(path).size(), QSize(1303, 675));
+}
+
+} // namespace
+} // namespace tolvane::view
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    tolvane::view::installFonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
