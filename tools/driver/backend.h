@@ -1,0 +1,54 @@
+// What the driver needs of a window: a person's acts on its controls, the
+// program's own click of a button, and what each control shows. Two back
+// ends realise it: the headless controls alone (ModelBackend) and the real Qt
+// window fed with real input events (WidgetsBackend). The driver checks every
+// line before it reaches a back end, so a back end only ever sees an act that
+// fits the control and a control that can be reached.
+#pragma once
+
+#include "app/steel.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::driver {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The form behind the window: its control names and kinds, and its
+    // dispatcher for the trace. Acts and reads go through the back end.
+    virtual TSteelGuitar& form() = 0;
+
+    // Whether a person can see (and so reach) the control.
+    virtual bool isVisible(const Control& control) = 0;
+
+    // A person's acts.
+    virtual void click(Control& control) = 0;
+    virtual void select(ListBox& list, int index) = 0;
+    // One change of the text per character, each character one code point in UTF-8.
+    virtual void type(Edit& edit, const std::vector<std::string>& characters) = 0;
+    virtual void paste(Edit& edit, std::string_view text) = 0;
+    virtual void backspace(Edit& edit) = 0;
+    virtual void clear(Edit& edit) = 0;
+
+    // The program's click of a button, visible or not.
+    virtual void fire(Button& button) = 0;
+
+    // What the controls show.
+    virtual std::string caption(const Label& label) = 0;
+    virtual std::string colorName(const Label& label) = 0;
+    virtual bool isChecked(const RadioButton& radio) = 0;
+    virtual std::string text(const Edit& edit) = 0;
+    virtual int selectedIndex(const ListBox& list) = 0;
+    virtual std::string cell(const StringGrid& grid, int col, int row) = 0;
+
+    // Saves a picture of the whole window; returns an error text, empty on
+    // success. A back end without a window says so.
+    virtual std::string screenshot(const std::string& file) = 0;
+    virtual bool canScreenshot() const = 0;
+};
+
+} // namespace tolvane::driver

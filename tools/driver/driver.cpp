@@ -1,0 +1,322 @@
+#include "driver.h"
+
+#include "text.h"
+
+#include <array>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace tolvane::driver {
+
+namespace {
+
+enum class Verb { Click, Select, Type, Paste, Backspace, Clear, Fire, Trace, Dump, Screenshot };
+
+struct VerbInfo {
+    std::string_view name;
+    Verb verb;
+};
+
+constexpr std::array<VerbInfo, 10> verbs{{
+    {"click", Verb::Click},
+    {"select", Verb::Select},
+    {"type", Verb::Type},
+    {"paste", Verb::Paste},
+    {"backspace", Verb::Backspace},
+    {"clear", Verb::Clear},
+    {"fire", Verb::Fire},
+    {"trace", Verb::Trace},
+    {"dump", Verb::Dump},
+    {"screenshot", Verb::Screenshot},
+}};
+
+// Which kinds of control each verb that names one applies to.
+bool fits(Verb verb, Kind kind) {
+    switch (verb) {
+    case Verb::Click:
+        return kind == Kind::Button || kind == Kind::RadioButton || kind == Kind::GroupBox ||
+               kind == Kind::Label || kind == Kind::StringGrid;
+    case Verb::Select:
+        return kind == Kind::ListBox;
+    case Verb::Type:
+    case Verb::Paste:
+    case Verb::Backspace:
+    case Verb::Clear:
+        return kind == Kind::Edit;
+    case Verb::Fire:
+        return kind == Kind::Button;
+    default:
+        return false;
+    }
+}
+
+bool isBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The item index of a select: ASCII digits only, leading zeros allowed.
+// -1 when the text is not such a number, -2 when it is one out of range.
+int parseIndex(std::string_view text, int count) {
+    if (text.empty())
+        return -1;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+    }
+    const std::size_t first = text.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return 0;
+    const std::string_view digits = text.substr(first);
+    if (digits.size() > 3)
+        return -2;
+    int value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    return value < count ? value : -2;
+}
+
+std::string codePointName(char32_t c) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string name = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        name += hex[(c >> shift) & 0xf];
+    return name;
+}
+
+// The indicator labels a dump lists with their colour, in its order.
+constexpr std::array<std::string_view, 13> indicatorLabels{
+    "Label1", "Label2",  "Label3",  "Label4",  "Label5",  "Label6", "Label7",
+    "Label8", "Label11", "Label12", "Label13", "Label14", "Label15"};
+
+} // namespace
+
+Driver::Driver(Backend& backend, std::ostream& out) : backend_(backend), out_(out) {
+    Dispatcher& dispatcher = backend_.form().dispatcher;
+    dispatcher.onStart = [this](std::string_view handler, int depth) {
+        if (trace_)
+            out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << "> " << handler
+                 << '\n';
+    };
+    dispatcher.onError = [this](std::string_view message) { error(message); };
+}
+
+Driver::~Driver() {
+    Dispatcher& dispatcher = backend_.form().dispatcher;
+    dispatcher.onStart = nullptr;
+    dispatcher.onError = nullptr;
+}
+
+void Driver::run(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line)) {
+        // Only the "\r" of a "\r\n" ending goes; a last line without "\n" keeps its "\r".
+        if (!in.eof() && !line.empty() && line.back() == '\r')
+            line.pop_back();
+        runLine(line);
+        out_.flush();
+    }
+}
+
+void Driver::error(std::string_view message) {
+    out_ << "error: " << message << '\n';
+}
+
+void Driver::runLine(std::string_view line) {
+    if (!decodeUtf8(line)) {
+        error("the line is not valid UTF-8");
+        return;
+    }
+    if (isBlankLine(line) || line.front() == '#')
+        return;
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos)
+        act(line, {});
+    else
+        act(line.substr(0, blank), line.substr(blank));
+}
+
+// rest is empty, or starts with the blank after the verb.
+void Driver::act(std::string_view verbName, std::string_view rest) {
+    const VerbInfo* info = nullptr;
+    for (const VerbInfo& v : verbs) {
+        if (v.name == verbName)
+            info = &v;
+    }
+    if (!info) {
+        error("unknown verb " + jsonString(verbName));
+        return;
+    }
+    const std::string verb(verbName);
+    const bool hasArgument = !rest.empty();
+    const std::string_view argument = hasArgument ? rest.substr(1) : std::string_view{};
+
+    switch (info->verb) {
+    case Verb::Dump:
+        if (hasArgument) {
+            error("dump takes no argument");
+            return;
+        }
+        dump();
+        return;
+    case Verb::Trace:
+        if (argument == "on" || argument == "off") {
+            trace_ = argument == "on";
+            return;
+        }
+        error(hasArgument ? "trace takes on or off, not " + jsonString(argument)
+                          : "trace needs on or off");
+        return;
+    case Verb::Screenshot:
+        if (!backend_.canScreenshot()) {
+            error(backend_.screenshot({}));
+            return;
+        }
+        if (argument.empty()) {
+            error("screenshot needs a file name");
+            return;
+        }
+        if (const std::string failure = backend_.screenshot(std::string(argument));
+            !failure.empty())
+            error(failure);
+        return;
+    default:
+        break;
+    }
+
+    // The verbs that name a control: "VERB NAME" and, for some, " ARGUMENT".
+    const std::size_t end = argument.find(' ');
+    const std::string_view name = argument.substr(0, end);
+    if (name.empty()) {
+        error(verb + " needs a control name");
+        return;
+    }
+    Control* control = backend_.form().findControl(name);
+    if (!control) {
+        error("unknown control " + jsonString(name));
+        return;
+    }
+    if (!fits(info->verb, control->kind())) {
+        error(verb + " does not apply to " + control->name());
+        return;
+    }
+    const bool hasText = end != std::string_view::npos;
+    const std::string_view text = hasText ? argument.substr(end + 1) : std::string_view{};
+
+    // The line is checked whole before visibility: a bad line is bad in any state.
+    std::vector<std::string> characters;
+    int index = -1;
+    switch (info->verb) {
+    case Verb::Click:
+    case Verb::Backspace:
+    case Verb::Clear:
+    case Verb::Fire:
+        if (hasText) {
+            error(verb + " takes nothing after the control name");
+            return;
+        }
+        break;
+    case Verb::Select: {
+        const int count = static_cast<int>(static_cast<ListBox*>(control)->items.size());
+        if (text.empty()) {
+            error("select needs an item index");
+            return;
+        }
+        index = parseIndex(text, count);
+        if (index == -1) {
+            error("the item index must be digits, not " + jsonString(text));
+            return;
+        }
+        if (index == -2) {
+            error("the item index must be 0 to " + std::to_string(count - 1) + ", not " +
+                  jsonString(text));
+            return;
+        }
+        break;
+    }
+    case Verb::Type: {
+        if (text.empty()) {
+            error("type needs a text to type");
+            return;
+        }
+        for (const char32_t c : *decodeUtf8(text)) {
+            if (isControlCharacter(c)) {
+                error("a control character cannot be typed: " + codePointName(c));
+                return;
+            }
+            characters.push_back(encodeUtf8(c));
+        }
+        break;
+    }
+    default: // paste takes any text, the empty text too
+        break;
+    }
+
+    if (info->verb != Verb::Fire && !backend_.isVisible(*control)) {
+        error(control->name() + " is not visible");
+        return;
+    }
+
+    switch (info->verb) {
+    case Verb::Click:
+        backend_.click(*control);
+        break;
+    case Verb::Select:
+        backend_.select(static_cast<ListBox&>(*control), index);
+        break;
+    case Verb::Type:
+        backend_.type(static_cast<Edit&>(*control), characters);
+        break;
+    case Verb::Paste:
+        backend_.paste(static_cast<Edit&>(*control), text);
+        break;
+    case Verb::Backspace:
+        backend_.backspace(static_cast<Edit&>(*control));
+        break;
+    case Verb::Clear:
+        backend_.clear(static_cast<Edit&>(*control));
+        break;
+    case Verb::Fire:
+        backend_.fire(static_cast<Button&>(*control));
+        break;
+    default:
+        break;
+    }
+}
+
+void Driver::dump() {
+    TSteelGuitar& form = backend_.form();
+    out_ << "Label9 " << jsonString(backend_.caption(form.Label9)) << '\n';
+    out_ << "Label16 " << jsonString(backend_.caption(form.Label16)) << '\n';
+    for (const std::string_view name : indicatorLabels) {
+        const auto& label = static_cast<const Label&>(*form.findControl(name));
+        out_ << name << ' ' << jsonString(backend_.caption(label)) << ' '
+             << backend_.colorName(label) << '\n';
+    }
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = "RadioButton" + std::to_string(i);
+        const auto& radio = static_cast<const RadioButton&>(*form.findControl(name));
+        out_ << name << (backend_.isChecked(radio) ? " checked" : " unchecked") << '\n';
+    }
+    out_ << "GroupBox3 " << (backend_.isVisible(form.GroupBox3) ? "visible" : "hidden") << '\n';
+    out_ << "Edit1 " << jsonString(backend_.text(form.Edit1)) << '\n';
+    out_ << "ListBox1 " << backend_.selectedIndex(form.ListBox1) << '\n';
+    const StringGrid& grid = form.StringGrid1;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        out_ << "row " << row;
+        for (int col = 0; col < grid.colCount(); ++col)
+            out_ << ' ' << jsonString(backend_.cell(grid, col, row));
+        out_ << '\n';
+    }
+    out_ << "end\n";
+}
+
+std::string runScript(Backend& backend, std::string_view script) {
+    std::ostringstream out;
+    std::istringstream in{std::string(script)};
+    Driver driver(backend, out);
+    driver.run(in);
+    return out.str();
+}
+
+} // namespace tolvane::driver

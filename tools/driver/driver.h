@@ -1,0 +1,45 @@
+// The scenario driver: reads actions one a line, checks each against the
+// window's controls, has a back end perform it as a person would, and prints
+// the trace, the errors and the dumps. Every byte it prints comes from here,
+// so both back ends print the same for the same input.
+#pragma once
+
+#include "backend.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace tolvane::driver {
+
+class Driver {
+public:
+    // Hooks the form's dispatcher for the trace and for errors that escape a
+    // handler; the back end must outlive the driver.
+    Driver(Backend& backend, std::ostream& out);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Runs every line of the input: lines end with "\n" or "\r\n", and a last
+    // line without "\n" counts too. Output is flushed after each line.
+    void run(std::istream& in);
+
+    // Runs one line, given without its line ending.
+    void runLine(std::string_view line);
+
+private:
+    void error(std::string_view message);
+    void dump();
+    void act(std::string_view verb, std::string_view rest);
+
+    Backend& backend_;
+    std::ostream& out_;
+    bool trace_ = false;
+};
+
+// Runs a whole script through a new driver on the back end and returns what
+// it printed.
+std::string runScript(Backend& backend, std::string_view script);
+
+} // namespace tolvane::driver

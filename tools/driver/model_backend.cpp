@@ -1,0 +1,82 @@
+#include "model_backend.h"
+
+#include "text.h"
+
+namespace tolvane::driver {
+
+ModelBackend::ModelBackend() : form_(CreateSteelGuitar()) {}
+
+bool ModelBackend::isVisible(const Control& control) {
+    return control.showing();
+}
+
+void ModelBackend::click(Control& control) {
+    switch (control.kind()) {
+    case Kind::Button:
+        static_cast<Button&>(control).userClick();
+        break;
+    case Kind::RadioButton:
+        static_cast<RadioButton&>(control).userClick();
+        break;
+    case Kind::GroupBox:
+        static_cast<GroupBox&>(control).userClick();
+        break;
+    default: // a label or the grid: a click there does nothing
+        break;
+    }
+}
+
+void ModelBackend::select(ListBox& list, int index) {
+    list.userSelect(index);
+}
+
+void ModelBackend::type(Edit& edit, const std::vector<std::string>& characters) {
+    for (const std::string& character : characters)
+        edit.userEdit(edit.text() + character);
+}
+
+void ModelBackend::paste(Edit& edit, std::string_view text) {
+    edit.userEdit(text);
+}
+
+void ModelBackend::backspace(Edit& edit) {
+    edit.userEdit(withoutLastCodePoint(edit.text()));
+}
+
+void ModelBackend::clear(Edit& edit) {
+    edit.userEdit("");
+}
+
+void ModelBackend::fire(Button& button) {
+    button.Click();
+}
+
+std::string ModelBackend::caption(const Label& label) {
+    return label.caption();
+}
+
+std::string ModelBackend::colorName(const Label& label) {
+    return std::string(tolvane::colorName(label.color()));
+}
+
+bool ModelBackend::isChecked(const RadioButton& radio) {
+    return radio.checked();
+}
+
+std::string ModelBackend::text(const Edit& edit) {
+    return edit.text();
+}
+
+int ModelBackend::selectedIndex(const ListBox& list) {
+    return list.itemIndex();
+}
+
+std::string ModelBackend::cell(const StringGrid& grid, int col, int row) {
+    return grid.cell(col, row);
+}
+
+std::string ModelBackend::screenshot(const std::string&) {
+    return "screenshot needs --widgets";
+}
+
+} // namespace tolvane::driver

@@ -1,0 +1,40 @@
+// The headless back end: a person's acts go straight into the controls as
+// their user operations. It needs no window system and no Qt.
+#pragma once
+
+#include "backend.h"
+
+#include <memory>
+
+namespace tolvane::driver {
+
+class ModelBackend : public Backend {
+public:
+    ModelBackend();
+
+    TSteelGuitar& form() override { return *form_; }
+    bool isVisible(const Control& control) override;
+
+    void click(Control& control) override;
+    void select(ListBox& list, int index) override;
+    void type(Edit& edit, const std::vector<std::string>& characters) override;
+    void paste(Edit& edit, std::string_view text) override;
+    void backspace(Edit& edit) override;
+    void clear(Edit& edit) override;
+    void fire(Button& button) override;
+
+    std::string caption(const Label& label) override;
+    std::string colorName(const Label& label) override;
+    bool isChecked(const RadioButton& radio) override;
+    std::string text(const Edit& edit) override;
+    int selectedIndex(const ListBox& list) override;
+    std::string cell(const StringGrid& grid, int col, int row) override;
+
+    std::string screenshot(const std::string& file) override;
+    bool canScreenshot() const override { return false; }
+
+private:
+    std::unique_ptr<TSteelGuitar> form_;
+};
+
+} // namespace tolvane::driver

@@ -1,0 +1,197 @@
+#include "widgets_backend.h"
+
+#include "view/form_window.h"
+#include "view/palette.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+
+namespace tolvane::driver {
+
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Where a person clicks a control: inside the indicator of a radio button
+// (its centre may lie beyond indicator and caption), and elsewhere the first
+// point, from the centre outwards, that the control itself receives: for a
+// group box a point of its frame or inside that no child covers.
+QPoint clickPoint(QWidget* widget, Kind kind) {
+    if (kind == Kind::RadioButton)
+        return {7, widget->height() / 2};
+    QWidget* window = widget->window();
+    const auto reaches = [&](const QPoint& p) {
+        QWidget* hit = window->childAt(widget->mapTo(window, p));
+        return hit == widget || (kind != Kind::GroupBox && hit && widget->isAncestorOf(hit));
+    };
+    const QPoint centre = widget->rect().center();
+    if (reaches(centre))
+        return centre;
+    for (int y = 2; y < widget->height() - 1; y += 2) {
+        for (int x = 2; x < widget->width() - 1; x += 2) {
+            if (reaches({x, y}))
+                return {x, y};
+        }
+    }
+    return centre;
+}
+
+} // namespace
+
+WidgetsBackend::WidgetsBackend()
+    : form_(CreateSteelGuitar()), window_(std::make_unique<view::FormWindow>(*form_)) {
+    window_->show();
+    window_->activateWindow();
+    (void)QTest::qWaitForWindowExposed(window_.get());
+    window_->activateWindow();
+    settle();
+}
+
+WidgetsBackend::~WidgetsBackend() = default;
+
+QWidget* WidgetsBackend::widgetOf(const Control& control) const {
+    return window_->widgetFor(control.name());
+}
+
+void WidgetsBackend::settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void WidgetsBackend::clickAt(QWidget* widget, const QPoint& point) {
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(window_.get(), point));
+}
+
+void WidgetsBackend::focus(QWidget* widget) {
+    if (!widget->hasFocus())
+        widget->setFocus(Qt::MouseFocusReason);
+}
+
+bool WidgetsBackend::isVisible(const Control& control) {
+    return widgetOf(control)->isVisible();
+}
+
+void WidgetsBackend::click(Control& control) {
+    QWidget* widget = widgetOf(control);
+    clickAt(widget, clickPoint(widget, control.kind()));
+    settle();
+}
+
+void WidgetsBackend::select(ListBox& list, int index) {
+    auto* widget = static_cast<QListWidget*>(widgetOf(list));
+    QListWidgetItem* item = widget->item(index);
+    widget->scrollToItem(item);
+    settle();
+    const QRect shown = widget->visualItemRect(item) & widget->viewport()->rect();
+    clickAt(widget->viewport(), shown.center());
+    settle();
+}
+
+void WidgetsBackend::type(Edit& edit, const std::vector<std::string>& characters) {
+    QWidget* widget = widgetOf(edit);
+    focus(widget);
+    QTest::keyClick(widget, Qt::Key_End);
+    for (const std::string& character : characters) {
+        if (character.size() == 1) {
+            QTest::keyClick(widget, character[0]);
+        } else {
+            // QTest has no key for a character beyond ASCII; it comes as an
+            // input method's commit, as from a compose key or an IME.
+            QInputMethodEvent commit;
+            commit.setCommitString(qText(character));
+            QCoreApplication::sendEvent(widget, &commit);
+        }
+    }
+    settle();
+}
+
+void WidgetsBackend::paste(Edit& edit, std::string_view text) {
+    QWidget* widget = widgetOf(edit);
+    const QString pasted = qText(text);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(pasted);
+    focus(widget);
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    if (clipboard->text() == pasted) {
+        QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+    } else if (pasted.isEmpty()) {
+        QTest::keyClick(widget, Qt::Key_Delete);
+    } else {
+        // A platform without a clipboard: the whole text in one insert.
+        QInputMethodEvent commit;
+        commit.setCommitString(pasted);
+        QCoreApplication::sendEvent(widget, &commit);
+    }
+    settle();
+}
+
+void WidgetsBackend::backspace(Edit& edit) {
+    QWidget* widget = widgetOf(edit);
+    focus(widget);
+    QTest::keyClick(widget, Qt::Key_End);
+    QTest::keyClick(widget, Qt::Key_Backspace);
+    settle();
+}
+
+void WidgetsBackend::clear(Edit& edit) {
+    QWidget* widget = widgetOf(edit);
+    focus(widget);
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_Delete);
+    settle();
+}
+
+void WidgetsBackend::fire(Button& button) {
+    button.Click();
+    settle();
+}
+
+std::string WidgetsBackend::caption(const Label& label) {
+    return static_cast<QLabel*>(widgetOf(label))->text().toStdString();
+}
+
+std::string WidgetsBackend::colorName(const Label& label) {
+    const auto color = view::colorFromQColor(widgetOf(label)->palette().color(QPalette::Window));
+    return color ? std::string(tolvane::colorName(*color)) : "unknown";
+}
+
+bool WidgetsBackend::isChecked(const RadioButton& radio) {
+    return static_cast<QRadioButton*>(widgetOf(radio))->isChecked();
+}
+
+std::string WidgetsBackend::text(const Edit& edit) {
+    return static_cast<QLineEdit*>(widgetOf(edit))->text().toStdString();
+}
+
+// The selection, not the current row: focus alone can set a current row.
+int WidgetsBackend::selectedIndex(const ListBox& list) {
+    const QModelIndexList selected =
+        static_cast<QListWidget*>(widgetOf(list))->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+std::string WidgetsBackend::cell(const StringGrid& grid, int col, int row) {
+    const QTableWidgetItem* item = static_cast<QTableWidget*>(widgetOf(grid))->item(row, col);
+    return item ? item->text().toStdString() : std::string();
+}
+
+std::string WidgetsBackend::screenshot(const std::string& file) {
+    if (!window_->grab().save(QString::fromStdString(file), "PNG"))
+        return "cannot save a screenshot to " + file;
+    return {};
+}
+
+} // namespace tolvane::driver

@@ -1,0 +1,65 @@
+// The back end with the real window: the form is shown in a view::FormWindow
+// and every act reaches the widgets as real input events (mouse presses and
+// releases at the control's place, key presses, the clipboard), while every
+// read takes what the widgets display, never the controls behind them. After
+// each act the window processes its pending events, repaints included.
+//
+// A QApplication must exist before one is built.
+#pragma once
+
+#include "backend.h"
+
+#include <memory>
+
+class QPoint;
+class QWidget;
+
+namespace tolvane::view {
+class FormWindow;
+}
+
+namespace tolvane::driver {
+
+class WidgetsBackend : public Backend {
+public:
+    // Builds the form as the application does, shows its window and lets it
+    // paint once.
+    WidgetsBackend();
+    ~WidgetsBackend() override;
+
+    TSteelGuitar& form() override { return *form_; }
+    bool isVisible(const Control& control) override;
+
+    void click(Control& control) override;
+    void select(ListBox& list, int index) override;
+    void type(Edit& edit, const std::vector<std::string>& characters) override;
+    void paste(Edit& edit, std::string_view text) override;
+    void backspace(Edit& edit) override;
+    void clear(Edit& edit) override;
+    void fire(Button& button) override;
+
+    std::string caption(const Label& label) override;
+    std::string colorName(const Label& label) override;
+    bool isChecked(const RadioButton& radio) override;
+    std::string text(const Edit& edit) override;
+    int selectedIndex(const ListBox& list) override;
+    std::string cell(const StringGrid& grid, int col, int row) override;
+
+    std::string screenshot(const std::string& file) override;
+    bool canScreenshot() const override { return true; }
+
+    view::FormWindow& window() const { return *window_; }
+
+private:
+    QWidget* widgetOf(const Control& control) const;
+    // A left click at a point of a widget, delivered to the window as the
+    // platform would deliver it.
+    void clickAt(QWidget* widget, const QPoint& point);
+    void focus(QWidget* widget);
+    void settle();
+
+    std::unique_ptr<TSteelGuitar> form_;
+    std::unique_ptr<view::FormWindow> window_; // destroyed before the form it shows
+};
+
+} // namespace tolvane::driver
