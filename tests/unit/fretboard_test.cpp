@@ -1,0 +1,185 @@
+// The window as it opens, the fret fill and the initialisation.
+#include "fretboard/fretboard.h"
+
+#include "form_fixture.h"
+
+#include <map>
+
+namespace tolvane::unit {
+namespace {
+
+TEST(Startup, BuildingTheWindowRunsFormCreateAndTheInitialisationInsideIt) {
+    auto window = std::make_unique<TSteelGuitar>();
+    std::vector<std::string> trace;
+    window->dispatcher.onStart = [&](std::string_view handler, int depth) {
+        trace.push_back(std::string(handler) + "@" + std::to_string(depth));
+    };
+    // The layout is in place and has run nothing; the grid is still empty.
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(window->StringGrid1.cell(0, 1), "");
+    EXPECT_EQ(window->StringGrid1.cell(24, 0), "");
+    EXPECT_EQ(SteelGuitar, window.get());
+
+    window->create();
+    EXPECT_EQ(trace, (std::vector<std::string>{"FormCreate@0", "Button1Click@1"}));
+    EXPECT_EQ(window->StringGrid1.cell(24, 10), "B");
+}
+
+class StartupTest : public FormTest {};
+
+TEST_F(StartupTest, WindowOpensWithTheE9thFretboardAndEveryToggleReleased) {
+    EXPECT_EQ(f().Label9.caption(), "E9th Tuning");
+    expectHeadersIntact(kE9th);
+    expectFretsFollowColumn0();
+
+    struct Radio {
+        const RadioButton& button;
+        bool checked;
+    };
+    for (const Radio& r : {Radio{f().RadioButton1, true}, Radio{f().RadioButton2, false},
+                           Radio{f().RadioButton3, true}, Radio{f().RadioButton4, false},
+                           Radio{f().RadioButton5, true}, Radio{f().RadioButton6, false},
+                           Radio{f().RadioButton7, false}, Radio{f().RadioButton8, false},
+                           Radio{f().RadioButton9, false}, Radio{f().RadioButton10, false},
+                           Radio{f().RadioButton11, false}, Radio{f().RadioButton12, false}}) {
+        EXPECT_EQ(r.button.checked(), r.checked) << r.button.name();
+    }
+
+    EXPECT_EQ(f().Edit1.text(), "C");
+    EXPECT_FALSE(f().GroupBox3.visible());
+    EXPECT_FALSE(f().RadioButton5.showing());
+    EXPECT_EQ(f().ListBox1.itemIndex(), -1);
+    EXPECT_EQ(f().Label16.caption(), "Label16");
+    EXPECT_FALSE(f().Button1.visible());
+    EXPECT_FALSE(f().Button16.visible());
+
+    const std::vector<std::pair<const Label*, std::string>> indicators{
+        {&f().Label1, "UP"},   {&f().Label2, "UP"},   {&f().Label3, "UP"},    {&f().Label4, "UP"},
+        {&f().Label5, "UP"},   {&f().Label6, "UP"},   {&f().Label7, "UP"},    {&f().Label8, "UP"},
+        {&f().Label11, "LKL"}, {&f().Label12, "LKR"}, {&f().Label13, "LKUP"}, {&f().Label14, "RKL"},
+        {&f().Label15, "RKR"}};
+    for (const auto& [label, caption] : indicators) {
+        SCOPED_TRACE(label->name());
+        EXPECT_EQ(label->caption(), caption);
+        EXPECT_EQ(label->color(), Color::clBtnShadow);
+    }
+}
+
+class FillFretsTest : public FormTest {};
+
+TEST_F(FillFretsTest, RowsReadTheNotesAboveTheirOpenNote) {
+    // Frets 1 to 12; frets 13 to 24 repeat them.
+    struct Row {
+        const char* name;
+        bool c6th;
+        int row;
+        std::array<std::string_view, 12> notes;
+    };
+    const std::vector<Row> rows{
+        {"E9thString1OpenFSharp",
+         false,
+         1,
+         {"G", "Ab", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#"}},
+        {"E9thString9OpenD",
+         false,
+         9,
+         {"Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B", "C", "C#", "D"}},
+        {"C6thString1OpenG",
+         true,
+         1,
+         {"Ab", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#", "G"}},
+        {"C6thString10OpenC",
+         true,
+         10,
+         {"C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B", "C"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        click(r.c6th ? "RadioButton2" : "RadioButton1");
+        for (int fret = 1; fret <= kFrets; ++fret) {
+            EXPECT_EQ(cell(fret, r.row), r.notes[static_cast<std::size_t>((fret - 1) % 12)])
+                << "fret " << fret;
+        }
+    }
+}
+
+TEST_F(FillFretsTest, EveryCellFollowsItsOpenNoteInBothTunings) {
+    expectFretsFollowColumn0();
+    click("RadioButton2");
+    expectHeadersIntact(kC6th);
+    expectFretsFollowColumn0();
+}
+
+TEST_F(FillFretsTest, RefillsCellsAFinderBlankedAndLeavesTheHeaders) {
+    submit("Ab");
+    ASSERT_EQ(cell(1, 1), "");
+    FillFrets();
+    expectHeadersIntact(kE9th);
+    expectFretsFollowColumn0();
+}
+
+// Column 0 only ever holds note names through the window; these texts reach
+// it only when the fill is driven directly. A string without a note name is
+// filled like the nearest string above that has one, or from C.
+TEST_F(FillFretsTest, StringWithoutANoteNameIsFilledLikeTheStringAbove) {
+    struct Case {
+        const char* name;
+        std::map<int, std::string> column0;  // over the E9th open notes
+        std::map<int, std::string> filledAs; // string -> the open note it is filled from
+    };
+    const std::vector<Case> cases{
+        {"EmptyFirstStringFromC", {{1, ""}}, {{1, "C"}}},
+        {"FirstTwoStringsNotNotesFromC", {{1, "c"}, {2, "D#"}}, {{1, "C"}, {2, "C"}}},
+        {"JunkBelowBLikeB", {{4, "B"}, {5, "H#x"}}, {{4, "B"}, {5, "B"}}},
+        {"DbBelowEbLikeEb", {{3, "Db"}}, {{3, "Eb"}}},
+        {"TwoInARowLikeTheLastName", {{9, " D"}, {10, ""}}, {{9, "E"}, {10, "E"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click("GroupBox1"); // back to the plain E9th board
+        for (const auto& [row, text] : c.column0)
+            f().StringGrid1.setCell(0, row, text);
+        FillFrets();
+        for (int row = 1; row <= kStrings; ++row) {
+            const auto written = c.column0.find(row);
+            EXPECT_EQ(cell(0, row), written != c.column0.end()
+                                        ? written->second
+                                        : std::string(kE9th[static_cast<std::size_t>(row - 1)]))
+                << "open note of string " << row << " changed";
+            const auto as = c.filledAs.find(row);
+            const std::string open = as != c.filledAs.end() ? as->second : cell(0, row);
+            for (int fret = 1; fret <= kFrets; ++fret)
+                EXPECT_EQ(cell(fret, row), noteAbove(open, fret))
+                    << "string " << row << " fret " << fret;
+        }
+    }
+}
+
+class InitialisationTest : public FormTest {};
+
+TEST_F(InitialisationTest, FrameClickRebuildsThePlainTuningAndKeepsIndicators) {
+    click("Button2"); // pedal A
+    submit("C#");
+    takeTrace();
+
+    click("GroupBox1");
+    EXPECT_EQ(takeTrace(), std::vector<std::string>{"Button1Click@0"});
+    expectHeadersIntact(kE9th);
+    expectFretsFollowColumn0();
+    EXPECT_EQ(f().Label1.caption(), "DN");
+    EXPECT_EQ(f().Label1.color(), Color::clLime);
+}
+
+TEST_F(InitialisationTest, FrameClickAfterAC6thSubmitWritesTheTuningLabelAgain) {
+    click("RadioButton2");
+    f().Button15.userClick();
+    ASSERT_EQ(f().Label9.caption(), "C6TH Tuning");
+    click("GroupBox1");
+    EXPECT_EQ(f().Label9.caption(), "C6th Tuning");
+    EXPECT_TRUE(f().RadioButton2.checked());
+    expectHeadersIntact(kC6th);
+    expectFretsFollowColumn0();
+}
+
+} // namespace
+} // namespace tolvane::unit
