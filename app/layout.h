@@ -19,7 +19,8 @@ struct LayoutExtras {
     int colCount = 0; // grids
     int rowCount = 0;
     int defaultColWidth = 0;
-    int itemHeight = 0; // list boxes
+    int itemHeight = 0;                // list boxes
+    std::string_view accessibleName{}; // what a screen reader calls it, beside its caption
 };
 
 struct LayoutRow {

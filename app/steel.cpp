@@ -113,6 +113,7 @@ void TSteelGuitar::applyLayout() {
         }
         control->bounds = {row.left, row.top, row.width, row.height};
         control->tabOrder = row.tabOrder;
+        control->accessibleName = row.extras.accessibleName;
         if (row.font)
             control->setFont(*row.font);
         if (row.extras.color)
@@ -131,6 +132,8 @@ void TSteelGuitar::applyLayout() {
             auto* grid = static_cast<StringGrid*>(control);
             grid->setSize(row.extras.colCount, row.extras.rowCount);
             grid->defaultColWidth = row.extras.defaultColWidth;
+            grid->rowNoun = "string";
+            grid->colNoun = "fret";
             break;
         }
         case Kind::ListBox: {

@@ -76,6 +76,9 @@ public:
     // program runs, so only they are announced.
     Bounds bounds;
     int tabOrder = -1;
+    // What a screen reader calls the control where its caption alone does not
+    // say it ("pedal A" for a button captioned "A"); empty: the caption.
+    std::string accessibleName;
     void setFont(Font font) { font_ = std::move(font); }
     // The control's own font, or its parent's when it has none of its own.
     const Font& font() const;
@@ -196,6 +199,9 @@ public:
     int defaultRowHeight = 24;
     int fixedCols = 1;
     int fixedRows = 1;
+    // What a row and a column are called when a cell is read aloud.
+    std::string rowNoun = "row";
+    std::string colNoun = "column";
 
     // A cell never written reads as the empty text. Both throw
     // std::out_of_range for a cell outside the grid.

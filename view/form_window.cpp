@@ -4,6 +4,12 @@
 #include "palette.h"
 #include "widgets.h"
 
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 #include <algorithm>
 #include <vector>
 
@@ -21,6 +27,27 @@ void applyColors(QWidget& widget, const Control& control) {
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::Text, text);
     widget.setPalette(p);
+}
+
+// Narrows a button's face just enough for its caption to fit: a stand-in
+// face at the layout's height can be a little wider than the one the layout
+// was drawn with.
+void condenseToFit(QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QStyle::SubElement contents = qobject_cast<QRadioButton*>(&button)
+                                            ? QStyle::SE_RadioButtonContents
+                                            : QStyle::SE_PushButtonContents;
+    const int room = button.style()->subElementRect(contents, &option, &button).width();
+    QFont font = button.font();
+    for (int stretch = 100; stretch > 50; stretch -= 2) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(button.text()) <= room)
+            break;
+    }
+    if (font.stretch() != 100)
+        button.setFont(font);
 }
 
 } // namespace
@@ -79,6 +106,8 @@ QWidget* FormWindow::build(Control& control, QWidget* parent) {
                             control.bounds.height);
     else
         widget->move(control.bounds.left, control.bounds.top);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        condenseToFit(*button);
     if (control.tabOrder < 0)
         widget->setFocusPolicy(Qt::NoFocus);
     widget->setVisible(control.visible());

@@ -19,6 +19,38 @@ QString qText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// What a screen reader calls a control: its accessible name where the layout
+// gives one, else its caption.
+QString spokenName(const Control& control) {
+    return qText(control.accessibleName.empty() ? control.caption() : control.accessibleName);
+}
+
+// A grid cell that a screen reader reads with its place: "string 3, fret 5:
+// C", or "fret 5" for a cell of the fixed row.
+class CellItem : public QTableWidgetItem {
+public:
+    CellItem(const StringGrid& grid, int col, int row)
+        : QTableWidgetItem(qText(grid.cell(col, row))), grid_(grid), col_(col), row_(row) {}
+
+    QVariant data(int role) const override {
+        if (role != Qt::AccessibleTextRole)
+            return QTableWidgetItem::data(role);
+        const QString place = QStringLiteral("%1 %2").arg(qText(grid_.colNoun)).arg(col_);
+        if (row_ < grid_.fixedRows)
+            return place;
+        const QString value = text().isEmpty() ? QStringLiteral("blank") : text();
+        return QStringLiteral("%1 %2, %3: %4")
+            .arg(qText(grid_.rowNoun))
+            .arg(row_)
+            .arg(place, value);
+    }
+
+private:
+    const StringGrid& grid_;
+    int col_;
+    int row_;
+};
+
 } // namespace
 
 // ---- Label -----------------------------------------------------------------
@@ -36,6 +68,10 @@ LabelWidget::LabelWidget(Label& label, QWidget* parent)
 void LabelWidget::showCaption() {
     setText(qText(label_.caption()));
     adjustSize();
+    // An indicator reads as its toggle and state, "pedal A: DN".
+    setAccessibleName(label_.accessibleName.empty()
+                          ? text()
+                          : qText(label_.accessibleName) + QStringLiteral(": ") + text());
 }
 
 void LabelWidget::changeEvent(QEvent* event) {
@@ -54,6 +90,7 @@ void LabelWidget::showColor() {
 
 ButtonWidget::ButtonWidget(Button& button, QWidget* parent)
     : QPushButton(qText(button.caption()), parent), button_(button) {
+    setAccessibleName(spokenName(button));
     connect(this, &QPushButton::clicked, this, [this] { button_.userClick(); });
 }
 
@@ -62,6 +99,7 @@ ButtonWidget::ButtonWidget(Button& button, QWidget* parent)
 RadioButtonWidget::RadioButtonWidget(RadioButton& radio, QWidget* parent)
     : QRadioButton(qText(radio.caption()), parent), radio_(radio),
       checked_(radio.checkedChanged, [this] { showChecked(); }) {
+    setAccessibleName(spokenName(radio));
     showChecked();
 }
 
@@ -83,7 +121,9 @@ void RadioButtonWidget::showChecked() {
 // ---- GroupBox --------------------------------------------------------------
 
 GroupBoxWidget::GroupBoxWidget(GroupBox& group, QWidget* parent)
-    : QGroupBox(qText(group.caption()), parent), group_(group) {}
+    : QGroupBox(qText(group.caption()), parent), group_(group) {
+    setAccessibleName(spokenName(group));
+}
 
 // A click on the frame, the caption or the empty inside; the radio buttons
 // inside take their own clicks.
@@ -118,11 +158,13 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    setTabKeyNavigation(false); // Tab leaves the grid; arrows move within it
+    setAccessibleName(spokenName(grid));
 
     const QBrush header(toQColor(Color::clBtnFace));
     for (int row = 0; row < grid.rowCount(); ++row) {
         for (int col = 0; col < grid.colCount(); ++col) {
-            auto* item = new QTableWidgetItem(qText(grid.cell(col, row)));
+            auto* item = new CellItem(grid, col, row);
             item->setTextAlignment(Qt::AlignCenter);
             if (row < grid.fixedRows || col < grid.fixedCols) {
                 item->setFlags(Qt::ItemIsEnabled);
@@ -197,6 +239,7 @@ EditWidget::EditWidget(Edit& edit, QWidget* parent)
     : QLineEdit(parent), edit_(edit), text_(edit.textChanged, [this] { showText(); }) {
     // The box takes any text; the default cap would cut a long paste short.
     setMaxLength(std::numeric_limits<int>::max());
+    setAccessibleName(spokenName(edit));
     showText();
     connect(this, &QLineEdit::textEdited, this,
             [this](const QString& text) { edit_.userEdit(text.toStdString()); });
@@ -217,6 +260,7 @@ ListBoxWidget::ListBoxWidget(ListBox& list, QWidget* parent)
       itemIndex_(list.itemIndexChanged, [this] { showItemIndex(); }) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setAccessibleName(spokenName(list));
     for (const std::string& text : list.items) {
         auto* item = new QListWidgetItem(qText(text), this);
         item->setSizeHint(QSize(0, list.itemHeight));

@@ -205,13 +205,17 @@ TEST_F(WindowTest, WritesAScreenshotOfTheStartUpWindow) {
     QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
     const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/startup.png");
     ASSERT_TRUE(window->grab().save(path));
-    EXPECT_EQ(QImage(path).size(), QSize(1303, 675));
+    EXPECT_EQ(QImage(path).size(), QSize(1303, 675) * window->devicePixelRatio());
 }
 
 } // namespace
 } // namespace tolvane::view
 
 int main(int argc, char** argv) {
+    // Offscreen unless the run names a platform, so that listing the tests
+    // needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tolvane::view::installFonts();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,321 @@
+// The window as a desktop application: the faces its fonts resolve to, text
+// that fits its controls, the keyboard, screen readers, and the error box.
+#include "app/layout.h"
+#include "app/steel.h"
+#include "view/application.h"
+#include "view/fonts.h"
+#include "view/form_window.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace tolvane::view {
+namespace {
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = CreateSteelGuitar();
+        window = std::make_unique<FormWindow>(*form);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QWidget* widget(const char* name) {
+        QWidget* w = window->widgetFor(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QString accessibleName(QObject* object) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    }
+
+    std::unique_ptr<TSteelGuitar> form;
+    std::unique_ptr<FormWindow> window;
+};
+
+// ---- Fonts -----------------------------------------------------------------
+
+TEST_F(DesktopTest, FontNamesResolveToFacesOfTheLayoutsPixelHeight) {
+    struct Case {
+        const char* control;
+        const char* family; // the face that draws it
+        int pixelSize;
+        bool bold;
+    };
+    // The bitmap metric match of MS Sans Serif draws the regular 8-point
+    // text (a 13-pixel line); sizes and weights it lacks are drawn in
+    // Liberation Sans, the title in URW Gothic.
+    const Case cases[] = {
+        {"Label1", "MS Sans Serif", 13, false},       {"Button15", "MS Sans Serif", 13, false},
+        {"Button10", "Liberation Sans", 11, true},    {"Button2", "Liberation Sans", 16, true},
+        {"Label9", "Liberation Sans", 24, false},     {"Label16", "Liberation Sans", 16, true},
+        {"StringGrid1", "Liberation Sans", 19, true}, {"Edit1", "Liberation Sans", 24, false},
+        {"ListBox1", "Liberation Sans", 24, true},    {"Label10", "URW Gothic", 37, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const QFontInfo info(widget(c.control)->font());
+        EXPECT_TRUE(info.family().startsWith(QString::fromLatin1(c.family)))
+            << info.family().toStdString();
+        EXPECT_EQ(info.pixelSize(), c.pixelSize);
+        EXPECT_EQ(info.bold(), c.bold);
+    }
+}
+
+TEST_F(DesktopTest, EveryCaptionFitsItsControl) {
+    for (Control* control : form->controls()) {
+        QWidget* w = widget(control->name().c_str());
+        QString text;
+        int room = w->width();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            // The room the style leaves for the caption inside the bevel or
+            // beside the indicator.
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = text = button->text();
+            const auto contents = qobject_cast<QRadioButton*>(w) ? QStyle::SE_RadioButtonContents
+                                                                 : QStyle::SE_PushButtonContents;
+            room = w->style()->subElementRect(contents, &option, w).width();
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+        } else {
+            continue;
+        }
+        SCOPED_TRACE(control->name());
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+        EXPECT_LE(w->fontMetrics().height(), w->height());
+    }
+}
+
+// Overlaps that the layout itself draws (the heading "Valid Entries" reaches
+// 4 pixels into the list below it) are not the window's doing.
+bool layoutOverlaps(const QString& a, const QString& b) {
+    auto rect = [](const QString& name) {
+        for (const LayoutRow& row : windowLayout()) {
+            if (QString::fromUtf8(row.control.data(), static_cast<qsizetype>(row.control.size())) ==
+                name)
+                return QRect(row.left, row.top, row.width, row.height);
+        }
+        return QRect();
+    };
+    return rect(a).intersects(rect(b));
+}
+
+TEST_F(DesktopTest, NoTwoControlsOverlapBeyondTheLayout) {
+    std::vector<QWidget*> shown;
+    for (Control* control : form->controls()) {
+        QWidget* w = widget(control->name().c_str());
+        if (w->isVisible() && w->parentWidget() == window.get())
+            shown.push_back(w);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            if (layoutOverlaps(shown[i]->objectName(), shown[j]->objectName()))
+                continue;
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " and "
+                << shown[j]->objectName().toStdString();
+        }
+    }
+}
+
+// ---- Screen readers --------------------------------------------------------
+
+TEST_F(DesktopTest, ControlsHaveAccessibleNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Button2", "pedal A"},           {"Button14", "knee lever K"},
+        {"Button15", "Enter and submit"}, {"RadioButton4", "Get Chord"},
+        {"GroupBox1", "NECK TUNING"},     {"Edit1", "note or key"},
+        {"ListBox1", "Valid Entries"},    {"StringGrid1", "fretboard"},
+        {"Label1", "pedal A: UP"},        {"Label13", "knee lever K: LKUP"},
+        {"Label9", "E9th Tuning"},
+    };
+    for (const auto& [name, spoken] : cases)
+        EXPECT_EQ(accessibleName(widget(name)), spoken) << name;
+}
+
+TEST_F(DesktopTest, IndicatorReadsItsToggleAndState) {
+    QTest::mouseClick(widget("Button2"), Qt::LeftButton);
+    EXPECT_EQ(accessibleName(widget("Label1")), "pedal A: DN");
+    form->RadioButton1.setChecked(true);
+    QTest::mouseClick(widget("Button10"), Qt::LeftButton);
+    EXPECT_EQ(accessibleName(widget("Label11")), "knee lever LKL: ACTIVE");
+}
+
+TEST_F(DesktopTest, GridCellsReadWithTheirPlace) {
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(widget("StringGrid1"));
+    ASSERT_NE(grid, nullptr);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    auto cellName = [table](int row, int col) {
+        QAccessibleInterface* cell = table->cellAt(row, col);
+        return cell ? cell->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(cellName(3, 5), "string 3, fret 5: C#");
+    EXPECT_EQ(cellName(1, 0), "string 1, fret 0: F#");
+    EXPECT_EQ(cellName(0, 7), "fret 7");
+    // A finder's blank reads as blank.
+    form->Edit1.setText("E");
+    form->Button15.Click();
+    EXPECT_EQ(cellName(3, 5), "string 3, fret 5: blank");
+    EXPECT_EQ(cellName(4, 12), "string 4, fret 12: E");
+}
+
+// ---- Keyboard --------------------------------------------------------------
+
+TEST_F(DesktopTest, TabFollowsTheLayoutsOrder) {
+    const char* order[] = {"StringGrid1", "Edit1",    "Button2",  "Button3",  "Button4",
+                           "Button5",     "Button6",  "Button7",  "Button8",  "Button9",
+                           "Button10",    "Button11", "Button12", "Button13", "Button14"};
+    widget("StringGrid1")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        ASSERT_EQ(QApplication::focusWidget(), widget(order[i])) << order[i];
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), widget(order[std::size(order) - 1]));
+}
+
+TEST_F(DesktopTest, SpaceOnAFocusedButtonClicksIt) {
+    QWidget* pedal = widget("Button2");
+    pedal->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pedal, Qt::Key_Space);
+    EXPECT_EQ(form->Label1.caption(), "DN");
+    EXPECT_EQ(form->StringGrid1.cell(0, 5), "C#");
+}
+
+TEST_F(DesktopTest, SpaceOnAFocusedRadioButtonChecksIt) {
+    QWidget* c6th = widget("RadioButton2");
+    c6th->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(c6th, Qt::Key_Space);
+    EXPECT_TRUE(form->RadioButton2.checked());
+    EXPECT_FALSE(form->RadioButton1.checked());
+    EXPECT_EQ(form->Label9.caption(), "C6th Tuning");
+}
+
+TEST_F(DesktopTest, ArrowsMoveTheCheckInARadioGroup) {
+    std::vector<std::string> trace;
+    form->dispatcher.onStart = [&trace](std::string_view name, int depth) {
+        trace.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::string(name));
+    };
+    QWidget* note = widget("RadioButton3");
+    note->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(note, Qt::Key_Down);
+    EXPECT_TRUE(form->RadioButton4.checked());
+    EXPECT_FALSE(form->RadioButton3.checked());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(widget("RadioButton4"))->isChecked());
+    EXPECT_EQ(trace, (std::vector<std::string>{"RadioButton4Click", "  Button15Click"}));
+    EXPECT_TRUE(widget("GroupBox3")->isVisible());
+}
+
+TEST_F(DesktopTest, ArrowsMoveTheSelectionInTheList) {
+    auto* list = qobject_cast<QListWidget*>(widget("ListBox1"));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down); // nothing selected yet: the first item
+    EXPECT_EQ(form->ListBox1.itemIndex(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(form->ListBox1.itemIndex(), 2);
+    EXPECT_EQ(form->Edit1.text(), "D");
+    EXPECT_EQ(list->selectionModel()->selectedRows().value(0).row(), 2);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(form->Edit1.text(), "B");
+}
+
+TEST_F(DesktopTest, EveryRequestCanBeMadeWithoutAMouse) {
+    // Get Chord, key D, "Maj7", all from the keyboard.
+    QWidget* mode = widget("RadioButton3");
+    mode->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(mode, Qt::Key_Down);
+    auto* edit = qobject_cast<QLineEdit*>(widget("Edit1"));
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "D");
+    QWidget* maj = widget("RadioButton5");
+    maj->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(maj, Qt::Key_Down);
+    EXPECT_TRUE(form->RadioButton6.checked());
+    EXPECT_EQ(form->Label16.caption(), "D Maj Scale = D  E  F#  G  A  B  C#");
+    for (int fret = 1; fret <= 24; ++fret) {
+        const std::string& note = form->StringGrid1.cell(fret, 9); // string 9, open D
+        EXPECT_TRUE(note.empty() || note == "D" || note == "F#" || note == "A" || note == "C#")
+            << note;
+    }
+}
+
+// ---- Errors ----------------------------------------------------------------
+
+TEST_F(DesktopTest, AnErrorInAHandlerShowsAMessageBoxAndTheWindowGoesOn) {
+    reportErrorsInMessageBoxes(*form, window.get());
+    form->Button15.OnClick =
+        Handler{"Button15Click", [](Control*) { throw std::runtime_error("the submit broke"); }};
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(widget("Button15"), Qt::LeftButton);
+    EXPECT_EQ(text, "the submit broke");
+    EXPECT_EQ(title, QCoreApplication::applicationName());
+    EXPECT_EQ(form->dispatcher.depth(), 0);
+
+    QTest::mouseClick(widget("Button2"), Qt::LeftButton);
+    EXPECT_EQ(form->Label1.caption(), "DN");
+}
+
+// Not a check: keeps a picture of a Get Chord search for a reviewer.
+TEST_F(DesktopTest, WritesAScreenshotOfAChordSearch) {
+    form->Edit1.setText("A");
+    QWidget* chord = widget("RadioButton4");
+    QTest::mouseClick(chord, Qt::LeftButton, {}, QPoint(7, chord->height() / 2));
+    QWidget* minor = widget("RadioButton9");
+    QTest::mouseClick(minor, Qt::LeftButton, {}, QPoint(7, minor->height() / 2));
+    ASSERT_TRUE(form->RadioButton9.checked());
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/get-chord-a-minor-%1.png")
+                             .arg(QGuiApplication::platformName());
+    const QImage image = window->grab().toImage();
+    ASSERT_TRUE(image.save(path));
+    EXPECT_EQ(image.size(), QSize(1303, 675) * window->devicePixelRatio());
+}
+
+} // namespace
+} // namespace tolvane::view
+
+int main(int argc, char** argv) {
+    // Offscreen unless the run names a platform, so that listing the tests
+    // needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tolvane::view::installFonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
