@@ -116,6 +116,12 @@ void RadioButtonWidget::showChecked() {
     setAutoExclusive(false);
     setChecked(radio_.checked());
     setAutoExclusive(true);
+    // Tab stops at the checked button of a group, however it was checked.
+    if (radio_.checked()) {
+        for (auto* sibling :
+             parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            sibling->setFocusPolicy(sibling == this ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 // ---- GroupBox --------------------------------------------------------------

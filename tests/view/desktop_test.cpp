@@ -186,17 +186,30 @@ TEST_F(DesktopTest, GridCellsReadWithTheirPlace) {
 
 // ---- Keyboard --------------------------------------------------------------
 
+// Tab visits the focusable controls in the layout's order; a radio group is
+// one stop, at its checked button; a hidden group is skipped.
 TEST_F(DesktopTest, TabFollowsTheLayoutsOrder) {
-    const char* order[] = {"StringGrid1", "Edit1",    "Button2",  "Button3",  "Button4",
-                           "Button5",     "Button6",  "Button7",  "Button8",  "Button9",
-                           "Button10",    "Button11", "Button12", "Button13", "Button14"};
-    widget("StringGrid1")->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        ASSERT_EQ(QApplication::focusWidget(), widget(order[i])) << order[i];
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    EXPECT_EQ(QApplication::focusWidget(), widget(order[std::size(order) - 1]));
+    auto tabCycle = [this](const char* start, std::size_t stops) {
+        std::vector<std::string> visited;
+        widget(start)->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 0; i < stops; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            visited.push_back(focused ? focused->objectName().toStdString() : "(none)");
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        return visited;
+    };
+    const std::vector<std::string> order{"StringGrid1", "Edit1",        "Button2",  "Button3",
+                                         "Button4",     "Button5",      "Button6",  "Button7",
+                                         "Button8",     "Button9",      "Button10", "Button11",
+                                         "Button12",    "Button13",     "Button14", "RadioButton1",
+                                         "Button15",    "RadioButton3", "ListBox1", "StringGrid1"};
+    EXPECT_EQ(tabCycle("StringGrid1", order.size()), order);
+
+    form->RadioButton4.userClick(); // Get Chord shows the chord types
+    form->RadioButton11.userClick();
+    auto visited = tabCycle("RadioButton4", 3);
+    EXPECT_EQ(visited, (std::vector<std::string>{"RadioButton4", "RadioButton11", "ListBox1"}));
 }
 
 TEST_F(DesktopTest, SpaceOnAFocusedButtonClicksIt) {
