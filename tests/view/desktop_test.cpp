@@ -3,7 +3,6 @@
 #include "app/layout.h"
 #include "app/steel.h"
 #include "view/application.h"
-#include "view/fonts.h"
 #include "view/form_window.h"
 
 #include <QAccessible>
@@ -321,14 +320,3 @@ TEST_F(DesktopTest, WritesAScreenshotOfAChordSearch) {
 
 } // namespace
 } // namespace tolvane::view
-
-int main(int argc, char** argv) {
-    // Offscreen unless the run names a platform, so that listing the tests
-    // needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tolvane::view::installFonts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -2,7 +2,6 @@
 // handlers, and the widgets show what the controls hold.
 #include "app/layout.h"
 #include "app/steel.h"
-#include "view/fonts.h"
 #include "view/form_window.h"
 #include "view/palette.h"
 
@@ -210,14 +209,3 @@ TEST_F(WindowTest, WritesAScreenshotOfTheStartUpWindow) {
 
 } // namespace
 } // namespace tolvane::view
-
-int main(int argc, char** argv) {
-    // Offscreen unless the run names a platform, so that listing the tests
-    // needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tolvane::view::installFonts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
