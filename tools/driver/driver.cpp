@@ -239,7 +239,8 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
             error("type needs a text to type");
             return;
         }
-        for (const char32_t c : *decodeUtf8(text)) {
+        const std::u32string codePoints = decodeUtf8(text).value_or(std::u32string{});
+        for (const char32_t c : codePoints) {
             if (isControlCharacter(c)) {
                 error("a control character cannot be typed: " + codePointName(c));
                 return;
