@@ -29,6 +29,10 @@ offscreen)
     ;;
 xvfb)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+    # Under AddressSanitizer: libxkbcommon-x11 hands strndup a keymap name that
+    # is bounded by its length, not by a NUL, which is legal but trips
+    # strict_string_checks; the check stays on for everything else.
+    [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
     xvfb-run -a -s "-noreset" env QT_QPA_PLATFORM=xcb "$driver" --widgets <"$input" >"$actual"
     ;;
 *)
