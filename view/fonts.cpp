@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 
 namespace tolvane::view {
 
@@ -21,8 +22,20 @@ const QString titleFallback = QStringLiteral("URW Gothic");
 constexpr int bitmapCharacterHeight = 11;
 constexpr int bitmapPixelSize = 13;
 
+// Each question to the font database about a family runs fontconfig's
+// substitution (some 1.7 million instructions), and the window asks once for every
+// widget. The answers change only when installFonts adds a face, so they are
+// kept until then.
+QHash<QString, bool>& knownFamilies() {
+    static QHash<QString, bool> known;
+    return known;
+}
+
 bool hasFamily(const QString& family) {
-    return QFontDatabase::hasFamily(family);
+    QHash<QString, bool>& known = knownFamilies();
+    if (const auto found = known.constFind(family); found != known.cend())
+        return *found;
+    return *known.insert(family, QFontDatabase::hasFamily(family));
 }
 
 } // namespace
@@ -30,6 +43,7 @@ bool hasFamily(const QString& family) {
 void installFonts() {
     if (!hasFamily(msSansSerif) && QFile::exists(msSansSerifFile))
         QFontDatabase::addApplicationFont(msSansSerifFile);
+    knownFamilies().clear();
 }
 
 QFont toQFont(const Font& font) {
