@@ -41,13 +41,16 @@ void condenseToFit(QAbstractButton& button) {
                                             : QStyle::SE_PushButtonContents;
     const int room = button.style()->subElementRect(contents, &option, &button).width();
     QFont font = button.font();
-    for (int stretch = 100; stretch > 50; stretch -= 2) {
+    // Measured first as it is: naming its full width (stretch 100) would make
+    // it another font to the database, loaded a second time for nothing.
+    if (QFontMetrics(font).horizontalAdvance(button.text()) <= room)
+        return;
+    for (int stretch = 98; stretch > 50; stretch -= 2) {
         font.setStretch(stretch);
         if (QFontMetrics(font).horizontalAdvance(button.text()) <= room)
             break;
     }
-    if (font.stretch() != 100)
-        button.setFont(font);
+    button.setFont(font);
 }
 
 } // namespace
