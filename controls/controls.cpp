@@ -162,11 +162,16 @@ void StringGrid::setSize(int colCount, int rowCount) {
     cells_.assign(static_cast<std::size_t>(colCount) * static_cast<std::size_t>(rowCount), {});
 }
 
+// Out of line, so that the check that every cell access makes stays small
+// enough to be inlined.
+[[noreturn]] void StringGrid::throwNoCell(int col, int row) const {
+    throw std::out_of_range(name() + ": no cell (" + std::to_string(col) + ", " +
+                            std::to_string(row) + ")");
+}
+
 std::size_t StringGrid::indexOf(int col, int row) const {
-    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) {
-        throw std::out_of_range(name() + ": no cell (" + std::to_string(col) + ", " +
-                                std::to_string(row) + ")");
-    }
+    if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) [[unlikely]]
+        throwNoCell(col, row);
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) +
            static_cast<std::size_t>(col);
 }

@@ -211,6 +211,7 @@ public:
 
 private:
     std::size_t indexOf(int col, int row) const;
+    [[noreturn]] void throwNoCell(int col, int row) const;
     int colCount_ = 0;
     int rowCount_ = 0;
     std::vector<std::string> cells_;
