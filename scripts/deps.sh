@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
     fonts-wine fonts-liberation2
-    clang libclang-rt-14-dev valgrind hyperfine
+    clang libclang-rt-14-dev valgrind hyperfine time
 )
 
 missing=()

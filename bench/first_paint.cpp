@@ -1,0 +1,42 @@
+// The application's own start-up, as tolvane's main runs it: the fonts, the
+// form created (its start-up handler filling the fretboard), the window built
+// and shown; it quits once the window has been painted. Timed against the
+// empty window (tolvane-empty-window), run by run.
+#include "app/steel.h"
+#include "view/application.h"
+#include "view/fonts.h"
+#include "view/form_window.h"
+
+#include <QApplication>
+
+namespace {
+
+// Quits the application once the window's first paint is done.
+class QuitAfterPaint : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !quitting_) {
+            quitting_ = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool quitting_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    tolvane::view::installFonts();
+    const auto form = tolvane::CreateSteelGuitar();
+    tolvane::view::FormWindow window(*form);
+    tolvane::view::reportErrorsInMessageBoxes(*form, &window);
+    QuitAfterPaint quit;
+    window.installEventFilter(&quit);
+    window.show();
+    return QApplication::exec();
+}

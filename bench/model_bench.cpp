@@ -1,0 +1,198 @@
+// The headless form's costs: the fret fill, the submits, a pedal click and a
+// list pick, each run through the controls and handlers as the window runs
+// them. The baseline is the least the work can cost: the same 240 notes
+// computed and filtered into a plain char array, with no controls at all.
+// After Google Benchmark's own table, each figure is printed as a ratio
+// against that baseline (figures.h).
+#include "figures.h"
+
+#include "app/steel.h"
+#include "fretboard/fretboard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::bench {
+namespace {
+
+// The baseline: E9th's open notes, every fret computed, the frets that are
+// not a tone of the major chord of the key blanked, all into plain chars.
+// The key changes from run to run so that nothing can be computed once.
+void BM_Baseline(benchmark::State& state) {
+    char cells[StringCount][FretCount][3];
+    NoteNumber key = 1;
+    for (auto _ : state) {
+        bool tone[13] = {};
+        for (int index : {0, 4, 7})
+            tone[(key - 1 + index) % 12 + 1] = true;
+        NoteNumber n = 1;
+        for (int row = 0; row < StringCount; ++row) {
+            n = NoteNumberOf(E9thOpenNotes[static_cast<std::size_t>(row)], n);
+            for (int fret = 0; fret < FretCount; ++fret) {
+                n = NextNoteNumber(n);
+                const std::string_view name = tone[n] ? ChromaticNames[n] : std::string_view{};
+                char* cell = cells[row][fret];
+                std::memcpy(cell, name.data(), name.size());
+                cell[name.size()] = '\0';
+            }
+        }
+        benchmark::DoNotOptimize(cells);
+        benchmark::ClobberMemory();
+        key = NextNoteNumber(key);
+    }
+}
+BENCHMARK(BM_Baseline);
+
+// The fret fill alone, with every fret changing: the open notes switch
+// between the two tunings before each fill.
+void BM_FillFrets(benchmark::State& state) {
+    const auto form = CreateSteelGuitar();
+    bool e9th = false;
+    for (auto _ : state) {
+        WriteOpenNotes(*form, e9th ? E9thOpenNotes : C6thOpenNotes);
+        FillFrets();
+        e9th = !e9th;
+    }
+    benchmark::DoNotOptimize(form->StringGrid1.cell(1, 1).data());
+}
+BENCHMARK(BM_FillFrets);
+
+// A person's click on "Enter and submit" in Get Note mode with "C" in the
+// box: every fret refilled, then all but the C cells blanked again.
+void BM_SubmitGetNote(benchmark::State& state) {
+    const auto form = CreateSteelGuitar();
+    for (auto _ : state)
+        form->Button15.userClick();
+    benchmark::DoNotOptimize(form->StringGrid1.cell(1, 1).data());
+}
+BENCHMARK(BM_SubmitGetNote);
+
+// The same in Get Chord mode, C major: the chord's tones kept, the scale written.
+void BM_SubmitGetChord(benchmark::State& state) {
+    const auto form = CreateSteelGuitar();
+    form->RadioButton4.userClick();
+    for (auto _ : state)
+        form->Button15.userClick();
+    benchmark::DoNotOptimize(form->StringGrid1.cell(1, 1).data());
+}
+BENCHMARK(BM_SubmitGetChord);
+
+// A click on pedal A: it engages and releases in turn, each time writing
+// its strings' open notes and refilling every fret.
+void BM_PedalClick(benchmark::State& state) {
+    const auto form = CreateSteelGuitar();
+    for (auto _ : state)
+        form->Button2.userClick();
+    benchmark::DoNotOptimize(form->StringGrid1.cell(1, 1).data());
+}
+BENCHMARK(BM_PedalClick);
+
+// A pick in Valid Entries in Get Chord mode: the list's click writes the key
+// into the box (whose change handler runs) and fires the submit. The keys go
+// round the circle of fourths, so every pick changes the board.
+void BM_ListPick(benchmark::State& state) {
+    const auto form = CreateSteelGuitar();
+    form->RadioButton4.userClick();
+    int item = 0;
+    for (auto _ : state) {
+        form->ListBox1.userSelect(item);
+        item = (item + 5) % 12;
+    }
+    benchmark::DoNotOptimize(form->StringGrid1.cell(1, 1).data());
+}
+BENCHMARK(BM_ListPick);
+
+// Google Benchmark's console table, and beside it the time per run of each
+// benchmark: the median over the repetitions where there are several.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            const double nanos = run.GetAdjustedCPUTime() *
+                                 benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                 benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = nanos;
+            else if (run.run_type == Run::RT_Iteration && !medians_.contains(name))
+                single_[name] = nanos;
+        }
+    }
+
+    // The time per run in nanoseconds, or 0 for a benchmark that did not run.
+    double nanos(const std::string& name) const {
+        if (const auto m = medians_.find(name); m != medians_.end())
+            return m->second;
+        const auto s = single_.find(name);
+        return s == single_.end() ? 0 : s->second;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+    std::map<std::string, double> single_;
+};
+
+struct Row {
+    const char* benchmark;
+    const char* figure;
+    double goal; // the largest ratio to the baseline that meets the goal; 0: none
+};
+
+const Row rows[] = {
+    {"BM_FillFrets", "FillFrets, every fret changing", 0},
+    {"BM_SubmitGetNote", "submit, Get Note", 0},
+    {"BM_SubmitGetChord", "submit, Get Chord", 4},
+    {"BM_PedalClick", "pedal click", 0},
+    {"BM_ListPick", "list pick, Get Chord", 0},
+};
+
+void printFigures(const Collector& collector) {
+    const double baseline = collector.nanos("BM_Baseline");
+    if (baseline <= 0)
+        return;
+    for (const Row& row : rows) {
+        const double nanos = collector.nanos(row.benchmark);
+        if (nanos <= 0)
+            continue;
+        const double ratio = nanos / baseline;
+        print({.name = row.figure,
+               .platform = "model",
+               .measured = format("%.2f us", nanos / 1000),
+               .baseline = format("%.2f us", baseline / 1000),
+               .ratio = ratio,
+               .goal = row.goal > 0 ? format("<= %.0fx", row.goal) : "",
+               .met = row.goal > 0 && ratio <= row.goal});
+    }
+}
+
+} // namespace
+} // namespace tolvane::bench
+
+// By default each benchmark runs five times, interleaved in random order so
+// that a noisy neighbour hits all of them alike, and the medians count.
+// Options given on the command line come after the defaults and win.
+int main(int argc, char** argv) {
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    std::string minTime = "--benchmark_min_time=0.3";
+    std::vector<char*> args{argv[0], repetitions.data(), interleave.data(), aggregates.data(),
+                            minTime.data()};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    tolvane::bench::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    tolvane::bench::printFigures(collector);
+    return 0;
+}

@@ -1,0 +1,323 @@
+// The real window: from a person's action (a mouse click delivered through
+// the window, as the platform would deliver it) to the fretboard repainted.
+// Events are processed until the grid's viewport has been painted; an event
+// filter on the viewport counts its paints, so that one action shows as one
+// repaint and not one per cell written.
+//
+// The baseline, measured in turn with every action: a bare QTableWidget of
+// the fretboard's size, font and cells, whose 240 fret texts are all
+// rewritten and which then repaints once.
+//
+// With --idle SECONDS, it shows the window instead, waits for its first
+// paint and reports the CPU time the process uses while nothing happens.
+#include "figures.h"
+#include "idle.h"
+#include "paint.h"
+
+#include "app/steel.h"
+#include "fretboard/fretboard.h"
+#include "view/fonts.h"
+#include "view/form_window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Trial {
+    double millis = NAN; // NAN: no paint came
+    int paints = 0;
+};
+
+Trial measure(const PaintCounter& paints, const std::function<void()>& act) {
+    const int before = paints.count();
+    const auto start = Clock::now();
+    act();
+    const bool painted = waitForPaint(paints, before);
+    const auto end = Clock::now();
+    settle();
+    Trial trial;
+    if (painted)
+        trial.millis = std::chrono::duration<double, std::milli>(end - start).count();
+    trial.paints = paints.count() - before;
+    return trial;
+}
+
+// The notes of every fret of one tuning, string by string, as the fretboard
+// shows them.
+std::vector<QString> fretTexts(const Tuning& tuning) {
+    std::vector<QString> texts;
+    NoteNumber n = 1;
+    for (std::string_view open : tuning) {
+        n = NoteNumberOf(open, n);
+        for (int fret = 1; fret <= FretCount; ++fret) {
+            n = NextNoteNumber(n);
+            const std::string_view name = ChromaticNames[n];
+            texts.push_back(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        }
+    }
+    return texts;
+}
+
+// The baseline: a table of the fretboard's size and font with nothing
+// behind it. Each rewrite puts the other tuning's notes in all 240 frets.
+class BareTable {
+public:
+    BareTable(const StringGrid& grid, const QFont& font)
+        : table_(grid.rowCount(), grid.colCount()), texts_{fretTexts(E9thOpenNotes),
+                                                           fretTexts(C6thOpenNotes)} {
+        table_.setWindowTitle(QStringLiteral("baseline"));
+        table_.horizontalHeader()->hide();
+        table_.verticalHeader()->hide();
+        table_.horizontalHeader()->setDefaultSectionSize(grid.defaultColWidth);
+        table_.verticalHeader()->setDefaultSectionSize(grid.defaultRowHeight);
+        table_.setFont(font);
+        table_.resize(grid.bounds.width, grid.bounds.height);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            for (int col = 0; col < grid.colCount(); ++col) {
+                auto* item = new QTableWidgetItem(QString::fromStdString(grid.cell(col, row)));
+                item->setTextAlignment(Qt::AlignCenter);
+                table_.setItem(row, col, item);
+            }
+        }
+        table_.move(0, 700);
+        table_.show();
+    }
+
+    QTableWidget& table() { return table_; }
+
+    void rewrite() {
+        flip_ = !flip_;
+        const std::vector<QString>& texts = texts_[flip_ ? 1 : 0];
+        std::size_t next = 0;
+        for (int row = 1; row <= StringCount; ++row) {
+            for (int col = 1; col <= FretCount; ++col)
+                table_.item(row, col)->setText(texts[next++]);
+        }
+    }
+
+private:
+    QTableWidget table_;
+    std::array<std::vector<QString>, 2> texts_;
+    bool flip_ = false;
+};
+
+double median(std::vector<double> values) {
+    std::erase_if(values, [](double v) { return std::isnan(v); });
+    if (values.empty())
+        return NAN;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+class WindowBench {
+public:
+    WindowBench()
+        : form_(CreateSteelGuitar()), window_(std::make_unique<view::FormWindow>(*form_)),
+          grid_(static_cast<QTableWidget*>(window_->widgetFor("StringGrid1"))),
+          gridPaints_(grid_->viewport()),
+          bare_(form_->StringGrid1, view::toQFont(form_->StringGrid1.font())),
+          barePaints_(bare_.table().viewport()) {
+        window_->show();
+        window_->activateWindow();
+        if (!QTest::qWaitForWindowExposed(window_.get()) ||
+            !QTest::qWaitForWindowExposed(&bare_.table())) {
+            std::fprintf(stderr, "the windows were not shown\n");
+            std::exit(1);
+        }
+        settle();
+    }
+
+    // A click as a person's mouse gives it: press and release through the window.
+    void clickAt(const char* name, QPoint point) {
+        QWidget* widget = window_->widgetFor(name);
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(window_.get(), point));
+    }
+
+    void clickCentre(const char* name) { clickAt(name, window_->widgetFor(name)->rect().center()); }
+
+    // A radio button is clicked on its indicator.
+    void clickRadio(const char* name) {
+        clickAt(name, QPoint(7, window_->widgetFor(name)->height() / 2));
+    }
+
+    // Brings the list's item into view (not timed: the person scrolls first),
+    // and returns the action that clicks it.
+    std::function<void()> pickItem(int index) {
+        auto* list = static_cast<QListWidget*>(window_->widgetFor("ListBox1"));
+        list->scrollToItem(list->item(index));
+        settle();
+        const QPoint centre = list->visualItemRect(list->item(index)).center();
+        return [this, list, centre] {
+            QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              list->viewport()->mapTo(window_.get(), centre));
+        };
+    }
+
+    // Runs `count` actions, each right after one baseline rewrite, and prints
+    // the figure. `prepare` readies action i untimed and returns it. The
+    // first two actions warm up and are not counted: the first click on a
+    // button takes the focus from the grid, and the button's press repaints
+    // the window at once, the grid's lost focus with it.
+    void run(const char* figure, int count,
+             const std::function<std::function<void()>(int)>& prepare) {
+        if (!only_.empty() && std::string_view(figure).find(only_) == std::string_view::npos)
+            return;
+        for (int i = 0; i < warmUp; ++i) {
+            measure(barePaints_, [this] { bare_.rewrite(); });
+            measure(gridPaints_, prepare(i));
+        }
+        std::vector<double> actions;
+        std::vector<double> baselines;
+        int actionPaints = 0;
+        int maxActionPaints = 0;
+        int baselinePaints = 0;
+        for (int i = warmUp; i < warmUp + count; ++i) {
+            const Trial base = measure(barePaints_, [this] { bare_.rewrite(); });
+            const std::function<void()> act = prepare(i);
+            const Trial trial = measure(gridPaints_, act);
+            baselines.push_back(base.millis);
+            actions.push_back(trial.millis);
+            baselinePaints += base.paints;
+            actionPaints += trial.paints;
+            maxActionPaints = std::max(maxActionPaints, trial.paints);
+        }
+        const double action = median(actions);
+        const double baseline = median(baselines);
+        const double ratio = action / baseline;
+        const double perAction = static_cast<double>(actionPaints) / count;
+        std::printf("%s: median %.3f ms over %d actions, baseline %.3f ms; grid paints per "
+                    "action %.2f (most %d), baseline paints per rewrite %.2f\n",
+                    figure, action, count, baseline, perAction, maxActionPaints,
+                    static_cast<double>(baselinePaints) / count);
+        const std::string platform = QGuiApplication::platformName().toStdString();
+        print({.name = figure,
+               .platform = platform,
+               .measured = format("%.3f ms", action),
+               .baseline = format("%.3f ms", baseline),
+               .ratio = ratio,
+               .goal = "<= 1.3x",
+               .met = ratio <= 1.3});
+        print({.name = std::string(figure) + ": grid paints per action",
+               .platform = platform,
+               .measured = format("%.2f", perAction),
+               .baseline = format("%.2f", static_cast<double>(baselinePaints) / count),
+               .ratio = perAction / (static_cast<double>(baselinePaints) / count),
+               .goal = "1 paint",
+               .met = actionPaints == count && maxActionPaints == 1});
+    }
+
+    void runAll(int count) {
+        // From the start-up state: E9th, Get Note, nothing filtered. Pedal A
+        // engages and releases in turn (an even count leaves it released).
+        run("pedal click", count, [this](int) { return [this] { clickCentre("Button2"); }; });
+        run("tuning switch", count, [this](int i) {
+            const char* radio = i % 2 == 0 ? "RadioButton2" : "RadioButton1";
+            return [this, radio] { clickRadio(radio); };
+        });
+        clickRadio("RadioButton4"); // Get Chord
+        settle();
+        // The keys go round the circle of fourths: every pick changes the board.
+        run("list pick, Get Chord", count, [this](int i) { return pickItem((i * 5 + 1) % 12); });
+    }
+
+    // Runs only the figures whose name holds `part` (for a profiler).
+    void only(std::string part) { only_ = std::move(part); }
+
+private:
+    static constexpr int warmUp = 2; // even, so that toggles end where they began
+    std::unique_ptr<TSteelGuitar> form_;
+    std::unique_ptr<view::FormWindow> window_;
+    QTableWidget* grid_;
+    PaintCounter gridPaints_;
+    BareTable bare_;
+    PaintCounter barePaints_;
+    std::string only_;
+};
+
+} // namespace
+} // namespace tolvane::bench
+
+namespace {
+
+// The idle figure: the window's CPU time while nothing happens, beside the
+// empty window's (measured by tolvane-empty-window --idle and passed in).
+int reportIdle(double seconds, double baselineMillis) {
+    tolvane::view::installFonts();
+    const auto form = tolvane::CreateSteelGuitar();
+    tolvane::view::FormWindow window(*form);
+    const tolvane::bench::Idle idle = tolvane::bench::measureIdle(window, seconds);
+    if (idle.events < 0) {
+        std::fprintf(stderr, "the window was not painted\n");
+        return 1;
+    }
+    std::printf("idle: %.1f ms CPU in %.0f s, %d events delivered (%s)\n", idle.cpuMillis, seconds,
+                idle.events, qPrintable(idle.kinds));
+    using tolvane::bench::format;
+    constexpr double goalMillis = 5;
+    tolvane::bench::print({.name = "idle CPU time in " + format("%.0f s", seconds),
+                           .platform = QGuiApplication::platformName().toStdString(),
+                           .measured = format("%.1f ms", idle.cpuMillis),
+                           .baseline = format("%.1f ms", baselineMillis),
+                           .ratio = baselineMillis > 0 ? idle.cpuMillis / baselineMillis : NAN,
+                           .goal = format("<= %.0f ms", goalMillis),
+                           .met = idle.cpuMillis <= goalMillis});
+    return 0;
+}
+
+int usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s [--actions EVEN_COUNT] [--only PART_OF_A_FIGURE_NAME]\n"
+                 "       %s --idle SECONDS BASELINE_CPU_MS\n",
+                 program, program);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QStringLiteral("--idle"))
+        return reportIdle(args[2].toDouble(), args[3].toDouble());
+    int count = 200;
+    std::string only;
+    for (qsizetype i = 1; i < args.size(); i += 2) {
+        if (i + 1 == args.size())
+            return usage(argv[0]);
+        if (args[i] == QStringLiteral("--actions"))
+            count = args[i + 1].toInt();
+        else if (args[i] == QStringLiteral("--only"))
+            only = args[i + 1].toStdString();
+        else
+            return usage(argv[0]);
+    }
+    if (count <= 0 || count % 2 != 0)
+        return usage(argv[0]);
+    tolvane::view::installFonts();
+    std::printf("Qt %s, platform %s\n", qVersion(), qPrintable(QGuiApplication::platformName()));
+    tolvane::bench::WindowBench bench;
+    bench.only(only);
+    bench.runAll(count);
+    return 0;
+}
