@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs one golden scenario through tolvane-driver --model under Valgrind's
+# memcheck: no invalid read or write, no use of an uninitialised value, no
+# memory lost (definitely or indirectly), and the output still the expected
+# one. Exits 77 (skipped) when Valgrind is not installed.
+#
+#   valgrind-scenario.sh DRIVER NAME.in NAME.out
+set -euo pipefail
+driver=$1 input=$2 expected=$3
+command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 77; }
+actual=$(mktemp)
+log=$(mktemp)
+trap 'rm -f "$actual" "$log"' EXIT
+
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
+    --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
+    --log-file="$log" "$driver" --model <"$input" >"$actual" || status=$?
+if [ $status -ne 0 ]; then
+    cat "$log"
+    echo "FAIL: valgrind exit status $status"
+    exit 1
+fi
+grep -E "ERROR SUMMARY|definitely lost|indirectly lost" "$log" || true
+if ! cmp -s "$expected" "$actual"; then
+    echo "output of $input under valgrind differs from $expected:"
+    diff -a -u "$expected" "$actual" || true
+    exit 1
+fi
