@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs one golden scenario through tolvane-driver --model under Valgrind's
 # memcheck: no invalid read or write, no use of an uninitialised value, no
-# memory lost (definitely or indirectly), and the output still the expected
-# one. Exits 77 (skipped) when Valgrind is not installed.
+# memory lost (definitely, indirectly or possibly), and the output still the
+# expected one. What stays reachable at exit is left alone: only libraries
+# hold such memory (stdio buffers, GLib's tables). Exits 77 (skipped) when
+# Valgrind is not installed.
 #
 #   valgrind-scenario.sh DRIVER NAME.in NAME.out
 set -euo pipefail
@@ -15,14 +17,14 @@ trap 'rm -f "$actual" "$log"' EXIT
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
-    --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
+    --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
     --log-file="$log" "$driver" --model <"$input" >"$actual" || status=$?
 if [ $status -ne 0 ]; then
     cat "$log"
     echo "FAIL: valgrind exit status $status"
     exit 1
 fi
-grep -E "ERROR SUMMARY|definitely lost|indirectly lost" "$log" || true
+grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost" "$log" || true
 if ! cmp -s "$expected" "$actual"; then
     echo "output of $input under valgrind differs from $expected:"
     diff -a -u "$expected" "$actual" || true
