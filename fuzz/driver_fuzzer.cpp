@@ -10,7 +10,7 @@
 //    click of a button) and the bytes after it give its arguments.
 // After every line and every act, the window must satisfy formProblems(), no
 // error may escape a handler, and a script line may print at most one error.
-#include "tests/robustness/form_invariants.h"
+#include "tests/common/form_invariants.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/model_backend.h"
 

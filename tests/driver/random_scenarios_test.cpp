@@ -6,10 +6,11 @@
 // every fret cell is empty or the note that many semitones above its
 // string's open note, each radio group has exactly one button checked, and
 // the chord types show exactly in Get Chord mode.
+#include "tests/common/form_invariants.h"
+#include "tests/common/random_actions.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/model_backend.h"
 #include "tools/driver/widgets_backend.h"
-#include "view/fonts.h"
 
 #include <QApplication>
 
@@ -25,129 +26,24 @@
 namespace tolvane::driver {
 namespace {
 
-constexpr std::array<std::string_view, 12> kNotes{"C",  "C#", "D",  "Eb", "E",  "F",
-                                                  "F#", "G",  "Ab", "A",  "Bb", "B"};
-
-int positionOf(std::string_view name) {
-    for (std::size_t i = 0; i < kNotes.size(); ++i) {
-        if (kNotes[i] == name)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
+using robustness::kNoteNames;
+using robustness::notePosition;
 
 // ---- Generating scenarios ----------------------------------------------------
 
-class ScenarioWriter {
-public:
-    explicit ScenarioWriter(unsigned seed) : random_(seed) {
-        for (int i = 1; i <= 16; ++i)
-            buttons_.push_back("Button" + std::to_string(i));
-        for (int i = 1; i <= 12; ++i)
-            radios_.push_back("RadioButton" + std::to_string(i));
-        for (int i = 1; i <= 17; ++i)
-            others_.push_back("Label" + std::to_string(i));
-        others_.insert(others_.end(),
-                       {"GroupBox1", "GroupBox2", "GroupBox3", "StringGrid1", "Edit1", "ListBox1",
-                        "Button0", "Button17", "edit1", "SteelGuitar", "ListBox", "RadioButton13"});
+// A scenario of the given number of random actions, each followed by a dump,
+// with now and then a "\r\n" ending.
+std::string writeScenario(unsigned seed, int actions) {
+    robustness::RandomActions random(seed);
+    std::mt19937 endings(seed);
+    std::string script;
+    for (int i = 0; i < actions; ++i) {
+        script += random.next();
+        script += endings() % 4 == 0 ? "\r\n" : "\n";
+        script += "dump\n";
     }
-
-    // A scenario of the given number of actions, each followed by a dump.
-    std::string write(int actions) {
-        std::string script;
-        for (int i = 0; i < actions; ++i) {
-            script += action();
-            script += pick({"\n", "\n", "\n", "\r\n"});
-            script += "dump\n";
-        }
-        return script;
-    }
-
-private:
-    std::string action() {
-        switch (below(20)) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            return "click " + pick(radios_);
-        case 4:
-        case 5:
-        case 6:
-            return "click " + pick(buttons_);
-        case 7:
-            return "click " + pick(others_);
-        case 8:
-            return "select ListBox1 " + pick({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                              "10", "11", "007", "12", "-1", "+3", "", " 2", "x"});
-        case 9:
-        case 10:
-            return "type Edit1 " + text(1 + below(4));
-        case 11:
-            return "paste Edit1 " + text(below(4));
-        case 12:
-            return pick({"backspace", "clear"}) + " Edit1";
-        case 13:
-            return "fire " + pick(buttons_);
-        case 14:
-            return pick({"trace on", "trace off"});
-        case 15:
-            // a verb on a control it does not fit, or with an argument too many
-            return pick({"type", "paste", "select", "backspace", "fire", "click"}) + " " +
-                   pick(below(2) ? buttons_ : others_) + (below(2) ? " x" : "");
-        case 16:
-            return pick({"jump Button2", "Click Button2", "dump now", "trace", "# a comment", "",
-                         "   ", " click Button2", "click", "\xff\xfe", "type Edit1 \xc3(",
-                         "click Button2\r"});
-        case 17:
-            return "click GroupBox1";
-        case 18:
-            return pick({"type", "paste", "backspace", "clear", "select", "click"}) + " " +
-                   pick(radios_);
-        default:
-            return "select ListBox1 " + std::to_string(below(12));
-        }
-    }
-
-    std::string text(int pieces) {
-        static const std::vector<std::string> words{"C",
-                                                    "C#",
-                                                    "D",
-                                                    "b",
-                                                    "Db",
-                                                    "Eb",
-                                                    "G#",
-                                                    " ",
-                                                    "x",
-                                                    "\xc3\xa9",
-                                                    "\xf0\x9f\x98\x80",
-                                                    "\xcc\x81",
-                                                    "\xef\xbd\x83",
-                                                    "\xcd\xb8",
-                                                    "\xf4\x8f\xbf\xbf",
-                                                    "\t",
-                                                    "\x01",
-                                                    "\x7f",
-                                                    "\xc2\x85",
-                                                    "\"",
-                                                    "\\",
-                                                    "#"};
-        std::string out;
-        for (int i = 0; i < pieces; ++i)
-            out += pick(words);
-        return out;
-    }
-
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    std::string pick(const std::vector<std::string>& from) {
-        return from[static_cast<std::size_t>(below(static_cast<int>(from.size())))];
-    }
-
-    std::mt19937 random_;
-    std::vector<std::string> buttons_;
-    std::vector<std::string> radios_;
-    std::vector<std::string> others_;
-};
+    return script;
+}
 
 // ---- Reading dumps -----------------------------------------------------------
 
@@ -194,15 +90,16 @@ std::string checkDumps(const std::string& output) {
                 if (row == 0) {
                     want = std::to_string(col);
                 } else {
-                    const int open = positionOf(cells[0]);
+                    const int open = notePosition(cells[0]);
                     if (open < 0) {
                         wrong += where + "open note \"" + cells[0] + "\" of string " +
                                  std::to_string(row) + "\n";
                         break;
                     }
-                    want = cell.empty() && col > 0
-                               ? ""
-                               : std::string(kNotes[static_cast<std::size_t>((open + col) % 12)]);
+                    want =
+                        cell.empty() && col > 0
+                            ? ""
+                            : std::string(kNoteNames[static_cast<std::size_t>((open + col) % 12)]);
                 }
                 if (cell != want)
                     wrong += where + "cell (" + std::to_string(col) + ", " + std::to_string(row) +
@@ -256,7 +153,7 @@ class RandomScenarios : public ::testing::TestWithParam<int> {};
 TEST_P(RandomScenarios, BothBackEndsPrintTheSameAndEveryDumpIsConsistent) {
     for (int i = 0; i < kScenariosPerBlock; ++i) {
         const unsigned seed = static_cast<unsigned>(GetParam() * kScenariosPerBlock + i + 1);
-        const std::string script = ScenarioWriter(seed).write(kActions);
+        const std::string script = writeScenario(seed, kActions);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", scenario:\n" + script);
 
         std::string model;
@@ -302,13 +199,3 @@ TEST(CheckDumps, FindsEachKindOfInconsistency) {
 
 } // namespace
 } // namespace tolvane::driver
-
-int main(int argc, char** argv) {
-    // Listing the tests at build time happens without the tests' environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    tolvane::view::installFonts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

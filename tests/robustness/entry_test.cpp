@@ -3,8 +3,7 @@
 // a clear outcome (the finders keep only what the entry names, which for
 // anything that is not a note name is nothing), the box keeps exactly what
 // was entered, row 0 and column 0 stay whole, and the window goes on working.
-#include "tests/robustness/form_invariants.h"
-#include "view/fonts.h"
+#include "tests/common/form_invariants.h"
 #include "view/form_window.h"
 
 #include <QApplication>
@@ -357,12 +356,3 @@ TEST(LongEntry, SubmitTimeIsPrinted) {
 
 } // namespace
 } // namespace tolvane::robustness
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    tolvane::view::installFonts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -4,8 +4,8 @@
 // lengths can be compared (stress-memory.sh). Nothing of the run is kept:
 // the lines are made one at a time and what the driver prints is counted
 // and dropped. Exits 1 at the first inconsistent window.
-#include "tests/robustness/form_invariants.h"
-#include "tests/robustness/random_actions.h"
+#include "tests/common/form_invariants.h"
+#include "tests/common/random_actions.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/model_backend.h"
 

@@ -4,11 +4,10 @@
 // items it was built with, and the widgets show what the controls hold.
 //
 // The number of actions comes from TOLVANE_STRESS_ACTIONS (default 10,000).
-#include "tests/robustness/form_invariants.h"
-#include "tests/robustness/random_actions.h"
+#include "tests/common/form_invariants.h"
+#include "tests/common/random_actions.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/widgets_backend.h"
-#include "view/fonts.h"
 #include "view/form_window.h"
 
 #include <QApplication>
@@ -103,12 +102,3 @@ TEST(WidgetsStress, RandomActionsLeakNoWidgetObjectOrItem) {
 
 } // namespace
 } // namespace tolvane::robustness
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    tolvane::view::installFonts();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -22,8 +22,9 @@ public:
             radios_.push_back("RadioButton" + std::to_string(i));
         for (int i = 1; i <= 17; ++i)
             others_.push_back("Label" + std::to_string(i));
-        others_.insert(others_.end(), {"GroupBox1", "GroupBox2", "GroupBox3", "StringGrid1",
-                                       "Edit1", "ListBox1", "Button0", "SteelGuitar", "edit1"});
+        others_.insert(others_.end(),
+                       {"GroupBox1", "GroupBox2", "GroupBox3", "StringGrid1", "Edit1", "ListBox1",
+                        "Button0", "Button17", "RadioButton13", "ListBox", "SteelGuitar", "edit1"});
     }
 
     // The next line, without its line ending.
@@ -111,7 +112,15 @@ private:
                                            "\x7f",
                                            "\xff",
                                            "\xc3",
-                                           "\""};
+                                           "\"",
+                                           "G#",
+                                           "x",
+                                           "\\",
+                                           "#",
+                                           "\xef\xbd\x83",
+                                           "\xcd\xb8",
+                                           "\xf4\x8f\xbf\xbf",
+                                           "\xc2\x85"};
     const std::vector<std::string> junk_{"jump Button2",
                                          "Click Button2",
                                          "dump now",
@@ -124,8 +133,7 @@ private:
                                          "\xff\xfe",
                                          "type Edit1 \xc3(",
                                          "click Button2\r",
-                                         std::string("click Button2\0", 14),
-                                         "screenshot"};
+                                         std::string("click Button2\0", 14)};
 };
 
 } // namespace tolvane::robustness
