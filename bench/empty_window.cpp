@@ -6,30 +6,12 @@
 // nothing happens: the idle baseline.
 #include "idle.h"
 
+#include "paint.h"
+
 #include <QApplication>
 #include <QWidget>
 
 #include <cstdio>
-
-namespace {
-
-// Quits the application once the window's first paint is done.
-class QuitAfterPaint : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !quitting_) {
-            quitting_ = true;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    bool quitting_ = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -43,7 +25,7 @@ int main(int argc, char** argv) {
                     qPrintable(args[2]), idle.events, qPrintable(idle.kinds));
         return idle.events < 0 ? 1 : 0;
     }
-    QuitAfterPaint quit;
+    tolvane::bench::QuitAfterPaint quit;
     window.installEventFilter(&quit);
     window.show();
     return QApplication::exec();

@@ -7,27 +7,9 @@
 #include "view/fonts.h"
 #include "view/form_window.h"
 
+#include "paint.h"
+
 #include <QApplication>
-
-namespace {
-
-// Quits the application once the window's first paint is done.
-class QuitAfterPaint : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !quitting_) {
-            quitting_ = true;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    bool quitting_ = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -35,7 +17,7 @@ int main(int argc, char** argv) {
     const auto form = tolvane::CreateSteelGuitar();
     tolvane::view::FormWindow window(*form);
     tolvane::view::reportErrorsInMessageBoxes(*form, &window);
-    QuitAfterPaint quit;
+    tolvane::bench::QuitAfterPaint quit;
     window.installEventFilter(&quit);
     window.show();
     return QApplication::exec();

@@ -10,6 +10,22 @@
 
 namespace tolvane::bench {
 
+// Quits the application once the window's first paint is done.
+class QuitAfterPaint : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !quitting_) {
+            quitting_ = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                      Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool quitting_ = false;
+};
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
 public:
