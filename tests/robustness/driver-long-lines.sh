@@ -71,15 +71,17 @@ done <"$work/errors"
 edit_line=$(grep -m1 '^Edit1 ' "$out")
 [ ${#edit_line} -eq $((mib + 8)) ] || fail "the box holds ${#edit_line} - 8 characters, want $mib"
 first_rows=$(sed -n '/^row 0 /,/^end$/p' "$out" | head -11)
-echo "$first_rows" | head -1 | grep -q '^row 0 "0" "1" "2" .* "24"$' || fail "row 0 of the first dump"
-blanks=$(echo "$first_rows" | tail -10 | grep -c '^row [0-9]* "[A-G][#b]\{0,1\}"\( ""\)\{24\}$')
+# (Here-strings, not echo into grep -q: with pipefail, grep quitting at its
+# first match can fail the pipeline when echo is cut off mid-write.)
+grep -q '^row 0 "0" "1" "2" .* "24"$' <<<"${first_rows%%$'\n'*}" || fail "row 0 of the first dump"
+blanks=$(tail -10 <<<"$first_rows" | grep -c '^row [0-9]* "[A-G][#b]\{0,1\}"\( ""\)\{24\}$')
 [ "$blanks" -eq 10 ] || fail "$blanks of 10 strings blank after the submit on a 1 MiB entry"
 # Last dump: the select with a 1 MiB index picked "E", the type of 1 MiB
 # typed nothing, and pedal A engaged after all the bad lines.
 last=$(sed -n '/^end$/,$p' "$out")
-echo "$last" | grep -qx 'Edit1 "E"' || fail "the select of item 0...04 did not pick E"
-echo "$last" | grep -qx 'ListBox1 4' || fail "the list does not select item 4"
-echo "$last" | grep -qx 'Label1 "DN" clLime' || fail "pedal A is not engaged by the last click"
+grep -qx 'Edit1 "E"' <<<"$last" || fail "the select of item 0...04 did not pick E"
+grep -qx 'ListBox1 4' <<<"$last" || fail "the list does not select item 4"
+grep -qx 'Label1 "DN" clLime' <<<"$last" || fail "pedal A is not engaged by the last click"
 
 [ $failures -eq 0 ] || exit 1
 echo "all passed"
