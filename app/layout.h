@@ -19,6 +19,8 @@ struct LayoutExtras {
     int colCount = 0; // grids
     int rowCount = 0;
     int defaultColWidth = 0;
+    std::string_view rowNoun{}; // grids: what a row and a column are called aloud
+    std::string_view colNoun{};
     int itemHeight = 0;                // list boxes
     std::string_view accessibleName{}; // what a screen reader calls it, beside its caption
 };

@@ -132,8 +132,8 @@ void TSteelGuitar::applyLayout() {
             auto* grid = static_cast<StringGrid*>(control);
             grid->setSize(row.extras.colCount, row.extras.rowCount);
             grid->defaultColWidth = row.extras.defaultColWidth;
-            grid->rowNoun = "string";
-            grid->colNoun = "fret";
+            grid->rowNoun = row.extras.rowNoun;
+            grid->colNoun = row.extras.colNoun;
             break;
         }
         case Kind::ListBox: {
