@@ -1,0 +1,214 @@
+#include "copedent.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tolvane::copedent {
+
+namespace {
+
+constexpr int MinMidi = 12;  // C0
+constexpr int MaxMidi = 119; // B8
+
+// Semitones above C of the natural letters A to G.
+constexpr std::array<int, 7> letterSemitones{9, 11, 0, 2, 4, 5, 7};
+
+struct Change {
+    int string;
+    int semitones;
+};
+struct ControlChanges {
+    std::string_view control;
+    std::initializer_list<Change> changes;
+};
+
+Neck makeNeck(std::initializer_list<std::string_view> open,
+              std::initializer_list<ControlChanges> table) {
+    Neck neck;
+    std::size_t i = 0;
+    for (std::string_view pitch : open)
+        neck.strings.at(i++) = parsePitch(pitch).value();
+    for (const ControlChanges& row : table) {
+        const int control = controlIndex(row.control).value();
+        for (const Change& c : row.changes)
+            neck.changes.at(static_cast<std::size_t>(control))
+                .at(static_cast<std::size_t>(c.string - 1)) = c.semitones;
+    }
+    return neck;
+}
+
+// clang-format off
+Copedent makeClassic() {
+    Copedent c{"Classic", {}};
+    c.neck(NeckId::E9th) = makeNeck(
+        {"F#4", "Eb4", "Ab3", "E3", "B2", "Ab2", "F#2", "E2", "D2", "B1"},
+        {{"A",   {{10, +2}, {5, +2}}},
+         {"B",   {{6, +1}, {3, +1}}},
+         {"C",   {{5, +2}, {4, +2}}},
+         {"LKL", {{8, +1}, {4, +1}}},
+         {"LKR", {{8, -1}, {4, -1}}},
+         {"K",   {{10, -1}, {5, -1}}},
+         {"RKL", {{6, -1}}},
+         {"RKR", {{2, -2}}}});
+    c.neck(NeckId::C6th) = makeNeck(
+        {"G4", "E4", "C4", "A3", "G3", "E3", "C3", "A2", "F2", "C2"},
+        {{"4",   {{8, +2}, {4, +2}}},
+         {"5",   {{10, +2}, {9, +1}, {5, -1}, {1, +1}}},
+         {"6",   {{6, -1}, {2, +1}}},
+         {"7",   {{4, +2}, {3, +2}}},
+         {"8",   {{10, -3}, {9, -1}, {7, +1}}},
+         {"RKL", {{6, +2}, {1, 0}}},
+         {"RKR", {{3, -1}}}});
+    return c;
+}
+
+Copedent makeStandard() {
+    Copedent c{"Standard", {}};
+    c.neck(NeckId::E9th) = makeNeck(
+        {"F#4", "D#4", "G#3", "E3", "B2", "G#2", "F#2", "E2", "D2", "B1"},
+        {{"A",   {{5, +2}, {10, +2}}},
+         {"B",   {{3, +1}, {6, +1}}},
+         {"C",   {{4, +2}, {5, +2}}},
+         {"LKL", {{4, +1}, {8, +1}}},
+         {"LKR", {{4, -1}, {8, -1}}},
+         {"K",   {{5, -1}, {10, -1}}},
+         {"RKL", {{1, +2}, {2, +1}, {6, -2}}},
+         {"RKR", {{2, -2}, {9, -1}}}});
+    c.neck(NeckId::C6th) = makeNeck(
+        {"D4", "E4", "C4", "A3", "G3", "E3", "C3", "A2", "F2", "C2"},
+        {{"4",   {{4, +2}, {8, +2}}},
+         {"5",   {{5, -1}, {9, +1}, {10, +2}}},
+         {"6",   {{2, +1}, {6, -1}}},
+         {"7",   {{3, +2}, {4, +2}}},
+         {"8",   {{7, +1}, {9, -1}, {10, -3}}},
+         {"LKL", {{4, -1}}},
+         {"LKR", {{4, +1}}},
+         {"RKL", {{3, -1}}},
+         {"RKR", {{3, +1}}}});
+    return c;
+}
+// clang-format on
+
+} // namespace
+
+std::optional<Pitch> parsePitch(std::string_view text) {
+    if (text.size() < 2 || text.size() > 3 || text[0] < 'A' || text[0] > 'G')
+        return std::nullopt;
+    int semitone = letterSemitones[static_cast<std::size_t>(text[0] - 'A')];
+    if (text.size() == 3) {
+        if (text[1] == '#')
+            ++semitone;
+        else if (text[1] == 'b')
+            --semitone;
+        else
+            return std::nullopt;
+    }
+    const char digit = text.back();
+    if (digit < '0' || digit > '8')
+        return std::nullopt;
+    const int midi = (digit - '0' + 1) * 12 + semitone;
+    if (midi < MinMidi || midi > MaxMidi)
+        return std::nullopt;
+    return Pitch{midi};
+}
+
+std::string pitchName(Pitch pitch) {
+    return std::string(PitchClassNames[static_cast<std::size_t>(pitch.pitchClass())]) +
+           std::to_string(pitch.octave());
+}
+
+std::optional<int> pitchClassOf(std::string_view name) {
+    const auto found = std::find(PitchClassNames.begin(), PitchClassNames.end(), name);
+    if (found == PitchClassNames.end())
+        return std::nullopt;
+    return static_cast<int>(found - PitchClassNames.begin());
+}
+
+std::optional<int> controlIndex(std::string_view caption) {
+    const auto found = std::find(ControlCaptions.begin(), ControlCaptions.end(), caption);
+    if (found == ControlCaptions.end())
+        return std::nullopt;
+    return static_cast<int>(found - ControlCaptions.begin());
+}
+
+bool Neck::acts(int control) const {
+    const auto& row = changes.at(static_cast<std::size_t>(control));
+    return std::any_of(row.begin(), row.end(), [](const auto& c) { return c.has_value(); });
+}
+
+const Copedent& Classic() {
+    static const Copedent classic = makeClassic();
+    return classic;
+}
+
+const Copedent& Standard() {
+    static const Copedent standard = makeStandard();
+    return standard;
+}
+
+std::span<const Copedent* const> presets() {
+    static const std::array<const Copedent*, 2> all{&Classic(), &Standard()};
+    return all;
+}
+
+const Copedent* presetNamed(std::string_view name) {
+    for (const Copedent* preset : presets()) {
+        if (preset->name == name)
+            return preset;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> validate(const Copedent& copedent) {
+    if (copedent.name.empty() || copedent.name.size() > MaxNameLength)
+        return "the name must be 1 to 64 characters";
+    // Counted in code points: a UTF-8 continuation byte starts no character.
+    const auto characters = std::count_if(copedent.name.begin(), copedent.name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    if (characters > static_cast<long>(MaxNameLength))
+        return "the name must be 1 to 64 characters";
+    for (const char c : copedent.name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F)
+            return "the name must not hold control characters";
+    }
+    for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
+        const Neck& neck = copedent.necks[n];
+        const std::string where(NeckNames[n]);
+        for (int s = 1; s <= StringCount; ++s) {
+            const Pitch p = neck.open(s);
+            if (p.midi < MinMidi || p.midi > MaxMidi)
+                return where + ": string " + std::to_string(s) + " is outside octaves 0 to 8";
+        }
+        for (int control = 0; control < ControlCount; ++control) {
+            for (int s = 1; s <= StringCount; ++s) {
+                const auto change = neck.change(control, s);
+                if (change && (*change < MinChange || *change > MaxChange))
+                    return where + ": " +
+                           std::string(ControlCaptions[static_cast<std::size_t>(control)]) +
+                           " changes string " + std::to_string(s) + " by " +
+                           std::to_string(*change) + ", not -4 to +4";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> stanceChange(const Neck& neck, Stance stance, int string) {
+    int up = 0;
+    int down = 0;
+    for (int control = 0; control < ControlCount; ++control) {
+        if (!engaged(stance, control))
+            continue;
+        if (const auto change = neck.change(control, string)) {
+            up = std::max(up, *change);
+            down = std::min(down, *change);
+        }
+    }
+    if (up > 0 && down < 0)
+        return std::nullopt;
+    return up > 0 ? up : down;
+}
+
+} // namespace tolvane::copedent

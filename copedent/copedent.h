@@ -1,0 +1,113 @@
+// Copedents: how a guitar is set up. The open pitch of each of the ten strings
+// on each neck, and what each of the thirteen pedals and knee levers does to
+// which strings, in semitones. Plain values, no Qt and no knowledge of any
+// window: the form reads the copedent in force to write its notes, the chord
+// tools read it to work out what a stance sounds.
+//
+// Reading and writing copedents (the JSON file, the plain-text chart) live in
+// io.h; this header is the model alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tolvane::copedent {
+
+inline constexpr int StringCount = 10;
+inline constexpr int ControlCount = 13;
+inline constexpr int MinChange = -4;
+inline constexpr int MaxChange = 4;
+inline constexpr std::size_t MaxNameLength = 64;
+
+// A pitch as a MIDI note number: C4 (middle C) is 60, A4 (440 Hz) is 69.
+// Copedents hold octaves 0 to 8 (C0 = 12 to B8 = 119).
+struct Pitch {
+    int midi = 60;
+
+    // 0 (C) to 11 (B).
+    constexpr int pitchClass() const { return ((midi % 12) + 12) % 12; }
+    constexpr int octave() const { return midi / 12 - 1; }
+    constexpr Pitch transposed(int semitones) const { return {midi + semitones}; }
+    constexpr auto operator<=>(const Pitch&) const = default;
+};
+
+// The window's twelve spellings, indexed by pitch class.
+inline constexpr std::array<std::string_view, 12> PitchClassNames{
+    "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+
+// "F#4", "Eb4", "D#4" (the same pitch as "Eb4"), "Cb4" (B3), "B#3" (C4): a
+// letter A-G, an optional '#' or 'b', an octave digit 0-8. Anything else, or a
+// spelling whose pitch falls outside octaves 0 to 8, is not a pitch.
+std::optional<Pitch> parsePitch(std::string_view text);
+// The pitch in the window's spelling with its octave: "Eb4", never "D#4".
+std::string pitchName(Pitch pitch);
+// The pitch class of one of the window's twelve spellings, exactly as spelt.
+std::optional<int> pitchClassOf(std::string_view name);
+
+// The thirteen controls in the window's order: pedals A, B, C, 4 to 8, then
+// the knee levers LKL, LKR, K, RKL, RKR. An index into this is a control.
+inline constexpr std::array<std::string_view, ControlCount> ControlCaptions{
+    "A", "B", "C", "4", "5", "6", "7", "8", "LKL", "LKR", "K", "RKL", "RKR"};
+inline constexpr int PedalCount = 8; // controls 0 to 7 are pedals
+std::optional<int> controlIndex(std::string_view caption);
+
+enum class NeckId { E9th, C6th };
+inline constexpr std::array<std::string_view, 2> NeckNames{"E9th", "C6th"};
+
+struct Neck {
+    // String 1 (highest, nearest the player) first.
+    std::array<Pitch, StringCount> strings{};
+    // changes[control][string - 1]: the semitones the control moves the
+    // string, or nothing when the control leaves the string alone.
+    std::array<std::array<std::optional<int>, StringCount>, ControlCount> changes{};
+
+    Pitch open(int string) const { return strings.at(static_cast<std::size_t>(string - 1)); }
+    std::optional<int> change(int control, int string) const {
+        return changes.at(static_cast<std::size_t>(control))
+            .at(static_cast<std::size_t>(string - 1));
+    }
+    // Whether the control changes any string on this neck; one that does not
+    // does nothing at all there.
+    bool acts(int control) const;
+
+    bool operator==(const Neck&) const = default;
+};
+
+struct Copedent {
+    std::string name;
+    std::array<Neck, 2> necks{};
+
+    const Neck& neck(NeckId id) const { return necks[static_cast<std::size_t>(id)]; }
+    Neck& neck(NeckId id) { return necks[static_cast<std::size_t>(id)]; }
+
+    bool operator==(const Copedent&) const = default;
+};
+
+// The presets that ship with the program; Classic is the default.
+const Copedent& Classic();
+const Copedent& Standard();
+std::span<const Copedent* const> presets();
+// The preset of that exact name, or nullptr.
+const Copedent* presetNamed(std::string_view name);
+
+// What is wrong with a copedent built in memory (the editor's), in words, or
+// nothing when it is sound: the name's length and characters, the pitches'
+// octaves, the changes' range.
+std::optional<std::string> validate(const Copedent& copedent);
+
+// A set of engaged controls, bit i for control i.
+using Stance = std::uint16_t;
+constexpr bool engaged(Stance stance, int control) {
+    return (stance >> control) & 1U;
+}
+
+// The change a stance makes to a string: 0 when no control of the stance
+// moves it, the largest change when all are >= 0, the smallest when all are
+// <= 0; nothing for a split (one control raises the string, another lowers it).
+std::optional<int> stanceChange(const Neck& neck, Stance stance, int string);
+
+} // namespace tolvane::copedent
