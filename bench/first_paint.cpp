@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     tolvane::view::installFonts();
     const auto form = tolvane::CreateSteelGuitar();
     tolvane::view::FormWindow window(*form);
-    tolvane::view::reportErrorsInMessageBoxes(*form, &window);
+    const auto errorBox = tolvane::view::reportErrorsInMessageBoxes(*form, &window);
     tolvane::bench::QuitAfterPaint quit;
     window.installEventFilter(&quit);
     window.show();

@@ -6,16 +6,24 @@ namespace tolvane {
 
 namespace {
 
-// Restores the depth however the handler leaves.
-class DepthScope {
+// Restores the depth, and announces the end, however the handler leaves.
+class HandlerScope {
 public:
-    explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
-    ~DepthScope() { --depth_; }
-    DepthScope(const DepthScope&) = delete;
-    DepthScope& operator=(const DepthScope&) = delete;
+    HandlerScope(Dispatcher& dispatcher, int& depth, std::string_view name)
+        : dispatcher_(dispatcher), depth_(depth), name_(name) {
+        ++depth_;
+    }
+    ~HandlerScope() {
+        --depth_;
+        dispatcher_.finished.emit(name_, depth_);
+    }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
 
 private:
+    Dispatcher& dispatcher_;
     int& depth_;
+    std::string_view name_;
 };
 
 } // namespace
@@ -23,22 +31,20 @@ private:
 void Dispatcher::run(const Handler& handler, Control* sender) {
     if (!handler)
         return;
-    if (onStart)
-        onStart(handler.name, depth_);
+    started.emit(handler.name, depth_);
     const bool outermost = depth_ == 0;
-    DepthScope scope(depth_);
     if (!outermost) {
+        HandlerScope scope(*this, depth_, handler.name);
         handler.run(sender);
         return;
     }
     try {
+        HandlerScope scope(*this, depth_, handler.name);
         handler.run(sender);
     } catch (const std::exception& error) {
-        if (onError)
-            onError(error.what());
+        failed.emit(error.what());
     } catch (...) {
-        if (onError)
-            onError("unknown error in " + handler.name);
+        failed.emit("unknown error in " + handler.name);
     }
 }
 

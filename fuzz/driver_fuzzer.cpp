@@ -56,13 +56,9 @@ void runAsScript(std::string_view bytes) {
     driver::Driver driver(backend, out);
     // The driver reports an error escaping a handler as an error line; here it
     // is a bug of its own.
-    Dispatcher& dispatcher = backend.form().dispatcher;
-    const auto report = dispatcher.onError;
     std::string escaped;
-    dispatcher.onError = [&](std::string_view message) {
-        escaped = message;
-        report(message);
-    };
+    const Connection<std::string_view> watch(backend.form().dispatcher.failed,
+                                             [&](std::string_view message) { escaped = message; });
 
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -80,7 +76,6 @@ void runAsScript(std::string_view bytes) {
             fail("more than one error line for the line: " + std::string(line), out.str());
         checkForm(backend.form(), line);
     }
-    dispatcher.onError = nullptr;
 }
 
 // Reads the act stream; every read past the end gives zeros.
@@ -103,7 +98,8 @@ private:
 void runAsActs(std::string_view data) {
     const auto form = CreateSteelGuitar();
     std::string escaped;
-    form->dispatcher.onError = [&](std::string_view message) { escaped = message; };
+    const Connection<std::string_view> watch(form->dispatcher.failed,
+                                             [&](std::string_view message) { escaped = message; });
     const auto controls = form->controls();
     Bytes bytes(data);
     while (!bytes.done()) {

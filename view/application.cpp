@@ -7,12 +7,12 @@
 
 namespace tolvane::view {
 
-void reportErrorsInMessageBoxes(Form& form, QWidget* parent) {
-    form.dispatcher.onError = [parent](std::string_view message) {
-        QMessageBox::critical(
-            parent, QCoreApplication::applicationName(),
-            QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
-    };
+Connection<std::string_view> reportErrorsInMessageBoxes(Form& form, QWidget* parent) {
+    return {form.dispatcher.failed, [parent](std::string_view message) {
+                QMessageBox::critical(
+                    parent, QCoreApplication::applicationName(),
+                    QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+            }};
 }
 
 Application::Application(int& argc, char** argv) : qt_(argc, argv) {
@@ -21,11 +21,9 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv) {
 
 int Application::run(Form& form) {
     FormWindow window(form);
-    reportErrorsInMessageBoxes(form, &window);
+    const auto errorBox = reportErrorsInMessageBoxes(form, &window);
     window.show();
-    const int result = QApplication::exec();
-    form.dispatcher.onError = nullptr;
-    return result;
+    return QApplication::exec();
 }
 
 } // namespace tolvane::view

@@ -10,7 +10,8 @@ namespace tolvane::view {
 
 // Shows an error that escaped one of the form's handlers in a message box
 // titled with the executable's name; the window goes on working.
-void reportErrorsInMessageBoxes(Form& form, QWidget* parent);
+// The box is shown for as long as the returned connection lives.
+[[nodiscard]] Connection<std::string_view> reportErrorsInMessageBoxes(Form& form, QWidget* parent);
 
 class Application {
 public:

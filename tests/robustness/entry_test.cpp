@@ -146,7 +146,8 @@ TEST_P(EntryThroughControls, FindersKeepOnlyWhatTheEntryNames) {
     const Case& c = GetParam();
     const auto form = CreateSteelGuitar();
     std::vector<std::string> errors;
-    form->dispatcher.onError = [&](std::string_view message) { errors.emplace_back(message); };
+    form->dispatcher.failed.connect(
+        [&](std::string_view message) { errors.emplace_back(message); });
     if (c.mode == Mode::Chord)
         form->RadioButton4.userClick();
     const std::string scaleBefore = form->Label16.caption();
@@ -185,9 +186,8 @@ class EntryThroughWindow : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         form = CreateSteelGuitar();
-        form->dispatcher.onError = [this](std::string_view message) {
-            errors.emplace_back(message);
-        };
+        form->dispatcher.failed.connect(
+            [this](std::string_view message) { errors.emplace_back(message); });
         window = std::make_unique<view::FormWindow>(*form);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

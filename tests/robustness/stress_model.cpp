@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     // An error escaping a handler is a bug here, not an outcome.
     tolvane::Dispatcher& dispatcher = backend.form().dispatcher;
     std::string escaped;
-    dispatcher.onError = [&escaped](std::string_view message) { escaped = message; };
+    dispatcher.failed.connect([&escaped](std::string_view message) { escaped = message; });
     tolvane::robustness::RandomActions lines(seed);
     const long startKib = peakKib();
     for (long i = 0; i < actions; ++i) {

@@ -64,7 +64,7 @@ TEST(WidgetsStress, RandomActionsLeakNoWidgetObjectOrItem) {
     std::ostream out(&buffer);
     driver::Driver driver(backend, out);
     std::string escaped;
-    backend.form().dispatcher.onError = [&escaped](std::string_view m) { escaped = m; };
+    backend.form().dispatcher.failed.connect([&escaped](std::string_view m) { escaped = m; });
 
     const Census before = takeCensus(backend);
     ASSERT_EQ(before.cells.size(), 25u * 11u);

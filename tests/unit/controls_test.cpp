@@ -52,9 +52,9 @@ struct Window {
         a1.setChecked(true);
         b1.setChecked(true);
 
-        form.dispatcher.onStart = [this](std::string_view name, int depth) {
+        form.dispatcher.started.connect([this](std::string_view name, int depth) {
             log.push_back("start " + std::string(name) + "@" + std::to_string(depth));
-        };
+        });
         for (RadioButton* r : {&a1, &a2, &a3, &b1, &b2}) {
             r->OnClick = {r->name() + "Click", [this, r](Control*) {
                               log.push_back(r->name() + "Click sees " + radios());
@@ -251,7 +251,8 @@ TEST(Controls, ErrorEscapingAHandlerIsReportedAtTheOutermostAndTheProgramGoesOn)
         SCOPED_TRACE(c.name);
         Window w;
         std::vector<std::string> errors;
-        w.form.dispatcher.onError = [&](std::string_view message) { errors.emplace_back(message); };
+        w.form.dispatcher.failed.connect(
+            [&](std::string_view message) { errors.emplace_back(message); });
         bool fail = true;
         w.buttonClicksInner = true;
         w.inner.OnClick.run = [&](Control*) {
@@ -279,7 +280,8 @@ TEST(Controls, ErrorEscapingAHandlerIsReportedAtTheOutermostAndTheProgramGoesOn)
 TEST(Controls, ErrorInAnOutermostEditHandlerLeavesTheNewText) {
     Window w;
     std::vector<std::string> errors;
-    w.form.dispatcher.onError = [&](std::string_view message) { errors.emplace_back(message); };
+    w.form.dispatcher.failed.connect(
+        [&](std::string_view message) { errors.emplace_back(message); });
     w.edit.OnChange.run = [](Control*) { throw std::logic_error("bad entry"); };
     w.edit.userEdit("Q");
     EXPECT_EQ(errors, std::vector<std::string>{"bad entry"});
@@ -351,6 +353,53 @@ TEST(Controls, GridCellAnnouncesItsAddressOnlyOnAChange) {
     EXPECT_EQ(grid.cell(2, 1), "Ab");
     EXPECT_THROW(grid.cell(3, 0), std::out_of_range);
     EXPECT_THROW(grid.setCell(0, 2, "C"), std::out_of_range);
+}
+
+// The error box, the driver's trace and a test may all listen at once; each
+// hears every start, end and error for as long as its connection lives.
+TEST(Dispatcher, ObserversCoexistAndLeaveWhenTheirConnectionEnds) {
+    Dispatcher dispatcher;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    Handler inner{"Inner", [](Control*) { throw std::runtime_error("bad"); }};
+    Handler outer{"Outer", [&](Control*) { dispatcher.run(inner, nullptr); }};
+    auto record = [](std::vector<std::string>& log, std::string what) { log.push_back(what); };
+    {
+        const Connection<std::string_view, int> a(dispatcher.started, [&](auto n, int d) {
+            record(first, "start " + std::string(n) + "@" + std::to_string(d));
+        });
+        const Connection<std::string_view, int> b(dispatcher.finished, [&](auto n, int d) {
+            record(first, "end " + std::string(n) + "@" + std::to_string(d));
+        });
+        const Connection<std::string_view> c(dispatcher.failed, [&](auto m) {
+            record(second, "error " + std::string(m) + "@" + std::to_string(dispatcher.depth()));
+        });
+        dispatcher.run(outer, nullptr);
+    }
+    EXPECT_EQ(first, (std::vector<std::string>{"start Outer@0", "start Inner@1", "end Inner@1",
+                                               "end Outer@0"}));
+    EXPECT_EQ(second, std::vector<std::string>{"error bad@0"});
+
+    first.clear();
+    second.clear();
+    dispatcher.run(outer, nullptr); // nobody listens any more
+    EXPECT_TRUE(first.empty());
+    EXPECT_TRUE(second.empty());
+}
+
+TEST(Signal, ASlotMayDisconnectItselfOrConnectAnotherDuringTheEmit) {
+    Signal<int> changed;
+    std::vector<int> heard;
+    int self = 0;
+    self = changed.connect([&](int v) {
+        heard.push_back(v);
+        changed.disconnect(self);
+        changed.connect([&](int w) { heard.push_back(w * 10); });
+    });
+    changed.connect([&](int v) { heard.push_back(v + 100); });
+    changed.emit(1);
+    changed.emit(2);
+    EXPECT_EQ(heard, (std::vector<int>{1, 101, 102, 20}));
 }
 
 } // namespace

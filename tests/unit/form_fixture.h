@@ -63,12 +63,11 @@ struct WindowState {
 class FormTest : public ::testing::Test {
 protected:
     FormTest() {
-        form->dispatcher.onStart = [this](std::string_view handler, int depth) {
+        form->dispatcher.started.connect([this](std::string_view handler, int depth) {
             trace.push_back(std::string(handler) + "@" + std::to_string(depth));
-        };
-        form->dispatcher.onError = [this](std::string_view message) {
-            errors.emplace_back(message);
-        };
+        });
+        form->dispatcher.failed.connect(
+            [this](std::string_view message) { errors.emplace_back(message); });
     }
 
     ~FormTest() override { EXPECT_EQ(errors, std::vector<std::string>{}) << "a handler failed"; }

@@ -11,9 +11,9 @@ namespace {
 TEST(Startup, BuildingTheWindowRunsFormCreateAndTheInitialisationInsideIt) {
     auto window = std::make_unique<TSteelGuitar>();
     std::vector<std::string> trace;
-    window->dispatcher.onStart = [&](std::string_view handler, int depth) {
+    window->dispatcher.started.connect([&](std::string_view handler, int depth) {
         trace.push_back(std::string(handler) + "@" + std::to_string(depth));
-    };
+    });
     // The layout is in place and has run nothing; the grid is still empty.
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(window->StringGrid1.cell(0, 1), "");

@@ -230,9 +230,9 @@ TEST_F(DesktopTest, SpaceOnAFocusedRadioButtonChecksIt) {
 
 TEST_F(DesktopTest, ArrowsMoveTheCheckInARadioGroup) {
     std::vector<std::string> trace;
-    form->dispatcher.onStart = [&trace](std::string_view name, int depth) {
+    form->dispatcher.started.connect([&trace](std::string_view name, int depth) {
         trace.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::string(name));
-    };
+    });
     QWidget* note = widget("RadioButton3");
     note->setFocus(Qt::TabFocusReason);
     QTest::keyClick(note, Qt::Key_Down);
@@ -281,7 +281,7 @@ TEST_F(DesktopTest, EveryRequestCanBeMadeWithoutAMouse) {
 // ---- Errors ----------------------------------------------------------------
 
 TEST_F(DesktopTest, AnErrorInAHandlerShowsAMessageBoxAndTheWindowGoesOn) {
-    reportErrorsInMessageBoxes(*form, window.get());
+    const auto errorBox = reportErrorsInMessageBoxes(*form, window.get());
     form->Button15.OnClick =
         Handler{"Button15Click", [](Control*) { throw std::runtime_error("the submit broke"); }};
     QString title;

@@ -79,7 +79,8 @@ TEST_F(WindowTest, ClickOnTheTuningFrameRebuildsTheFretboard) {
     ASSERT_EQ(widget<QLabel>("Label1")->text(), "DN");
 
     std::vector<std::string> trace;
-    form->dispatcher.onStart = [&trace](std::string_view name, int) { trace.emplace_back(name); };
+    form->dispatcher.started.connect(
+        [&trace](std::string_view name, int) { trace.emplace_back(name); });
     // A point of the frame that no radio button covers.
     QWidget* frame = window->widgetFor("GroupBox1");
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 5, frame->height() - 5));
@@ -119,7 +120,7 @@ TEST_F(WindowTest, RadioClickChecksBeforeItsHandlerAndMirrorsTheGroup) {
 
 TEST_F(WindowTest, ClickOnTheCheckedRadioRunsNothing) {
     int handlers = 0;
-    form->dispatcher.onStart = [&handlers](std::string_view, int) { ++handlers; };
+    form->dispatcher.started.connect([&handlers](std::string_view, int) { ++handlers; });
     clickRadio("RadioButton1");
     EXPECT_EQ(handlers, 0);
     EXPECT_TRUE(widget<QRadioButton>("RadioButton1")->isChecked());
@@ -130,9 +131,9 @@ TEST_F(WindowTest, TypedDbBecomesCSharpWithoutASubmit) {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Backspace);
     std::vector<std::string> trace;
-    form->dispatcher.onStart = [&trace](std::string_view name, int depth) {
+    form->dispatcher.started.connect([&trace](std::string_view name, int depth) {
         trace.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::string(name));
-    };
+    });
     QTest::keyClicks(edit, "Db");
     EXPECT_EQ(edit->text(), "C#");
     EXPECT_EQ(form->Edit1.text(), "C#");

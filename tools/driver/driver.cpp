@@ -91,21 +91,18 @@ constexpr std::array<std::string_view, 13> indicatorLabels{
 
 } // namespace
 
-Driver::Driver(Backend& backend, std::ostream& out) : backend_(backend), out_(out) {
-    Dispatcher& dispatcher = backend_.form().dispatcher;
-    dispatcher.onStart = [this](std::string_view handler, int depth) {
-        if (trace_)
-            out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << "> " << handler
-                 << '\n';
-    };
-    dispatcher.onError = [this](std::string_view message) { error(message); };
-}
+Driver::Driver(Backend& backend, std::ostream& out)
+    : backend_(backend), out_(out),
+      traceConnection_(backend_.form().dispatcher.started,
+                       [this](std::string_view handler, int depth) {
+                           if (trace_)
+                               out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << "> "
+                                    << handler << '\n';
+                       }),
+      errorConnection_(backend_.form().dispatcher.failed,
+                       [this](std::string_view message) { error(message); }) {}
 
-Driver::~Driver() {
-    Dispatcher& dispatcher = backend_.form().dispatcher;
-    dispatcher.onStart = nullptr;
-    dispatcher.onError = nullptr;
-}
+Driver::~Driver() = default;
 
 void Driver::run(std::istream& in) {
     std::string line;

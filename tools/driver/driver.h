@@ -36,6 +36,8 @@ private:
     Backend& backend_;
     std::ostream& out_;
     bool trace_ = false;
+    Connection<std::string_view, int> traceConnection_;
+    Connection<std::string_view> errorConnection_;
 };
 
 // Runs a whole script through a new driver on the back end and returns what
