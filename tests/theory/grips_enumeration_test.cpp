@@ -217,9 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
     Presets, EveryGrip,
     testing::Combine(testing::Values("Classic", "Standard"),
                      testing::Values(copedent::NeckId::E9th, copedent::NeckId::C6th)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param)) +
-               std::string(copedent::NeckNames[std::size_t(std::get<1>(info.param))]);
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param)) +
+               std::string(copedent::NeckNames[std::size_t(std::get<1>(test.param))]);
     });
 
 } // namespace
