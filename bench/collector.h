@@ -1,0 +1,66 @@
+// Running a Google Benchmark program the way every Tolvane benchmark runs,
+// and collecting each benchmark's time per run for the figures printed after
+// Google Benchmark's own table (figures.h).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tolvane::bench {
+
+// Google Benchmark's console table, and beside it the time per run of each
+// benchmark: the median over the repetitions where there are several.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            const double nanos = run.GetAdjustedCPUTime() *
+                                 benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                 benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = nanos;
+            else if (run.run_type == Run::RT_Iteration && !medians_.contains(name))
+                single_[name] = nanos;
+        }
+    }
+
+    // The time per run in nanoseconds, or 0 for a benchmark that did not run.
+    double nanos(const std::string& name) const {
+        if (const auto m = medians_.find(name); m != medians_.end())
+            return m->second;
+        const auto s = single_.find(name);
+        return s == single_.end() ? 0 : s->second;
+    }
+
+private:
+    std::map<std::string, double> medians_;
+    std::map<std::string, double> single_;
+};
+
+// By default each benchmark runs five times, interleaved in random order so
+// that a noisy neighbour hits all of them alike, and the medians count.
+// Options given on the command line come after the defaults and win. False
+// when the command line holds an option Google Benchmark does not know.
+inline bool runBenchmarks(int argc, char** argv, Collector& collector) {
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    std::string minTime = "--benchmark_min_time=0.3";
+    std::vector<char*> args{argv[0], repetitions.data(), interleave.data(), aggregates.data(),
+                            minTime.data()};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    return true;
+}
+
+} // namespace tolvane::bench

@@ -1,0 +1,102 @@
+#include "theory/naming.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <tuple>
+
+namespace tolvane::theory {
+
+namespace {
+
+std::string_view spelling(int pc) {
+    return copedent::PitchClassNames[static_cast<std::size_t>(pitchClass(pc))];
+}
+
+int highestString(std::span<const int> strings) {
+    if (strings.empty())
+        throw std::invalid_argument("no strings to name");
+    for (const int s : strings) {
+        if (s < 1 || s > copedent::StringCount)
+            throw std::out_of_range("string " + std::to_string(s) + " is not 1 to 10");
+    }
+    return *std::max_element(strings.begin(), strings.end());
+}
+
+} // namespace
+
+std::string ChordName::text() const {
+    std::string name(spelling(root));
+    name += type->symbol;
+    if (bass != root) {
+        name += '/';
+        name += spelling(bass);
+    }
+    return name;
+}
+
+std::vector<ChordName> nameChord(std::span<const int> pitchClasses, int bass) {
+    ToneSet sounded = 0;
+    for (const int pc : pitchClasses)
+        sounded |= toneBit(pc);
+    std::vector<ChordName> names;
+    if (toneCount(sounded) < 3)
+        return names;
+    bass = pitchClass(bass);
+    for (const ChordType& type : vocabulary()) {
+        const bool mayLeaveOutFifth = requiredTones(type) != type.tones;
+        for (int root = 0; root < 12; ++root) {
+            const ToneSet tones = transposed(type.tones, root);
+            const ToneSet withoutFifth =
+                static_cast<ToneSet>(tones & ~toneBit(root + PerfectFifth));
+            if (sounded == tones)
+                names.push_back({root, &type, bass, false});
+            else if (mayLeaveOutFifth && sounded == withoutFifth)
+                names.push_back({root, &type, bass, true});
+        }
+    }
+    const auto rank = [](const ChordName& n) {
+        return std::make_tuple(n.fifthLeftOut, n.root != n.bass, toneCount(n.type->tones),
+                               vocabularyIndex(*n.type), n.root);
+    };
+    std::sort(names.begin(), names.end(),
+              [&](const ChordName& a, const ChordName& b) { return rank(a) < rank(b); });
+    return names;
+}
+
+std::vector<ChordName> nameStrings(std::span<const int, copedent::StringCount> openPitchClasses,
+                                   int fret, std::span<const int> strings) {
+    const int bassString = highestString(strings);
+    std::vector<int> sounded;
+    for (const int s : strings)
+        sounded.push_back(openPitchClasses[static_cast<std::size_t>(s - 1)] + fret);
+    return nameChord(sounded, openPitchClasses[static_cast<std::size_t>(bassString - 1)] + fret);
+}
+
+std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance stance, int fret,
+                                   std::span<const int> strings) {
+    std::array<int, copedent::StringCount> open{};
+    for (const int s : strings) {
+        if (s < 1 || s > copedent::StringCount)
+            throw std::out_of_range("string " + std::to_string(s) + " is not 1 to 10");
+        const auto change = copedent::stanceChange(neck, stance, s);
+        if (!change)
+            throw std::invalid_argument("the stance splits string " + std::to_string(s));
+        open[static_cast<std::size_t>(s - 1)] = neck.open(s).transposed(*change).pitchClass();
+    }
+    return nameStrings(open, fret, strings);
+}
+
+std::string namesText(std::span<const ChordName> names) {
+    if (names.empty())
+        return "none";
+    std::string text;
+    for (const ChordName& name : names) {
+        if (!text.empty())
+            text += ", ";
+        text += name.text();
+    }
+    return text;
+}
+
+} // namespace tolvane::theory

@@ -1,0 +1,50 @@
+// Naming what strings sound: every (root, type) of the vocabulary whose tones
+// are exactly the distinct pitch classes sounded, or those tones less a
+// perfect fifth the type may leave out, in the order that puts the name to
+// show alone first. Works on pitch classes, so that a caller can name what
+// the window's column 0 shows as well as what a neck sounds under a stance.
+#pragma once
+
+#include "copedent/copedent.h"
+#include "theory/chords.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tolvane::theory {
+
+struct ChordName {
+    int root = 0;                    // pitch class
+    const ChordType* type = nullptr; // a type of vocabulary()
+    int bass = 0;                    // pitch class
+    bool fifthLeftOut = false;
+
+    // "C", "Cm7b5", "E/Ab": the root in the window's spelling, the type's
+    // symbol, and "/" with the bass when the bass is not the root.
+    std::string text() const;
+    bool operator==(const ChordName&) const = default;
+};
+
+// Every name of the notes sounded (pitch classes, repeats allowed, in any
+// order) over the bass, best first: exact before fifth left out, root on the
+// bass before the others, types of fewer tones first, then the vocabulary's
+// order, then the root's pitch class from C. Fewer than three distinct pitch
+// classes have no name.
+std::vector<ChordName> nameChord(std::span<const int> pitchClasses, int bass);
+
+// The names of what `strings` (numbers 1 to 10, each once, any order) sound
+// at `fret` over open notes given per string (string 1 first), as the
+// window's column 0 holds them; the bass is the highest-numbered string's.
+// Throws std::out_of_range for a string outside 1 to 10, and
+// std::invalid_argument for no strings; the caller checks what a person typed.
+std::vector<ChordName> nameStrings(std::span<const int, copedent::StringCount> openPitchClasses,
+                                   int fret, std::span<const int> strings);
+// The same for a neck under a stance that splits no string.
+std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance stance, int fret,
+                                   std::span<const int> strings);
+
+// The names' texts joined by ", ", or "none".
+std::string namesText(std::span<const ChordName> names);
+
+} // namespace tolvane::theory
