@@ -109,8 +109,10 @@ private:
     }
 
     std::string readName() {
-        if (text_.empty())
+        if (text_.empty()) {
+            lineNumber_ = 1;
             fail(0, "the text is empty; a chart starts with \"copedent\", a tab and the name");
+        }
         // The name is taken as written, trailing spaces too, so that a copy
         // pastes back the same; a name holds no tab, so tabs after it are
         // empty cells.
@@ -122,11 +124,11 @@ private:
             fail(line.size(), "expected a tab and the name after \"copedent\"");
         const std::size_t nameAt = tab + 1;
         const auto nameEnd = line.find('\t', nameAt);
-        if (nameEnd != std::string_view::npos)
-            fail(nameEnd + 1, "unexpected text after the name");
-        const std::string_view name = line.substr(nameAt);
+        const std::string_view name = line.substr(nameAt, nameEnd - nameAt);
         if (const auto problem = nameProblem(name))
             fail(nameAt, *problem);
+        if (nameEnd != std::string_view::npos)
+            fail(nameEnd + 1, "unexpected text after the name");
         return std::string(name);
     }
 
