@@ -1,5 +1,7 @@
 #include "copedent.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -159,20 +161,25 @@ const Copedent* presetNamed(std::string_view name) {
     return nullptr;
 }
 
-std::optional<std::string> validate(const Copedent& copedent) {
-    if (copedent.name.empty() || copedent.name.size() > MaxNameLength)
+std::optional<std::string> nameProblem(std::string_view name) {
+    if (utf8::firstInvalidByte(name))
+        return "the name is not UTF-8 text";
+    if (name.empty() || utf8::characterCount(name) > MaxNameLength)
         return "the name must be 1 to 64 characters";
-    // Counted in code points: a UTF-8 continuation byte starts no character.
-    const auto characters = std::count_if(copedent.name.begin(), copedent.name.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    });
-    if (characters > static_cast<long>(MaxNameLength))
-        return "the name must be 1 to 64 characters";
-    for (const char c : copedent.name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F)
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto u = static_cast<unsigned char>(name[i]);
+        // U+0080 to U+009F (the C1 controls) are 0xC2 0x80 to 0xC2 0x9F.
+        const bool c1 =
+            u == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (u < 0x20 || u == 0x7F || c1)
             return "the name must not hold control characters";
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> validate(const Copedent& copedent) {
+    if (auto problem = nameProblem(copedent.name))
+        return problem;
     for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
         const Neck& neck = copedent.necks[n];
         const std::string where(NeckNames[n]);

@@ -94,6 +94,10 @@ std::span<const Copedent* const> presets();
 // The preset of that exact name, or nullptr.
 const Copedent* presetNamed(std::string_view name);
 
+// What is wrong with a copedent's name, or nothing: it must be well-formed
+// UTF-8 of 1 to 64 characters with no control character (C0, DEL or C1).
+std::optional<std::string> nameProblem(std::string_view name);
+
 // What is wrong with a copedent built in memory (the editor's), in words, or
 // nothing when it is sound: the name's length and characters, the pitches'
 // octaves, the changes' range.

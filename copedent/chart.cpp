@@ -1,0 +1,258 @@
+// The plain-text chart that goes through the clipboard: tab-separated, one
+// row per string, one column per control, as players keep copedents in
+// spreadsheets. The reader takes what a spreadsheet or an editor adds to a
+// copied chart (Windows line ends, trailing blanks, cut-off empty cells) and
+// nothing else, and names the line and column of the first thing wrong.
+#include "io.h"
+
+#include "utf8.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tolvane::copedent {
+
+namespace {
+
+// Raised while reading, caught at the edge of readChart().
+struct Problem {
+    int line;
+    std::size_t column;
+    std::string what;
+};
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string_view withoutTrailing(std::string_view line, std::string_view blanks) {
+    const auto last = line.find_last_not_of(blanks);
+    return last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1);
+}
+
+struct Field {
+    std::string_view text;
+    std::size_t offset; // in bytes from the start of the line
+};
+
+std::vector<Field> fieldsOf(std::string_view line) {
+    std::vector<Field> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            fields.push_back({line.substr(start), start});
+            return fields;
+        }
+        fields.push_back({line.substr(start, tab - start), start});
+        start = tab + 1;
+    }
+}
+
+// "0", "+1" to "+4", "-1" to "-4", as toChart() writes them.
+std::optional<int> changeOf(std::string_view cell) {
+    if (cell == "0")
+        return 0;
+    if (cell.size() != 2 || (cell[0] != '+' && cell[0] != '-'))
+        return std::nullopt;
+    const int size = cell[1] - '0';
+    if (size < 1 || size > MaxChange)
+        return std::nullopt;
+    return cell[0] == '+' ? size : -size;
+}
+
+class ChartReader {
+public:
+    explicit ChartReader(std::string_view text) : text_(text) {}
+
+    Copedent read() {
+        Copedent copedent;
+        copedent.name = readName();
+        for (std::size_t n = 0; n < NeckNames.size(); ++n) {
+            if (n > 0)
+                readSeparator(NeckNames[n]);
+            readHeader(NeckNames[n]);
+            for (int s = 1; s <= StringCount; ++s)
+                readString(NeckNames[n], s, copedent.necks[n]);
+        }
+        readEnd();
+        return copedent;
+    }
+
+private:
+    // The next line without its line end, or nothing past the end of the text.
+    std::optional<std::string_view> nextLine() {
+        if (at_ >= text_.size())
+            return std::nullopt;
+        const auto newline = text_.find('\n', at_);
+        const auto end = newline == std::string_view::npos ? text_.size() : newline;
+        std::string_view line = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        ++lineNumber_;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        line_ = line;
+        return line;
+    }
+
+    std::string_view lineExpected(std::string_view what) {
+        if (const auto line = nextLine())
+            return *line;
+        ++lineNumber_;
+        line_ = {};
+        fail(0, "the chart ends here; expected " + std::string(what));
+    }
+
+    [[noreturn]] void fail(std::size_t offset, std::string what) const {
+        const std::size_t column = utf8::characterCount(line_.substr(0, offset)) + 1;
+        throw Problem{lineNumber_, column, std::move(what)};
+    }
+
+    std::string readName() {
+        if (text_.empty()) {
+            lineNumber_ = 1;
+            fail(0, "the text is empty; a chart starts with \"copedent\", a tab and the name");
+        }
+        // The name is taken as written, trailing spaces too, so that a copy
+        // pastes back the same; a name holds no tab, so tabs after it are
+        // empty cells.
+        const std::string_view line = withoutTrailing(lineExpected("the name"), "\t");
+        const auto tab = line.find('\t');
+        if (line.substr(0, tab) != "copedent")
+            fail(0, "expected \"copedent\", a tab and the name");
+        if (tab == std::string_view::npos)
+            fail(line.size(), "expected a tab and the name after \"copedent\"");
+        const std::size_t nameAt = tab + 1;
+        const auto nameEnd = line.find('\t', nameAt);
+        const std::string_view name = line.substr(nameAt, nameEnd - nameAt);
+        if (const auto problem = nameProblem(name))
+            fail(nameAt, *problem);
+        if (nameEnd != std::string_view::npos)
+            fail(nameEnd + 1, "unexpected text after the name");
+        return std::string(name);
+    }
+
+    void readSeparator(std::string_view nextNeck) {
+        const std::string_view line =
+            lineExpected("an empty line, then the " + std::string(nextNeck) + " neck");
+        if (!withoutTrailing(line, " \t").empty())
+            fail(0, "expected an empty line between the necks");
+    }
+
+    void readHeader(std::string_view neck) {
+        const std::string_view line =
+            withoutTrailing(lineExpected("the " + std::string(neck) + " header"), " \t");
+        std::vector<std::string_view> expected{neck, "open"};
+        expected.insert(expected.end(), ControlCaptions.begin(), ControlCaptions.end());
+        const std::vector<Field> fields = fieldsOf(line);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (i >= fields.size())
+                fail(line.size(), "expected a tab and " + inQuotes(expected[i]));
+            if (fields[i].text != expected[i])
+                fail(fields[i].offset,
+                     "expected " + inQuotes(expected[i]) + ", found " + inQuotes(fields[i].text));
+        }
+        if (fields.size() > expected.size())
+            fail(fields[expected.size()].offset, "unexpected text after \"RKR\"");
+    }
+
+    void readString(std::string_view neck, int string, Neck& into) {
+        const std::string number = std::to_string(string);
+        const std::string_view line =
+            withoutTrailing(lineExpected("string " + number + " of " + std::string(neck)), " \t");
+        const std::vector<Field> fields = fieldsOf(line);
+        if (fields[0].text != number)
+            fail(0, "expected string " + number + " of " + std::string(neck) + ", found " +
+                        inQuotes(fields[0].text));
+        if (fields.size() < 2)
+            fail(line.size(), "expected a tab and the open pitch of string " + number);
+        const auto open = parsePitch(fields[1].text);
+        if (!open)
+            fail(fields[1].offset, inQuotes(fields[1].text) +
+                                       " is not a pitch (A to G, maybe # or b, an octave 0 to 8)");
+        into.strings[static_cast<std::size_t>(string - 1)] = *open;
+
+        constexpr std::size_t firstCell = 2;
+        if (fields.size() > firstCell + ControlCount)
+            fail(fields[firstCell + ControlCount].offset,
+                 "more than 13 cells: the last control is RKR");
+        for (std::size_t i = firstCell; i < fields.size(); ++i) {
+            const Field& cell = fields[i];
+            if (cell.text.empty())
+                continue;
+            const auto change = changeOf(cell.text);
+            if (!change)
+                fail(cell.offset, inQuotes(cell.text) + " under " +
+                                      std::string(ControlCaptions[i - firstCell]) +
+                                      " is not a change (empty, 0, +1 to +4 or -1 to -4)");
+            into.changes[i - firstCell][static_cast<std::size_t>(string - 1)] = *change;
+        }
+    }
+
+    void readEnd() {
+        while (const auto line = nextLine()) {
+            const auto text = line->find_first_not_of(" \t");
+            if (text != std::string_view::npos)
+                fail(text, "unexpected text after the C6th neck");
+        }
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int lineNumber_ = 0;
+    std::string_view line_;
+};
+
+std::string located(int line, std::size_t column, std::string_view what) {
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+           std::string(what);
+}
+
+} // namespace
+
+std::string toChart(const Copedent& copedent) {
+    std::string out = "copedent\t" + copedent.name + "\n";
+    for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
+        const Neck& neck = copedent.necks[n];
+        if (n > 0)
+            out += "\n";
+        out += std::string(NeckNames[n]) + "\topen";
+        for (std::string_view caption : ControlCaptions)
+            out += "\t" + std::string(caption);
+        out += "\n";
+        for (int s = 1; s <= StringCount; ++s) {
+            out += std::to_string(s) + "\t" + pitchName(neck.open(s));
+            for (int control = 0; control < ControlCount; ++control) {
+                out += "\t";
+                if (const auto change = neck.change(control, s))
+                    out += (*change > 0 ? "+" : "") + std::to_string(*change);
+            }
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+LoadResult readChart(std::string_view text) {
+    if (const auto bad = utf8::firstInvalidByte(text)) {
+        const std::string_view before = text.substr(0, *bad);
+        const auto lineStart = before.rfind('\n');
+        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+        const std::size_t column = utf8::characterCount(before.substr(
+                                       lineStart == std::string_view::npos ? 0 : lineStart + 1)) +
+                                   1;
+        return LoadResult::failure(located(static_cast<int>(line), column, "not UTF-8 text"));
+    }
+    try {
+        Copedent copedent = ChartReader(text).read();
+        // Every rule of validate() was checked above at its place; this is a
+        // last guard that no unsound copedent leaves the reader.
+        if (const auto problem = validate(copedent))
+            return LoadResult::failure(located(1, 1, *problem));
+        return copedent;
+    } catch (const Problem& problem) {
+        return LoadResult::failure(located(problem.line, problem.column, problem.what));
+    }
+}
+
+} // namespace tolvane::copedent

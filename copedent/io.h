@@ -1,0 +1,84 @@
+// Reading and writing copedents: the JSON file a player saves and loads, and
+// the tab-separated chart that goes through the clipboard. Every reader gives
+// either a sound copedent (one that passes validate()) or one message that
+// says what is wrong and where; it never gives half a copedent. Writing a
+// file to disk safely (a temporary name renamed into place) and showing the
+// message are the caller's business.
+#pragma once
+
+#include "copedent.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace tolvane::copedent {
+
+// Copedent files are small; anything bigger is not one, and is refused before
+// it is read.
+inline constexpr std::size_t MaxFileBytes = 64 * 1024;
+inline constexpr std::string_view FileFormat = "tolvane-copedent";
+inline constexpr int FileVersion = 1;
+
+// A copedent read, or the message saying why there is none.
+class LoadResult {
+public:
+    LoadResult(Copedent copedent) : value_(std::move(copedent)) {}
+    static LoadResult failure(std::string message) {
+        return LoadResult(Message{std::move(message)});
+    }
+
+    bool ok() const { return std::holds_alternative<Copedent>(value_); }
+    explicit operator bool() const { return ok(); }
+    // Only when ok(); std::bad_variant_access otherwise.
+    const Copedent& copedent() const { return std::get<Copedent>(value_); }
+    // Empty when ok().
+    std::string_view error() const {
+        const auto* message = std::get_if<Message>(&value_);
+        return message ? std::string_view(message->text) : std::string_view();
+    }
+
+private:
+    struct Message {
+        std::string text;
+    };
+    explicit LoadResult(Message message) : value_(std::move(message)) {}
+    std::variant<Copedent, Message> value_;
+};
+
+// The file, pretty-printed with stable bytes: the keys in the order of the
+// format (format, version, name, necks; E9th then C6th; strings then
+// changes), controls in the window's order, strings ascending, pitches in the
+// window's spelling ("Eb4"), only the controls that change something. Ends
+// with a newline. The copedent must pass validate().
+std::string toJson(const Copedent& copedent);
+
+// Reads a file's bytes. `source` names them in the message, which reads
+// "SOURCE: WHERE: WHAT" (WHERE, a dotted path such as necks.E9th.changes.RKR,
+// is left out for the document as a whole).
+LoadResult readJson(std::string_view bytes, std::string_view source);
+
+// Reads a file: refuses what is missing, a folder, not a regular file,
+// unreadable or bigger than MaxFileBytes before reading it, then readJson()
+// with the path as the source.
+LoadResult loadFile(const std::filesystem::path& path);
+
+// The chart: line 1 "copedent<TAB>NAME", then for each neck (E9th, then C6th)
+// a header line (the neck, "open", the thirteen captions) and ten string
+// lines of fifteen fields (the number, the open pitch, one cell per control:
+// empty, "0", "+1" to "+4" or "-1" to "-4"), with one empty line between the
+// necks. Every line, the last included, ends with "\n".
+std::string toChart(const Copedent& copedent);
+
+// Reads a chart as toChart() writes it. Also accepts "\r\n" line ends, a last
+// line without a line end, blanks (spaces, tabs) at the ends of the header
+// and string lines, string lines short of trailing empty cells, tabs after
+// the name, and empty lines after the C6th neck. Anything else is an error
+// "line L, column C: WHAT", C counting characters from 1. The name is taken
+// as written, spaces included.
+LoadResult readChart(std::string_view text);
+
+} // namespace tolvane::copedent

@@ -1,0 +1,363 @@
+// The copedent file: writing it in its fixed layout, and reading it strictly.
+// nlohmann-json parses; this file adds what the parser lets pass (a key given
+// twice) and checks the document against the format, naming where it goes
+// wrong by its dotted path.
+#include "io.h"
+
+#include "utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace tolvane::copedent {
+
+namespace {
+
+using nlohmann::json;
+
+// Raised while reading, caught at the edge of readJson().
+struct Problem {
+    std::string where; // a dotted path, or empty for the whole document
+    std::string what;
+};
+
+[[noreturn]] void fail(std::string where, std::string what) {
+    throw Problem{std::move(where), std::move(what)};
+}
+
+std::string jsonText(std::string_view text) {
+    return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A value as the file wrote it, cut short so that a huge one keeps the
+// message readable. The input is well-formed UTF-8 by now; the cut backs up
+// to the start of a character.
+std::string shown(const json& value) {
+    constexpr std::size_t Longest = 40;
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() <= Longest)
+        return text;
+    std::size_t cut = Longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "...";
+}
+
+std::string joined(std::string_view where, std::string_view key) {
+    return where.empty() ? std::string(key) : std::string(where) + "." + std::string(key);
+}
+
+// Parses the bytes, refusing a key given twice in one object: nlohmann keeps
+// one of them silently, and a player's edit would be lost without a word.
+json parseWithoutDuplicates(std::string_view bytes) {
+    struct Container {
+        bool object = false;
+        std::set<std::string> keys;
+        std::string key;       // in an object: the key being read
+        std::size_t index = 0; // in an array: the element being read
+    };
+    std::vector<Container> open;
+    std::optional<Problem> duplicate;
+
+    const auto pathOfInnermost = [&] {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < open.size(); ++i) {
+            if (open[i].object)
+                path = joined(path, open[i].key);
+            else
+                path += "[" + std::to_string(open[i].index) + "]";
+        }
+        return path;
+    };
+    const auto finishedValue = [&] {
+        if (!open.empty() && !open.back().object)
+            ++open.back().index;
+    };
+
+    const json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+            open.push_back({true, {}, {}, 0});
+            break;
+        case json::parse_event_t::array_start:
+            open.push_back({false, {}, {}, 0});
+            break;
+        case json::parse_event_t::key: {
+            const auto& key = parsed.get_ref<const std::string&>();
+            if (!open.back().keys.insert(key).second && !duplicate)
+                duplicate = Problem{pathOfInnermost(), "key " + jsonText(key) + " appears twice"};
+            open.back().key = key;
+            break;
+        }
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            open.pop_back();
+            finishedValue();
+            break;
+        case json::parse_event_t::value:
+            finishedValue();
+            break;
+        }
+        return true;
+    };
+
+    json document;
+    try {
+        document = json::parse(bytes.begin(), bytes.end(), callback);
+    } catch (const json::exception& error) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+        std::string what = error.what();
+        if (const auto at = what.find("line "); at != std::string::npos)
+            what.erase(0, at);
+        else if (const auto end = what.find("] "); end != std::string::npos)
+            what.erase(0, end + 2);
+        fail("", "not JSON: " + what);
+    }
+    if (duplicate)
+        throw *duplicate;
+    return document;
+}
+
+const json& expectObject(const json& value, std::string_view where, std::string_view what) {
+    if (!value.is_object())
+        fail(std::string(where),
+             "expected " + std::string(what) + ", found " + std::string(value.type_name()));
+    return value;
+}
+
+// Every key of `allowed` present, none other. An unknown key is reported
+// first: it is most often a misspelt one, and its name is the better clue.
+void expectKeys(const json& object, std::string_view where,
+                std::initializer_list<std::string_view> allowed, std::string_view unknownWhat) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+            fail(std::string(where), "unknown " + std::string(unknownWhat) + " " + jsonText(key));
+    }
+    for (std::string_view key : allowed) {
+        if (!object.contains(key))
+            fail(std::string(where), "missing key " + jsonText(key));
+    }
+}
+
+// "1" to "10" exactly as written by toJson(); "01" or "+1" are refused so
+// that one string has one spelling.
+std::optional<int> stringNumber(std::string_view key) {
+    for (int s = 1; s <= StringCount; ++s) {
+        if (key == std::to_string(s))
+            return s;
+    }
+    return std::nullopt;
+}
+
+void readStrings(const json& strings, const std::string& where, Neck& neck) {
+    if (!strings.is_array())
+        fail(where, "expected an array of 10 pitches, found " + std::string(strings.type_name()));
+    if (strings.size() != StringCount)
+        fail(where, std::to_string(strings.size()) + " strings, expected 10");
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+        const json& pitch = strings[i];
+        const std::string string = "string " + std::to_string(i + 1) + ": ";
+        if (!pitch.is_string())
+            fail(where, string + "expected a pitch such as \"Eb4\", found " + shown(pitch));
+        const auto parsed = parsePitch(pitch.get_ref<const std::string&>());
+        if (!parsed)
+            fail(where, string + shown(pitch) +
+                            " is not a pitch (A to G, maybe # or b, an octave 0 to 8)");
+        neck.strings[i] = *parsed;
+    }
+}
+
+void readChanges(const json& changes, const std::string& where, Neck& neck) {
+    expectObject(changes, where, "an object of controls");
+    for (const auto& [caption, row] : changes.items()) {
+        const auto control = controlIndex(caption);
+        if (!control)
+            fail(where, "unknown control " + jsonText(caption) +
+                            " (the controls are A, B, C, 4 to 8, LKL, LKR, K, RKL, RKR)");
+        const std::string rowWhere = joined(where, caption);
+        expectObject(row, rowWhere, "an object of strings and changes");
+        for (const auto& [key, change] : row.items()) {
+            const auto string = stringNumber(key);
+            if (!string)
+                fail(rowWhere, "string " + jsonText(key) + " is not 1 to 10");
+            const std::string prefix = "string " + std::to_string(*string) + ": ";
+            if (!change.is_number_integer())
+                fail(rowWhere, prefix + "expected an integer -4 to +4, found " + shown(change));
+            const bool inRange = change.is_number_unsigned()
+                                     ? change.get<std::uint64_t>() <= MaxChange
+                                     : change.get<std::int64_t>() >= MinChange &&
+                                           change.get<std::int64_t>() <= MaxChange;
+            if (!inRange)
+                fail(rowWhere, prefix + "the change " + shown(change) + " is not -4 to +4");
+            neck.changes[static_cast<std::size_t>(*control)]
+                        [static_cast<std::size_t>(*string - 1)] = change.get<int>();
+        }
+    }
+}
+
+Copedent readDocument(const json& document) {
+    expectObject(document, "", "a JSON object");
+    // The format and the version first: a file of another kind or of a later
+    // version should say so rather than complain about its keys.
+    if (const auto format = document.find("format"); format != document.end()) {
+        if (!format->is_string() || format->get_ref<const std::string&>() != FileFormat)
+            fail("format", "expected " + jsonText(FileFormat) + ", found " + shown(*format) +
+                               " (not a Tolvane copedent)");
+    }
+    if (const auto version = document.find("version"); version != document.end()) {
+        if (!version->is_number_integer())
+            fail("version", "expected the integer 1, found " + shown(*version));
+        if (*version != FileVersion)
+            fail("version",
+                 "version " + shown(*version) + " is not supported (this program reads version 1)");
+    }
+    expectKeys(document, "", {"format", "version", "name", "necks"}, "key");
+
+    Copedent copedent;
+    const json& name = document["name"];
+    if (!name.is_string())
+        fail("name", "expected a string, found " + std::string(name.type_name()));
+    copedent.name = name.get<std::string>();
+    if (const auto problem = nameProblem(copedent.name))
+        fail("name", *problem);
+
+    const json& necks = expectObject(document["necks"], "necks", "an object of two necks");
+    expectKeys(necks, "necks", {NeckNames[0], NeckNames[1]}, "neck");
+    for (std::size_t n = 0; n < NeckNames.size(); ++n) {
+        const std::string where = joined("necks", NeckNames[n]);
+        const json& neck = expectObject(necks[std::string(NeckNames[n])], where,
+                                        "an object with strings and changes");
+        expectKeys(neck, where, {"strings", "changes"}, "key");
+        readStrings(neck["strings"], joined(where, "strings"), copedent.necks[n]);
+        readChanges(neck["changes"], joined(where, "changes"), copedent.necks[n]);
+    }
+    return copedent;
+}
+
+std::string tooBig(std::uintmax_t bytes) {
+    return std::to_string(bytes) + " bytes, more than the " + std::to_string(MaxFileBytes) +
+           " a copedent file may hold";
+}
+
+std::string message(std::string_view source, std::string_view where, std::string_view what) {
+    std::string text(source);
+    text += ": ";
+    if (!where.empty()) {
+        text += where;
+        text += ": ";
+    }
+    text += what;
+    return text;
+}
+
+} // namespace
+
+std::string toJson(const Copedent& copedent) {
+    std::string out = "{\n";
+    out += "  \"format\": " + jsonText(FileFormat) + ",\n";
+    out += "  \"version\": " + std::to_string(FileVersion) + ",\n";
+    out += "  \"name\": " + jsonText(copedent.name) + ",\n";
+    out += "  \"necks\": {\n";
+    for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
+        const Neck& neck = copedent.necks[n];
+        out += "    " + jsonText(NeckNames[n]) + ": {\n";
+        out += "      \"strings\": [";
+        for (int s = 1; s <= StringCount; ++s)
+            out += (s > 1 ? ", " : "") + jsonText(pitchName(neck.open(s)));
+        out += "],\n";
+        out += "      \"changes\": {";
+        bool first = true;
+        for (int control = 0; control < ControlCount; ++control) {
+            if (!neck.acts(control))
+                continue;
+            out += first ? "\n" : ",\n";
+            first = false;
+            out +=
+                "        " + jsonText(ControlCaptions[static_cast<std::size_t>(control)]) + ": {";
+            bool firstString = true;
+            for (int s = 1; s <= StringCount; ++s) {
+                if (const auto change = neck.change(control, s)) {
+                    out += firstString ? "" : ", ";
+                    firstString = false;
+                    out += jsonText(std::to_string(s)) + ": " + std::to_string(*change);
+                }
+            }
+            out += "}";
+        }
+        out += first ? "}\n" : "\n      }\n";
+        out += n + 1 < copedent.necks.size() ? "    },\n" : "    }\n";
+    }
+    out += "  }\n}\n";
+    return out;
+}
+
+LoadResult readJson(std::string_view bytes, std::string_view source) {
+    if (bytes.empty())
+        return LoadResult::failure(message(source, "", "the file is empty"));
+    if (bytes.size() > MaxFileBytes)
+        return LoadResult::failure(message(source, "", tooBig(bytes.size())));
+    if (const auto bad = utf8::firstInvalidByte(bytes)) {
+        const std::string_view before = bytes.substr(0, *bad);
+        const auto lineStart = before.rfind('\n');
+        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+        const auto column = *bad - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+        return LoadResult::failure(message(source, "",
+                                           "not UTF-8 text: a bad byte at line " +
+                                               std::to_string(line) + ", column " +
+                                               std::to_string(column)));
+    }
+    try {
+        Copedent copedent = readDocument(parseWithoutDuplicates(bytes));
+        // Every rule of validate() was checked above at its place; this is a
+        // last guard that no unsound copedent leaves the reader.
+        if (const auto problem = validate(copedent))
+            return LoadResult::failure(message(source, "", *problem));
+        return copedent;
+    } catch (const Problem& problem) {
+        return LoadResult::failure(message(source, problem.where, problem.what));
+    }
+}
+
+LoadResult loadFile(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const std::string source = path.string();
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found)
+        return LoadResult::failure(message(source, "", "no such file"));
+    if (error)
+        return LoadResult::failure(message(source, "", "cannot be read: " + error.message()));
+    if (fs::is_directory(status))
+        return LoadResult::failure(message(source, "", "is a folder, not a copedent file"));
+    if (!fs::is_regular_file(status))
+        return LoadResult::failure(message(source, "", "is not a regular file"));
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error)
+        return LoadResult::failure(message(source, "", "cannot be read: " + error.message()));
+    if (size > MaxFileBytes)
+        return LoadResult::failure(message(source, "", tooBig(size)));
+
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               &std::fclose);
+    if (!file)
+        return LoadResult::failure(
+            message(source, "", "cannot be read: " + std::generic_category().message(errno)));
+    // One byte more than allowed tells a file that grew since its size was
+    // taken.
+    std::string bytes(MaxFileBytes + 1, '\0');
+    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    if (std::ferror(file.get()))
+        return LoadResult::failure(
+            message(source, "", "cannot be read: " + std::generic_category().message(errno)));
+    bytes.resize(read);
+    return readJson(bytes, source);
+}
+
+} // namespace tolvane::copedent

@@ -1,0 +1,58 @@
+// Coverage-guided fuzzing of the two copedent readers: every input goes to the
+// JSON file reader and to the chart reader. Neither may crash, hang or give
+// an empty message; whatever either accepts must be a sound copedent that
+// writes and reads back the same through both forms, with the file's bytes
+// stable from one write to the next.
+#include "copedent/io.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace tolvane::copedent;
+
+[[noreturn]] void fail(std::string_view what, std::string_view detail) {
+    std::fprintf(stderr, "%.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
+                 static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+void check(const LoadResult& read, std::string_view reader) {
+    if (!read) {
+        if (read.error().empty())
+            fail(std::string(reader) + " refused the input without a message", "");
+        return;
+    }
+    const Copedent& copedent = read.copedent();
+    if (const auto problem = validate(copedent))
+        fail(std::string(reader) + " accepted an unsound copedent", *problem);
+
+    const std::string json = toJson(copedent);
+    const LoadResult fromJson = readJson(json, "written.json");
+    if (!fromJson)
+        fail(std::string(reader) + ": the written file does not read back", fromJson.error());
+    if (fromJson.copedent() != copedent)
+        fail(std::string(reader) + ": the written file reads back different", json);
+    if (toJson(fromJson.copedent()) != json)
+        fail(std::string(reader) + ": the file's bytes change from one write to the next", json);
+
+    const std::string chart = toChart(copedent);
+    const LoadResult fromChart = readChart(chart);
+    if (!fromChart)
+        fail(std::string(reader) + ": the written chart does not read back", fromChart.error());
+    if (fromChart.copedent() != copedent)
+        fail(std::string(reader) + ": the written chart reads back different", chart);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    check(readJson(bytes, "fuzz.json"), "the file reader");
+    check(readChart(bytes), "the chart reader");
+    return 0;
+}

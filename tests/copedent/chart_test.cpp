@@ -1,0 +1,235 @@
+// The clipboard chart: its exact text, copy then paste giving the same
+// copedent, what a spreadsheet or an editor may add, and the line and column
+// of everything else.
+#include "copedent/io.h"
+#include "samples.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tolvane::copedent {
+namespace {
+
+const char* const ClassicChart = "copedent\tClassic\n"
+                                 "E9th\topen\tA\tB\tC\t4\t5\t6\t7\t8\tLKL\tLKR\tK\tRKL\tRKR\n"
+                                 "1\tF#4\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                                 "2\tEb4\t\t\t\t\t\t\t\t\t\t\t\t\t-2\n"
+                                 "3\tAb3\t\t+1\t\t\t\t\t\t\t\t\t\t\t\n"
+                                 "4\tE3\t\t\t+2\t\t\t\t\t\t+1\t-1\t\t\t\n"
+                                 "5\tB2\t+2\t\t+2\t\t\t\t\t\t\t\t-1\t\t\n"
+                                 "6\tAb2\t\t+1\t\t\t\t\t\t\t\t\t\t-1\t\n"
+                                 "7\tF#2\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                                 "8\tE2\t\t\t\t\t\t\t\t\t+1\t-1\t\t\t\n"
+                                 "9\tD2\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                                 "10\tB1\t+2\t\t\t\t\t\t\t\t\t\t-1\t\t\n"
+                                 "\n"
+                                 "C6th\topen\tA\tB\tC\t4\t5\t6\t7\t8\tLKL\tLKR\tK\tRKL\tRKR\n"
+                                 "1\tG4\t\t\t\t\t+1\t\t\t\t\t\t\t0\t\n"
+                                 "2\tE4\t\t\t\t\t\t+1\t\t\t\t\t\t\t\n"
+                                 "3\tC4\t\t\t\t\t\t\t+2\t\t\t\t\t\t-1\n"
+                                 "4\tA3\t\t\t\t+2\t\t\t+2\t\t\t\t\t\t\n"
+                                 "5\tG3\t\t\t\t\t-1\t\t\t\t\t\t\t\t\n"
+                                 "6\tE3\t\t\t\t\t\t-1\t\t\t\t\t\t+2\t\n"
+                                 "7\tC3\t\t\t\t\t\t\t\t+1\t\t\t\t\t\n"
+                                 "8\tA2\t\t\t\t+2\t\t\t\t\t\t\t\t\t\n"
+                                 "9\tF2\t\t\t\t\t+1\t\t\t-1\t\t\t\t\t\n"
+                                 "10\tC2\t\t\t\t\t+2\t\t\t-3\t\t\t\t\t\n";
+
+TEST(Chart, ClassicIsWrittenExactly) {
+    EXPECT_EQ(toChart(Classic()), ClassicChart);
+}
+
+TEST(Chart, EveryStringLineHasFifteenFields) {
+    for (const auto& [why, copedent] : samples::all()) {
+        SCOPED_TRACE(why);
+        const std::string chart = toChart(copedent);
+        int lines = 0;
+        std::size_t at = 0;
+        while (at < chart.size()) {
+            const std::size_t end = chart.find('\n', at);
+            ASSERT_NE(end, std::string::npos) << "the last line ends with a newline";
+            const std::string line = chart.substr(at, end - at);
+            ++lines;
+            if (lines > 1 && lines != 13) {
+                EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 14) << "line " << lines;
+            }
+            at = end + 1;
+        }
+        EXPECT_EQ(lines, 24);
+    }
+}
+
+TEST(Chart, CopyThenPasteGivesTheSameCopedent) {
+    for (const auto& [why, copedent] : samples::all()) {
+        SCOPED_TRACE(why);
+        const LoadResult read = readChart(toChart(copedent));
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read.copedent(), copedent);
+    }
+}
+
+// Replaces the first `from` in the Classic chart.
+std::string classicWith(std::string_view from, std::string_view to) {
+    std::string chart = ClassicChart;
+    const auto at = chart.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        chart.replace(at, from.size(), to);
+    return chart;
+}
+
+std::string eachLine(std::string_view chart, std::string_view end) {
+    std::string out;
+    for (const char c : chart) {
+        if (c == '\n')
+            out += end;
+        else
+            out += c;
+    }
+    return out;
+}
+
+TEST(Chart, WhatEditorsAndSpreadsheetsAddIsAccepted) {
+    struct Case {
+        const char* why;
+        std::string text;
+    };
+    std::string withoutEmptyCells;
+    for (std::string_view rest = ClassicChart; !rest.empty();) {
+        const auto end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        while (line.ends_with('\t'))
+            line.remove_suffix(1);
+        withoutEmptyCells += std::string(line) + "\n";
+        rest.remove_prefix(end + 1);
+    }
+    const std::string chart = ClassicChart;
+    const std::vector<Case> cases{
+        {"Windows line ends", eachLine(chart, "\r\n")},
+        {"no newline at the end", chart.substr(0, chart.size() - 1)},
+        {"no CR LF at the end", eachLine(chart, "\r\n").substr(0, chart.size() + 22)},
+        {"blanks at the end of every line after the name",
+         "copedent\tClassic\n" +
+             eachLine(chart.substr(chart.find('\n') + 1, chart.size() - chart.find('\n') - 2),
+                      " \t \n") +
+             " \t \n"},
+        {"tabs after the name", classicWith("Classic\n", "Classic\t\t\n")},
+        {"trailing empty cells cut", withoutEmptyCells},
+        {"empty lines after", chart + "\n\n \t\n"},
+        {"blanks on the line between the necks", classicWith("\n\nC6th", "\n  \t\nC6th")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LoadResult read = readChart(c.text);
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read.copedent(), Classic());
+    }
+}
+
+TEST(Chart, ANameKeepsItsBlanksAndTakesAnyPrintableText) {
+    Copedent copedent = samples::everyChange();
+    copedent.name = " \xE2\x99\xAF  sharp rig \xF0\x9F\x8E\xB8 ";
+    const LoadResult read = readChart(toChart(copedent));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.copedent().name, copedent.name);
+}
+
+TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string message;
+    };
+    const std::string chart = ClassicChart;
+    const std::string notChange = " is not a change (empty, 0, +1 to +4 or -1 to -4)";
+    const std::vector<Case> cases{
+        {"empty", "",
+         "line 1, column 1: the text is empty; a chart starts with \"copedent\", a tab and the "
+         "name"},
+        {"empty first line", "\n" + chart,
+         "line 1, column 1: expected \"copedent\", a tab and the name"},
+        {"another first word", classicWith("copedent", "Copedent"),
+         "line 1, column 1: expected \"copedent\", a tab and the name"},
+        {"no name", classicWith("copedent\tClassic", "copedent"),
+         "line 1, column 9: expected a tab and the name after \"copedent\""},
+        {"only tabs after copedent", classicWith("copedent\tClassic", "copedent\t\t"),
+         "line 1, column 9: expected a tab and the name after \"copedent\""},
+        {"a second cell after the name", classicWith("Classic\n", "Classic\tE9th\n"),
+         "line 1, column 18: unexpected text after the name"},
+        {"columns count characters", classicWith("Classic\n", "Zo\xC3\xAB\tx\n"),
+         "line 1, column 14: unexpected text after the name"},
+        {"name too long", classicWith("Classic", std::string(65, 'n')),
+         "line 1, column 10: the name must be 1 to 64 characters"},
+        {"control character in the name",
+         classicWith("Classic", "Clas\x1B"
+                                "sic"),
+         "line 1, column 10: the name must not hold control characters"},
+        {"a CR alone inside the name", classicWith("Classic", "Clas\rsic"),
+         "line 1, column 10: the name must not hold control characters"},
+        {"invalid UTF-8", classicWith("Classic", "Cl\xC3\xA4ss\xFF"),
+         "line 1, column 15: not UTF-8 text"},
+        {"invalid UTF-8 further down", classicWith("D2", "D\xFF"),
+         "line 11, column 4: not UTF-8 text"},
+        {"header of the wrong neck", classicWith("E9th", "C6th"),
+         "line 2, column 1: expected \"E9th\", found \"C6th\""},
+        {"header without open", classicWith("E9th\topen", "E9th\tpitch"),
+         "line 2, column 6: expected \"open\", found \"pitch\""},
+        {"header with controls swapped", classicWith("\tLKL\tLKR", "\tLKR\tLKL"),
+         "line 2, column 27: expected \"LKL\", found \"LKR\""},
+        {"header short of a control", classicWith("\tRKL\tRKR\n", "\tRKL\n"),
+         "line 2, column 40: expected a tab and \"RKR\""},
+        {"header with an extra control", classicWith("\tRKL\tRKR\n", "\tRKL\tRKR\tX\n"),
+         "line 2, column 45: unexpected text after \"RKR\""},
+        {"strings out of order", classicWith("\n2\tEb4", "\n3\tEb4"),
+         "line 4, column 1: expected string 2 of E9th, found \"3\""},
+        {"string number with a zero", classicWith("\n2\tEb4", "\n02\tEb4"),
+         "line 4, column 1: expected string 2 of E9th, found \"02\""},
+        {"a string line missing", classicWith("2\tEb4\t\t\t\t\t\t\t\t\t\t\t\t\t-2\n", ""),
+         "line 4, column 1: expected string 2 of E9th, found \"3\""},
+        {"no open pitch", classicWith("\n7\tF#2\t\t\t\t\t\t\t\t\t\t\t\t\t\n", "\n7\n"),
+         "line 9, column 2: expected a tab and the open pitch of string 7"},
+        {"a bad open pitch", classicWith("\tAb3", "\tAb9"),
+         "line 5, column 3: \"Ab9\" is not a pitch (A to G, maybe # or b, an octave 0 to 8)"},
+        {"an empty open pitch", classicWith("\tAb3", "\t"),
+         "line 5, column 3: \"\" is not a pitch (A to G, maybe # or b, an octave 0 to 8)"},
+        {"an unsigned change", classicWith("\t-2\n", "\t2\n"),
+         "line 4, column 19: \"2\" under RKR" + notChange},
+        {"a change of 5", classicWith("\t-2\n", "\t-5\n"),
+         "line 4, column 19: \"-5\" under RKR" + notChange},
+        {"a signed zero", classicWith("\t-2\n", "\t+0\n"),
+         "line 4, column 19: \"+0\" under RKR" + notChange},
+        {"a blank before a change", classicWith("\t+1\t\t\t\t\t\t\t\t\t\t\t\n", "\t +1\t\n"),
+         "line 5, column 8: \" +1\" under B" + notChange},
+        {"a word in a cell", classicWith("\t\t+1", "\tup\t+1"),
+         "line 5, column 7: \"up\" under A" + notChange},
+        {"a fourteenth cell", classicWith("\t-2\n", "\t-2\t+1\n"),
+         "line 4, column 22: more than 13 cells: the last control is RKR"},
+        {"no line between the necks", classicWith("\n\nC6th", "\nC6th"),
+         "line 13, column 1: expected an empty line between the necks"},
+        {"ends inside E9th", chart.substr(0, chart.find("9\tD2")),
+         "line 11, column 1: the chart ends here; expected string 9 of E9th"},
+        {"ends after E9th", chart.substr(0, chart.find("\nC6th")),
+         "line 13, column 1: the chart ends here; expected an empty line, then the C6th neck"},
+        {"ends before the C6th header", chart.substr(0, chart.find("C6th")),
+         "line 14, column 1: the chart ends here; expected the C6th header"},
+        {"ends at the last string", chart.substr(0, chart.find("10\tC2")),
+         "line 24, column 1: the chart ends here; expected string 10 of C6th"},
+        {"text after the chart", chart + "\n  extra",
+         "line 26, column 3: unexpected text after the C6th neck"},
+        {"a JSON file", "{\n  \"format\": \"tolvane-copedent\"\n}\n",
+         "line 1, column 1: expected \"copedent\", a tab and the name"},
+        {"old Mac line ends", eachLine(chart, "\r"),
+         "line 1, column 10: the name must not hold control characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LoadResult read = readChart(c.text);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), c.message);
+    }
+}
+
+} // namespace
+} // namespace tolvane::copedent
