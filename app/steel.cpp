@@ -65,20 +65,7 @@ const Wiring wiring[] = {
 
 } // namespace
 
-TSteelGuitar::TSteelGuitar()
-    : Form("SteelGuitar"), controls_{&StringGrid1,   &Button1,       &Edit1,         &Button2,
-                                     &Button3,       &Button4,       &Button5,       &Button6,
-                                     &Button7,       &Button8,       &Button9,       &Button10,
-                                     &Button11,      &Button12,      &Button13,      &Button14,
-                                     &Label1,        &Label2,        &Label3,        &Label4,
-                                     &Label5,        &Label6,        &Label7,        &Label8,
-                                     &Label9,        &GroupBox1,     &RadioButton1,  &RadioButton2,
-                                     &Button15,      &Label10,       &Label11,       &Label12,
-                                     &Label13,       &Label14,       &Label15,       &GroupBox2,
-                                     &RadioButton3,  &RadioButton4,  &GroupBox3,     &RadioButton5,
-                                     &RadioButton6,  &RadioButton7,  &RadioButton8,  &RadioButton9,
-                                     &RadioButton10, &RadioButton11, &RadioButton12, &Label16,
-                                     &ListBox1,      &Button16,      &Label17} {
+TSteelGuitar::TSteelGuitar() : Form("SteelGuitar") {
     // The global is valid before the layout builds the controls, as during
     // start-up anything may reach the form through it.
     SteelGuitar = this;
@@ -89,12 +76,6 @@ TSteelGuitar::TSteelGuitar()
 TSteelGuitar::~TSteelGuitar() {
     if (SteelGuitar == this)
         SteelGuitar = nullptr;
-}
-
-Control* TSteelGuitar::findControl(std::string_view name) const {
-    const auto found = std::find_if(controls_.begin(), controls_.end(),
-                                    [name](const Control* c) { return c->name() == name; });
-    return found == controls_.end() ? nullptr : *found;
 }
 
 // Loading the layout fires no handler: none is attached yet.
@@ -146,6 +127,10 @@ void TSteelGuitar::applyLayout() {
             control->setCaption(row.text);
             break;
         }
+    }
+    for (const Control* control : controls()) {
+        if (!control->parent())
+            throw std::logic_error("control without a layout row: " + control->name());
     }
 }
 

@@ -1,20 +1,21 @@
 // The main window of Tolvane: the form class TSteelGuitar with its 51
 // controls and 30 event handlers.
 //
-// The form holds no state of its own: everything lives in the controls. It
-// declares the controls and the handlers; the layout and event-wiring tables
-// (steel.cpp, layout.cpp) give the controls their places and connect their
-// events. The handlers are defined by subsystem: fretboard/ (initialisation
-// and tuning switch), toggles/ (pedals and knee levers), finder/ (submit,
-// note and chord finders, finder controls).
+// The window's state lives in its controls; the form adds only the copedent
+// in force, which says what the open strings are and what each pedal and
+// lever does. The form declares the controls and the handlers; each control
+// registers itself with the form as it is constructed, and the layout and
+// event-wiring tables (layout.cpp, steel.cpp) give the controls their places
+// and connect their events. The handlers (handlers.cpp) are thin bindings of
+// the subsystem libraries to this form's controls: fretboard/ (the fill, the
+// initialisation, the tuning switch), toggles/ (pedals and knee levers),
+// finder/ (the submit, the note and chord finders).
 #pragma once
 
 #include "controls/controls.h"
+#include "copedent/copedent.h"
 
-#include <array>
 #include <memory>
-#include <span>
-#include <string_view>
 
 namespace tolvane {
 
@@ -24,57 +25,57 @@ public:
     ~TSteelGuitar() override;
 
     // The controls, in the order the class declares them.
-    StringGrid StringGrid1{"StringGrid1"};
-    Button Button1{"Button1"};
-    Edit Edit1{"Edit1"};
-    Button Button2{"Button2"};
-    Button Button3{"Button3"};
-    Button Button4{"Button4"};
-    Button Button5{"Button5"};
-    Button Button6{"Button6"};
-    Button Button7{"Button7"};
-    Button Button8{"Button8"};
-    Button Button9{"Button9"};
-    Button Button10{"Button10"};
-    Button Button11{"Button11"};
-    Button Button12{"Button12"};
-    Button Button13{"Button13"};
-    Button Button14{"Button14"};
-    Label Label1{"Label1"};
-    Label Label2{"Label2"};
-    Label Label3{"Label3"};
-    Label Label4{"Label4"};
-    Label Label5{"Label5"};
-    Label Label6{"Label6"};
-    Label Label7{"Label7"};
-    Label Label8{"Label8"};
-    Label Label9{"Label9"};
-    GroupBox GroupBox1{"GroupBox1"};
-    RadioButton RadioButton1{"RadioButton1"};
-    RadioButton RadioButton2{"RadioButton2"};
-    Button Button15{"Button15"};
-    Label Label10{"Label10"};
-    Label Label11{"Label11"};
-    Label Label12{"Label12"};
-    Label Label13{"Label13"};
-    Label Label14{"Label14"};
-    Label Label15{"Label15"};
-    GroupBox GroupBox2{"GroupBox2"};
-    RadioButton RadioButton3{"RadioButton3"};
-    RadioButton RadioButton4{"RadioButton4"};
-    GroupBox GroupBox3{"GroupBox3"};
-    RadioButton RadioButton5{"RadioButton5"};
-    RadioButton RadioButton6{"RadioButton6"};
-    RadioButton RadioButton7{"RadioButton7"};
-    RadioButton RadioButton8{"RadioButton8"};
-    RadioButton RadioButton9{"RadioButton9"};
-    RadioButton RadioButton10{"RadioButton10"};
-    RadioButton RadioButton11{"RadioButton11"};
-    RadioButton RadioButton12{"RadioButton12"};
-    Label Label16{"Label16"};
-    ListBox ListBox1{"ListBox1"};
-    Button Button16{"Button16"};
-    Label Label17{"Label17"};
+    StringGrid StringGrid1{*this, "StringGrid1"};
+    Button Button1{*this, "Button1"};
+    Edit Edit1{*this, "Edit1"};
+    Button Button2{*this, "Button2"};
+    Button Button3{*this, "Button3"};
+    Button Button4{*this, "Button4"};
+    Button Button5{*this, "Button5"};
+    Button Button6{*this, "Button6"};
+    Button Button7{*this, "Button7"};
+    Button Button8{*this, "Button8"};
+    Button Button9{*this, "Button9"};
+    Button Button10{*this, "Button10"};
+    Button Button11{*this, "Button11"};
+    Button Button12{*this, "Button12"};
+    Button Button13{*this, "Button13"};
+    Button Button14{*this, "Button14"};
+    Label Label1{*this, "Label1"};
+    Label Label2{*this, "Label2"};
+    Label Label3{*this, "Label3"};
+    Label Label4{*this, "Label4"};
+    Label Label5{*this, "Label5"};
+    Label Label6{*this, "Label6"};
+    Label Label7{*this, "Label7"};
+    Label Label8{*this, "Label8"};
+    Label Label9{*this, "Label9"};
+    GroupBox GroupBox1{*this, "GroupBox1"};
+    RadioButton RadioButton1{*this, "RadioButton1"};
+    RadioButton RadioButton2{*this, "RadioButton2"};
+    Button Button15{*this, "Button15"};
+    Label Label10{*this, "Label10"};
+    Label Label11{*this, "Label11"};
+    Label Label12{*this, "Label12"};
+    Label Label13{*this, "Label13"};
+    Label Label14{*this, "Label14"};
+    Label Label15{*this, "Label15"};
+    GroupBox GroupBox2{*this, "GroupBox2"};
+    RadioButton RadioButton3{*this, "RadioButton3"};
+    RadioButton RadioButton4{*this, "RadioButton4"};
+    GroupBox GroupBox3{*this, "GroupBox3"};
+    RadioButton RadioButton5{*this, "RadioButton5"};
+    RadioButton RadioButton6{*this, "RadioButton6"};
+    RadioButton RadioButton7{*this, "RadioButton7"};
+    RadioButton RadioButton8{*this, "RadioButton8"};
+    RadioButton RadioButton9{*this, "RadioButton9"};
+    RadioButton RadioButton10{*this, "RadioButton10"};
+    RadioButton RadioButton11{*this, "RadioButton11"};
+    RadioButton RadioButton12{*this, "RadioButton12"};
+    Label Label16{*this, "Label16"};
+    ListBox ListBox1{*this, "ListBox1"};
+    Button Button16{*this, "Button16"};
+    Label Label17{*this, "Label17"};
 
     // The event handlers, in the order the class declares them. Each takes the
     // control that fired it and ignores it.
@@ -109,21 +110,36 @@ public:
     void RadioButton11Click(Control* Sender);
     void RadioButton12Click(Control* Sender);
 
-    // Every control (the form itself excluded), in declaration order.
-    std::span<Control* const> controls() const { return controls_; }
-    // The control with that designer name, or nullptr.
-    Control* findControl(std::string_view name) const;
+    // The copedent in force; Classic until another is loaded.
+    const copedent::Copedent& copedent() const { return copedent_; }
+    // Puts a sound copedent (one that copedent::validate passes) in force:
+    // releases all thirteen indicators, then runs the initialisation through
+    // Button1's click. The tuning, the finder mode, the key, the chord type and
+    // Label16 stay as they are.
+    void loadCopedent(const copedent::Copedent& copedent);
+    // After a copedent is put in force.
+    Signal<> copedentChanged;
+
+    // The neck of the checked tuning, or nullptr while neither is checked.
+    const copedent::Neck* checkedNeck() const;
+    // The indicator label of a control, in the window's order (pedal A first).
+    Label& indicatorOf(int control);
+    Button& buttonOf(int control);
 
 private:
     void applyLayout();
     void wireEvents();
 
-    std::array<Control*, 51> controls_;
+    copedent::Copedent copedent_ = copedent::Classic();
 };
 
 // The one form instance; valid from the moment the form exists until it is
 // destroyed. FillFrets reaches the grid through it.
 extern TSteelGuitar* SteelGuitar;
+
+// Rewrites frets 1 to 24 of every string of SteelGuitar's grid from the open
+// notes in its column 0.
+void FillFrets();
 
 // Creates the form as the application does at start-up: the controls from
 // the layout, the events wired, SteelGuitar set, then FormCreate run.

@@ -21,6 +21,8 @@
 namespace tolvane::bench {
 namespace {
 
+const OpenNotes e9thOpen = openNotes(copedent::Classic().neck(copedent::NeckId::E9th));
+
 // The baseline: E9th's open notes, every fret computed, the frets that are
 // not a tone of the major chord of the key blanked, all into plain chars.
 // The key changes from run to run so that nothing can be computed once.
@@ -33,7 +35,7 @@ void BM_Baseline(benchmark::State& state) {
             tone[(key - 1 + index) % 12 + 1] = true;
         NoteNumber n = 1;
         for (int row = 0; row < StringCount; ++row) {
-            n = NoteNumberOf(E9thOpenNotes[static_cast<std::size_t>(row)], n);
+            n = NoteNumberOf(e9thOpen[static_cast<std::size_t>(row)], n);
             for (int fret = 0; fret < FretCount; ++fret) {
                 n = NextNoteNumber(n);
                 const std::string_view name = tone[n] ? ChromaticNames[n] : std::string_view{};
@@ -55,7 +57,8 @@ void BM_FillFrets(benchmark::State& state) {
     const auto form = CreateSteelGuitar();
     bool e9th = false;
     for (auto _ : state) {
-        WriteOpenNotes(*form, e9th ? E9thOpenNotes : C6thOpenNotes);
+        writeOpenNotes(form->StringGrid1, copedent::Classic().neck(e9th ? copedent::NeckId::E9th
+                                                                        : copedent::NeckId::C6th));
         FillFrets();
         e9th = !e9th;
     }

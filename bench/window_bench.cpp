@@ -63,7 +63,8 @@ Trial measure(const PaintCounter& paints, const std::function<void()>& act) {
 
 // The notes of every fret of one tuning, string by string, as the fretboard
 // shows them.
-std::vector<QString> fretTexts(const Tuning& tuning) {
+std::vector<QString> fretTexts(copedent::NeckId neck) {
+    const OpenNotes tuning = openNotes(copedent::Classic().neck(neck));
     std::vector<QString> texts;
     NoteNumber n = 1;
     for (std::string_view open : tuning) {
@@ -82,8 +83,8 @@ std::vector<QString> fretTexts(const Tuning& tuning) {
 class BareTable {
 public:
     BareTable(const StringGrid& grid, const QFont& font)
-        : table_(grid.rowCount(), grid.colCount()), texts_{fretTexts(E9thOpenNotes),
-                                                           fretTexts(C6thOpenNotes)} {
+        : table_(grid.rowCount(), grid.colCount()), texts_{fretTexts(copedent::NeckId::E9th),
+                                                           fretTexts(copedent::NeckId::C6th)} {
         table_.setWindowTitle(QStringLiteral("baseline"));
         table_.horizontalHeader()->hide();
         table_.verticalHeader()->hide();

@@ -26,6 +26,10 @@ std::string_view colorName(Color color) {
 
 Control::Control(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
 
+Control::Control(Form& owner, std::string name, Kind kind) : Control(std::move(name), kind) {
+    owner.controls_.push_back(this);
+}
+
 void Control::setParent(Control* parent) {
     if (parent_ == parent)
         return;
@@ -99,6 +103,14 @@ void Control::fire(const Handler& handler) {
 }
 
 // ---- Form, Button, GroupBox ------------------------------------------------
+
+Control* Form::findControl(std::string_view name) const {
+    for (Control* control : controls_) {
+        if (control->name() == name)
+            return control;
+    }
+    return nullptr;
+}
 
 Handler* Form::handler(Event event) {
     return event == Event::OnCreate ? &OnCreate : nullptr;

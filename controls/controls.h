@@ -58,6 +58,9 @@ class Form;
 class Control {
 public:
     Control(std::string name, Kind kind);
+    // A control that belongs to a form registers with it, in the order the
+    // form declares its controls; the form finds it by name from then on.
+    Control(Form& owner, std::string name, Kind kind);
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -102,6 +105,11 @@ public:
     // The handler slot for an event, or nullptr where the kind has no such event.
     virtual Handler* handler(Event event);
 
+    // A person's click on the control. Only a control that is showing takes
+    // it; on a label, a grid, an edit box or a list it does nothing (a person
+    // types into a box and selects in a list).
+    virtual void userClick() {}
+
 protected:
     // Runs a handler through the form's dispatcher, so that it is traced and
     // its errors are caught; outside a form it simply runs.
@@ -125,28 +133,40 @@ public:
     Handler OnCreate;
     Dispatcher dispatcher;
 
+    // Every control registered with the form (the form itself excluded), in
+    // the order they registered.
+    const std::vector<Control*>& controls() const { return controls_; }
+    // The registered control with that name, or nullptr.
+    Control* findControl(std::string_view name) const;
+
     // Runs OnCreate; the caller does this once, after every control exists
     // with its layout properties and before the window is first shown.
     void create() { fire(OnCreate); }
 
     Handler* handler(Event event) override;
+
+private:
+    friend class Control;
+    std::vector<Control*> controls_;
 };
 
 class Label : public Control {
 public:
     explicit Label(std::string name) : Control(std::move(name), Kind::Label) {}
+    Label(Form& owner, std::string name) : Control(owner, std::move(name), Kind::Label) {}
 };
 
 class Button : public Control {
 public:
     explicit Button(std::string name) : Control(std::move(name), Kind::Button) {}
+    Button(Form& owner, std::string name) : Control(owner, std::move(name), Kind::Button) {}
 
     Handler OnClick;
 
     // The program's click: runs OnClick at once, visible or not.
     void Click() { fire(OnClick); }
     // A person's click: only on a button that is showing.
-    void userClick();
+    void userClick() override;
 
     Handler* handler(Event event) override;
 };
@@ -155,6 +175,8 @@ public:
 class RadioButton : public Control {
 public:
     explicit RadioButton(std::string name) : Control(std::move(name), Kind::RadioButton) {}
+    RadioButton(Form& owner, std::string name)
+        : Control(owner, std::move(name), Kind::RadioButton) {}
 
     Handler OnClick;
 
@@ -165,7 +187,7 @@ public:
 
     // A person's click: on an unchecked button, unchecks the siblings, checks
     // this one, then runs OnClick; on a checked one, nothing.
-    void userClick();
+    void userClick() override;
 
     Handler* handler(Event event) override;
 
@@ -177,11 +199,12 @@ private:
 class GroupBox : public Control {
 public:
     explicit GroupBox(std::string name) : Control(std::move(name), Kind::GroupBox) {}
+    GroupBox(Form& owner, std::string name) : Control(owner, std::move(name), Kind::GroupBox) {}
 
     Handler OnClick;
 
     // A person's click on the frame, the caption or the empty inside.
-    void userClick();
+    void userClick() override;
 
     Handler* handler(Event event) override;
 };
@@ -191,6 +214,7 @@ public:
 class StringGrid : public Control {
 public:
     explicit StringGrid(std::string name) : Control(std::move(name), Kind::StringGrid) {}
+    StringGrid(Form& owner, std::string name) : Control(owner, std::move(name), Kind::StringGrid) {}
 
     int colCount() const { return colCount_; }
     int rowCount() const { return rowCount_; }
@@ -220,6 +244,7 @@ private:
 class Edit : public Control {
 public:
     explicit Edit(std::string name) : Control(std::move(name), Kind::Edit) {}
+    Edit(Form& owner, std::string name) : Control(owner, std::move(name), Kind::Edit) {}
 
     Handler OnChange;
 
@@ -242,6 +267,7 @@ private:
 class ListBox : public Control {
 public:
     explicit ListBox(std::string name) : Control(std::move(name), Kind::ListBox) {}
+    ListBox(Form& owner, std::string name) : Control(owner, std::move(name), Kind::ListBox) {}
 
     Handler OnClick;
 

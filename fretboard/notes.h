@@ -35,9 +35,4 @@ constexpr NoteNumber NextNoteNumber(NoteNumber n) {
     return n == 12 ? 1 : n + 1;
 }
 
-// The open notes of strings 1 to 10 in each neck tuning.
-using Tuning = std::array<std::string_view, 10>;
-inline constexpr Tuning E9thOpenNotes{"F#", "Eb", "Ab", "E", "B", "Ab", "F#", "E", "D", "B"};
-inline constexpr Tuning C6thOpenNotes{"G", "E", "C", "A", "G", "E", "C", "A", "F", "C"};
-
 } // namespace tolvane

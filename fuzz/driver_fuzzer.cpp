@@ -110,12 +110,7 @@ void runAsActs(std::string_view data) {
         case 1: { // a person's click on any control
             Control* control = controls[bytes.next() % controls.size()];
             what = "a click on " + control->name();
-            if (control->kind() == Kind::Button)
-                static_cast<Button*>(control)->userClick();
-            else if (control->kind() == Kind::RadioButton)
-                static_cast<RadioButton*>(control)->userClick();
-            else if (control->kind() == Kind::GroupBox)
-                static_cast<GroupBox*>(control)->userClick();
+            control->userClick();
             break;
         }
         case 2: { // the program's click of a button, visible or not

@@ -82,19 +82,7 @@ protected:
     void click(std::string_view name) {
         Control* control = form->findControl(name);
         ASSERT_NE(control, nullptr) << name;
-        switch (control->kind()) {
-        case Kind::Button:
-            static_cast<Button*>(control)->userClick();
-            break;
-        case Kind::RadioButton:
-            static_cast<RadioButton*>(control)->userClick();
-            break;
-        case Kind::GroupBox:
-            static_cast<GroupBox*>(control)->userClick();
-            break;
-        default:
-            FAIL() << name << " takes no click";
-        }
+        control->userClick();
     }
 
     // The entry typed over the whole text, then "Enter and submit".

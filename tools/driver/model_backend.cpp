@@ -11,19 +11,7 @@ bool ModelBackend::isVisible(const Control& control) {
 }
 
 void ModelBackend::click(Control& control) {
-    switch (control.kind()) {
-    case Kind::Button:
-        static_cast<Button&>(control).userClick();
-        break;
-    case Kind::RadioButton:
-        static_cast<RadioButton&>(control).userClick();
-        break;
-    case Kind::GroupBox:
-        static_cast<GroupBox&>(control).userClick();
-        break;
-    default: // a label or the grid: a click there does nothing
-        break;
-    }
+    control.userClick();
 }
 
 void ModelBackend::select(ListBox& list, int index) {
