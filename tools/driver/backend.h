@@ -45,6 +45,13 @@ public:
     virtual int selectedIndex(const ListBox& list) = 0;
     virtual std::string cell(const StringGrid& grid, int col, int row) = 0;
 
+    // The Copedent menu: a preset chosen, a file opened (as the Open dialog
+    // does once a file is picked), the chart "Copy as chart" gives. The first
+    // two return the error text, empty once the copedent is in force.
+    virtual std::string choosePreset(std::string_view name) = 0;
+    virtual std::string openCopedentFile(const std::string& path) = 0;
+    virtual std::string copedentChart() = 0;
+
     // Saves a picture of the whole window; returns an error text, empty on
     // success. A back end without a window says so.
     virtual std::string screenshot(const std::string& file) = 0;

@@ -2,6 +2,13 @@
 
 #include "text.h"
 
+#include "copedent/copedent.h"
+#include "theory/grips.h"
+#include "theory/naming.h"
+
+#include <algorithm>
+#include <optional>
+
 #include <array>
 #include <istream>
 #include <ostream>
@@ -11,14 +18,30 @@ namespace tolvane::driver {
 
 namespace {
 
-enum class Verb { Click, Select, Type, Paste, Backspace, Clear, Fire, Trace, Dump, Screenshot };
+enum class Verb {
+    Click,
+    Select,
+    Type,
+    Paste,
+    Backspace,
+    Clear,
+    Fire,
+    Trace,
+    Dump,
+    Screenshot,
+    Copedent,
+    CopedentFile,
+    CopedentChart,
+    Names,
+    Grips,
+};
 
 struct VerbInfo {
     std::string_view name;
     Verb verb;
 };
 
-constexpr std::array<VerbInfo, 10> verbs{{
+constexpr std::array<VerbInfo, 15> verbs{{
     {"click", Verb::Click},
     {"select", Verb::Select},
     {"type", Verb::Type},
@@ -29,6 +52,11 @@ constexpr std::array<VerbInfo, 10> verbs{{
     {"trace", Verb::Trace},
     {"dump", Verb::Dump},
     {"screenshot", Verb::Screenshot},
+    {"copedent", Verb::Copedent},
+    {"copedent-file", Verb::CopedentFile},
+    {"copedent-chart", Verb::CopedentChart},
+    {"names", Verb::Names},
+    {"grips", Verb::Grips},
 }};
 
 // Which kinds of control each verb that names one applies to.
@@ -74,6 +102,21 @@ int parseIndex(std::string_view text, int count) {
     for (const char c : digits)
         value = value * 10 + (c - '0');
     return value < count ? value : -2;
+}
+
+// A number of ASCII digits (leading zeros allowed) from low to high.
+std::optional<int> parseNumber(std::string_view text, int low, int high) {
+    if (text.empty() || text.size() > 4)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
 }
 
 std::string codePointName(char32_t c) {
@@ -164,6 +207,19 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
         error(hasArgument ? "trace takes on or off, not " + jsonString(argument)
                           : "trace needs on or off");
         return;
+    case Verb::Copedent:
+        return copedentVerb(argument);
+    case Verb::CopedentFile:
+        return copedentFile(argument);
+    case Verb::CopedentChart:
+        if (hasArgument)
+            return error("copedent-chart takes no argument");
+        out_ << backend_.copedentChart() << "end\n";
+        return;
+    case Verb::Names:
+        return names(argument);
+    case Verb::Grips:
+        return grips(argument);
     case Verb::Screenshot:
         if (!backend_.canScreenshot()) {
             error(backend_.screenshot({}));
@@ -280,6 +336,81 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
     default:
         break;
     }
+}
+
+void Driver::copedentVerb(std::string_view argument) {
+    if (argument.empty())
+        return error("copedent needs a preset name");
+    if (const std::string failure = backend_.choosePreset(argument); !failure.empty())
+        error(failure);
+}
+
+void Driver::copedentFile(std::string_view argument) {
+    if (argument.empty())
+        return error("copedent-file needs a file path");
+    if (const std::string failure = backend_.openCopedentFile(std::string(argument));
+        !failure.empty())
+        error(failure);
+}
+
+void Driver::names(std::string_view argument) {
+    const std::size_t blank = argument.find(' ');
+    if (argument.empty() || blank == std::string_view::npos)
+        return error("names needs a fret and strings: names FRET STRINGS");
+    const std::string_view fretText = argument.substr(0, blank);
+    const std::string_view stringsText = argument.substr(blank + 1);
+    const std::optional<int> fret = parseNumber(fretText, 0, theory::MaxFret);
+    if (!fret)
+        return error("the fret must be 0 to 24, not " + jsonString(fretText));
+    std::vector<int> strings;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t comma = stringsText.find(',', at);
+        const std::string_view item = stringsText.substr(at, comma - at);
+        const std::optional<int> string = parseNumber(item, 1, copedent::StringCount);
+        if (!string)
+            return error("the strings must be numbers 1 to 10 joined by commas, not " +
+                         jsonString(stringsText));
+        if (std::find(strings.begin(), strings.end(), *string) != strings.end())
+            return error("string " + std::to_string(*string) + " is named twice");
+        strings.push_back(*string);
+        if (comma == std::string_view::npos)
+            break;
+        at = comma + 1;
+    }
+    // The open notes as column 0 shows them now, pedals and levers included.
+    std::array<int, copedent::StringCount> open{};
+    const StringGrid& grid = backend_.form().StringGrid1;
+    for (int row = 1; row <= copedent::StringCount; ++row) {
+        const std::string note = backend_.cell(grid, 0, row);
+        const std::optional<int> pitchClass = copedent::pitchClassOf(note);
+        if (!pitchClass)
+            return error("string " + std::to_string(row) + " shows no note: " + jsonString(note));
+        open[static_cast<std::size_t>(row - 1)] = *pitchClass;
+    }
+    out_ << "names: " << theory::namesText(theory::nameStrings(open, *fret, strings)) << '\n';
+}
+
+void Driver::grips(std::string_view argument) {
+    const std::size_t blank = argument.find(' ');
+    if (argument.empty() || blank == std::string_view::npos)
+        return error("grips needs a root and a chord type: grips ROOT TYPE");
+    const std::string_view rootText = argument.substr(0, blank);
+    const std::string_view typeText = argument.substr(blank + 1);
+    const std::optional<int> root = copedent::pitchClassOf(rootText);
+    if (!root)
+        return error("the root must be one of C, C#, D, Eb, E, F, F#, G, Ab, A, Bb, B, not " +
+                     jsonString(rootText));
+    const theory::ChordType* type = theory::chordType(typeText);
+    if (!type)
+        return error("no chord type " + jsonString(typeText));
+    TSteelGuitar& form = backend_.form();
+    const bool e9th = backend_.isChecked(form.RadioButton1);
+    if (!e9th && !backend_.isChecked(form.RadioButton2))
+        return error("no tuning is checked");
+    const copedent::Neck& neck =
+        form.copedent().neck(e9th ? copedent::NeckId::E9th : copedent::NeckId::C6th);
+    out_ << theory::gripsText(theory::findGrips(neck, *root, *type, {}));
 }
 
 void Driver::dump() {

@@ -32,6 +32,10 @@ private:
     void error(std::string_view message);
     void dump();
     void act(std::string_view verb, std::string_view rest);
+    void copedentVerb(std::string_view argument);
+    void copedentFile(std::string_view argument);
+    void names(std::string_view argument);
+    void grips(std::string_view argument);
 
     Backend& backend_;
     std::ostream& out_;

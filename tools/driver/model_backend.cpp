@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include "app/copedent_files.h"
+
 namespace tolvane::driver {
 
 ModelBackend::ModelBackend() : form_(CreateSteelGuitar()) {}
@@ -65,6 +67,18 @@ std::string ModelBackend::cell(const StringGrid& grid, int col, int row) {
 
 std::string ModelBackend::screenshot(const std::string&) {
     return "screenshot needs --widgets";
+}
+
+std::string ModelBackend::choosePreset(std::string_view name) {
+    return choosePresetCopedent(*form_, name);
+}
+
+std::string ModelBackend::openCopedentFile(const std::string& path) {
+    return tolvane::openCopedentFile(*form_, path);
+}
+
+std::string ModelBackend::copedentChart() {
+    return tolvane::copedentChart(*form_);
 }
 
 } // namespace tolvane::driver

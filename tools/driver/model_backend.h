@@ -30,6 +30,10 @@ public:
     int selectedIndex(const ListBox& list) override;
     std::string cell(const StringGrid& grid, int col, int row) override;
 
+    std::string choosePreset(std::string_view name) override;
+    std::string openCopedentFile(const std::string& path) override;
+    std::string copedentChart() override;
+
     std::string screenshot(const std::string& file) override;
     bool canScreenshot() const override { return false; }
 

@@ -1,5 +1,6 @@
 #include "widgets_backend.h"
 
+#include "app/copedent_files.h"
 #include "view/form_window.h"
 #include "view/palette.h"
 
@@ -192,6 +193,18 @@ std::string WidgetsBackend::screenshot(const std::string& file) {
     if (!window_->grab().save(QString::fromStdString(file), "PNG"))
         return "cannot save a screenshot to " + file;
     return {};
+}
+
+std::string WidgetsBackend::choosePreset(std::string_view name) {
+    return choosePresetCopedent(*form_, name);
+}
+
+std::string WidgetsBackend::openCopedentFile(const std::string& path) {
+    return tolvane::openCopedentFile(*form_, path);
+}
+
+std::string WidgetsBackend::copedentChart() {
+    return tolvane::copedentChart(*form_);
 }
 
 } // namespace tolvane::driver

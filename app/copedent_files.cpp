@@ -1,0 +1,42 @@
+#include "copedent_files.h"
+
+#include "copedent/io.h"
+
+namespace tolvane {
+
+namespace {
+
+std::string putInForce(TSteelGuitar& form, const copedent::LoadResult& result) {
+    if (!result)
+        return std::string(result.error());
+    form.loadCopedent(result.copedent());
+    return {};
+}
+
+} // namespace
+
+std::string choosePresetCopedent(TSteelGuitar& form, std::string_view name) {
+    const copedent::Copedent* preset = copedent::presetNamed(name);
+    if (!preset) {
+        std::string known;
+        for (const copedent::Copedent* p : copedent::presets())
+            known += (known.empty() ? "" : " or ") + p->name;
+        return "no preset named \"" + std::string(name) + "\": " + known;
+    }
+    form.loadCopedent(*preset);
+    return {};
+}
+
+std::string openCopedentFile(TSteelGuitar& form, const std::filesystem::path& path) {
+    return putInForce(form, copedent::loadFile(path));
+}
+
+std::string pasteCopedentChart(TSteelGuitar& form, std::string_view chart) {
+    return putInForce(form, copedent::readChart(chart));
+}
+
+std::string copedentChart(const TSteelGuitar& form) {
+    return copedent::toChart(form.copedent());
+}
+
+} // namespace tolvane
