@@ -14,6 +14,6 @@ build=${1:-$root/build}
 driver=$build/tools/driver/tolvane-driver
 [ -x "$driver" ] || { echo "no driver at $driver; build the tolvane-driver target first" >&2; exit 1; }
 for input in "$root"/tests/scenarios/*.in; do
-    env -u DISPLAY -u QT_QPA_PLATFORM "$driver" --model <"$input" >"${input%.in}.out"
+    (cd "$root/tests/scenarios" && env -u DISPLAY -u QT_QPA_PLATFORM "$driver" --model <"$input" >"${input%.in}.out")
 done
 git -C "$root" status --short -- tests/scenarios

@@ -18,6 +18,11 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 chmod 700 "$XDG_RUNTIME_DIR"
 actual=$(mktemp)
+# Files a scenario names (copedents) are found beside it.
+driver=$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")
+input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
+expected=$(cd "$(dirname "$expected")" && pwd)/$(basename "$expected")
+cd "$(dirname "$input")"
 trap 'rm -f "$actual"; [ -z "$owned_runtime" ] || rm -rf "$owned_runtime"' EXIT
 
 case $mode in
