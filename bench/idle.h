@@ -56,7 +56,9 @@ private:
 inline double cpuMillis() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto millis = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    const auto millis = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
     return millis(usage.ru_utime) + millis(usage.ru_stime);
 }
 

@@ -83,7 +83,7 @@ fi
 
 scripts/deps.sh
 build="${TOLVANE_BUILD_DIR:-build}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-window-bench \
     tolvane-empty-window tolvane-first-paint tolvane-paired-runs tolvane-driver
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Tolvane into build/ (or $TOLVANE_BUILD_DIR).
+# Configures and builds Tolvane into build/ (or $TOLVANE_BUILD_DIR) through
+# the release preset: optimised, with debug information, warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${TOLVANE_BUILD_DIR:-build}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" -DTOLVANE_WERROR=ON "$@"
+cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" "$@"
 cmake --build "$build" -j2

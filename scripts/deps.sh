@@ -7,9 +7,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev fonts-urw-base35
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool
+    xvfb xauth
     fonts-wine fonts-liberation2
-    clang libclang-rt-14-dev valgrind hyperfine time
+    clang libclang-rt-14-dev valgrind time
     nlohmann-json3-dev
 )
 

@@ -208,7 +208,7 @@ TEST_P(ControlEventOrder, RunsTheHandlersInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlEventOrder, ::testing::ValuesIn(eventCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST(Controls, ListBoxStartsWithNoItemSelected) {
     Window w;

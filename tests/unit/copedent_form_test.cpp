@@ -197,7 +197,7 @@ TEST_P(StandardToggles, FollowTheChart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, StandardToggles, ::testing::ValuesIn(kStandardCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(CopedentFormTest, ABrokenChartChangesNothing) {
     click("Button3");

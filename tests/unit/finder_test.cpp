@@ -82,9 +82,9 @@ TEST_P(ChordFinder, KeepsTheChordTonesAndShowsTheMajorScale) {
 INSTANTIATE_TEST_SUITE_P(AllKeysAndTypes, ChordFinder,
                          ::testing::Combine(::testing::ValuesIn(kKeys),
                                             ::testing::ValuesIn(kChordTypes)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).testName) + "_" +
-                                    std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).testName) + "_" +
+                                    std::get<1>(test.param).name;
                          });
 
 // A few chords with their tones written out as note names.

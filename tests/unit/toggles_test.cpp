@@ -115,7 +115,7 @@ TEST_P(ToggleClicks, LeaveTheStringsAndIndicators) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, ToggleClicks, ::testing::ValuesIn(kClickCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // Every toggle, engaged in its tuning and released again, gives back the
 // open tuning on its strings.
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherTuningCase{"Button3", true}, OtherTuningCase{"Button4", true},
                       OtherTuningCase{"Button10", true}, OtherTuningCase{"Button11", true},
                       OtherTuningCase{"Button14", true}),
-    [](const auto& info) { return info.param.button + (info.param.c6th ? "InC6th" : "InE9th"); });
+    [](const auto& test) { return test.param.button + (test.param.c6th ? "InC6th" : "InE9th"); });
 
 } // namespace
 } // namespace tolvane::unit

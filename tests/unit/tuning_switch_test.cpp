@@ -95,7 +95,7 @@ TEST_P(TuningSwitch, RebuildsTheBoardAndReleasesTheIndicatorsOfTheTuningLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, TuningSwitch, ::testing::ValuesIn(kSwitches),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(FormTest, TuningSwitchLeavesTheOtherRadioGroupsAlone) {
     chordMode("RadioButton10");
