@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind hyperfine time
+    librsvg2-bin desktop-file-utils appstream lintian
 )
 
 missing=()
