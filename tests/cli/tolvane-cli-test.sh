@@ -106,7 +106,8 @@ catches() {
 # Job control on: a background job of a shell without it starts with SIGINT
 # ignored, which the program leaves ignored.
 set -m
-for case in "TERM|" "INT|" "TERM|--copedent E9" "INT|-reverse"; do
+for case in "TERM|" "INT|" "TERM|--copedent E9" "INT|-reverse -style fusion" \
+    "TERM|-platform offscreen --copedent=/tmp/none.copedent"; do
     sig=${case%%|*} args=${case#*|}
     # shellcheck disable=SC2086
     QT_QPA_PLATFORM=offscreen "$tolvane" $args </dev/null >"$work/out" 2>"$work/err" &
@@ -119,6 +120,8 @@ for case in "TERM|" "INT|" "TERM|--copedent E9" "INT|-reverse"; do
     done
     if ! catches "$pid" "$sig"; then
         fail "SIG$sig $args: the program never caught SIG$sig: $(cat "$work/err")"
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
         continue
     fi
     kill -s "$sig" "$pid"
