@@ -1,10 +1,81 @@
-// Tolvane: the entry. Initialises the application, creates the main window
-// and runs until it is closed. Nothing is read or written anywhere.
+// Tolvane: the entry. Reads the command line, initialises the application,
+// creates the main window and runs until it is closed (by the player, the
+// window manager, SIGTERM or SIGINT).
+#include "app/command_line.h"
+#include "app/display_guard.h"
 #include "app/steel.h"
+#include "app/termination_signals.h"
 #include "view/application.h"
 
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QStringList argumentList(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// The copedent asked for with --copedent NAME|FILE, once the window stands
+// (so that a problem with it can be shown in a box over the window). Called
+// only when the option was given.
+void applyStartupCopedent(tolvane::TSteelGuitar& form, QWidget& window, const QString& nameOrFile) {
+    // TODO(lead): look the name up among the presets or read the file, and
+    // switch the form to it; report a bad name or file over the window.
+    static_cast<void>(form);
+    static_cast<void>(window);
+    static_cast<void>(nameOrFile);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    using tolvane::entry::CommandLine;
+    using tolvane::entry::QtOptions;
+    QCoreApplication::setApplicationName(QStringLiteral("tolvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
+
+    // Help and version need no display: answered before Qt connects to one.
+    switch (
+        tolvane::entry::readCommandLine(argumentList(argc, argv), QtOptions::MayRemain).action) {
+    case CommandLine::Action::ShowHelp: {
+        const QCoreApplication core(argc, argv);
+        print(stdout, tolvane::entry::helpText());
+        return 0;
+    }
+    case CommandLine::Action::ShowVersion:
+        print(stdout, tolvane::entry::versionText() + QLatin1Char('\n'));
+        return 0;
+    default:
+        break;
+    }
+
+    auto display = std::make_unique<tolvane::entry::DisplayGuard>();
     tolvane::view::Application application(argc, argv);
+    display.reset();
+
+    // QApplication has taken its own options out of the arguments by now.
+    const CommandLine commandLine =
+        tolvane::entry::readCommandLine(QCoreApplication::arguments(), QtOptions::Removed);
+    if (commandLine.action == CommandLine::Action::Fail) {
+        print(stderr, QStringLiteral("tolvane: %1\n\n").arg(commandLine.error));
+        print(stderr, tolvane::entry::helpText());
+        return tolvane::entry::kUsageExitStatus;
+    }
+
     const auto form = tolvane::CreateSteelGuitar();
-    return application.run(*form);
+    const tolvane::entry::TerminationSignals closeOnTermination;
+    return application.run(*form, [&](QWidget& window) {
+        if (!commandLine.copedent.isEmpty())
+            applyStartupCopedent(*form, window, commandLine.copedent);
+    });
 }

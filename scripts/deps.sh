@@ -11,6 +11,7 @@ packages=(
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind time
     nlohmann-json3-dev
+    librsvg2-bin desktop-file-utils appstream lintian xdotool
 )
 
 missing=()

@@ -19,10 +19,12 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv) {
     installFonts();
 }
 
-int Application::run(Form& form) {
+int Application::run(Form& form, const std::function<void(QWidget& window)>& whenShown) {
     FormWindow window(form);
     const auto errorBox = reportErrorsInMessageBoxes(form, &window);
     window.show();
+    if (whenShown)
+        whenShown(window);
     return QApplication::exec();
 }
 

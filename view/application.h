@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 namespace tolvane::view {
 
 // Shows an error that escaped one of the form's handlers in a message box
@@ -18,7 +20,8 @@ public:
     Application(int& argc, char** argv);
 
     // Shows the form's window and dispatches events until it is closed.
-    int run(Form& form);
+    // whenShown runs once, with the window shown, before the first event.
+    int run(Form& form, const std::function<void(QWidget& window)>& whenShown = {});
 
 private:
     QApplication qt_;
