@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev fonts-urw-base35
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth x11-xserver-utils
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind time
     nlohmann-json3-dev

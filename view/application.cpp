@@ -4,6 +4,7 @@
 #include "form_window.h"
 
 #include <QMessageBox>
+#include <QScreen>
 
 namespace tolvane::view {
 
@@ -22,6 +23,7 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv) {
 int Application::run(Form& form, const std::function<void(QWidget& window)>& whenShown) {
     FormWindow window(form);
     const auto errorBox = reportErrorsInMessageBoxes(form, &window);
+    window.fitInto(window.screen()->availableGeometry());
     window.show();
     if (whenShown)
         whenShown(window);

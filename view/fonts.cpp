@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 
 namespace tolvane::view {
@@ -18,7 +19,11 @@ const QString titleFallback = QStringLiteral("URW Gothic");
 
 // The metric match of MS Sans Serif is a bitmap face with one usable size
 // and no bold cut: the regular 8-point text (character height 11, a 13-pixel
-// line). Every other size and bold take the vector face.
+// line). Every other size and bold take the vector face, and so does the
+// regular 8-point text on a scaled screen: there it would need a 19.5- or
+// 26-pixel strike, and the face's larger strikes (16 and 20 pixels) are no
+// multiple of 13, so Qt would draw the 13-pixel glyphs at their 1x height
+// with scaled advances between them.
 constexpr int bitmapCharacterHeight = 11;
 constexpr int bitmapPixelSize = 13;
 
@@ -46,15 +51,18 @@ void installFonts() {
     knownFamilies().clear();
 }
 
-QFont toQFont(const Font& font) {
+QFont toQFont(const Font& font, qreal devicePixelRatio) {
     const QString family = QString::fromStdString(font.name);
     const int height = font.height < 0 ? -font.height : font.height;
     QFont result;
     if (family == msSansSerif && hasFamily(msSansSerif) &&
         !QFontDatabase::isScalable(msSansSerif)) {
-        const bool bitmap = !font.bold && height == bitmapCharacterHeight;
+        const bool regular = !font.bold && height == bitmapCharacterHeight;
+        const bool bitmap = regular && qFuzzyCompare(devicePixelRatio, 1.0);
         result.setFamily(bitmap ? msSansSerif : sansFallback);
-        result.setPixelSize(bitmap ? bitmapPixelSize : height);
+        // On a scaled screen the regular text keeps the bitmap's logical size,
+        // whose capitals are 9 pixels tall at 1x, as Liberation Sans's are.
+        result.setPixelSize(regular ? bitmapPixelSize : height);
     } else if (family == titleFace && !hasFamily(titleFace)) {
         result.setFamilies({titleFallback, sansFallback});
         result.setPixelSize(height);
@@ -64,6 +72,10 @@ QFont toQFont(const Font& font) {
     }
     result.setBold(font.bold);
     return result;
+}
+
+QFont toQFont(const Font& font) {
+    return toQFont(font, qApp->devicePixelRatio());
 }
 
 } // namespace tolvane::view

@@ -13,7 +13,9 @@ namespace tolvane::view {
 // QApplication exists and before any window is built.
 void installFonts();
 
-// The font to draw with for a layout font.
+// The font to draw with for a layout font, on a screen of the given device
+// pixel ratio; without one, the highest ratio of the desktop's screens.
+QFont toQFont(const Font& font, qreal devicePixelRatio);
 QFont toQFont(const Font& font);
 
 } // namespace tolvane::view

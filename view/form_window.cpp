@@ -7,8 +7,12 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -57,14 +61,30 @@ void condenseToFit(QAbstractButton& button) {
 
 FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     setWindowTitle(QString::fromStdString(form.caption()));
-    setFont(toQFont(form.font()));
+    // The layout is drawn left to right, whatever the desktop's direction: a
+    // mirrored fretboard would slide under its pinned first column, and
+    // "F#" would read "#F".
+    setLayoutDirection(Qt::LeftToRight);
     applyColors(*this, form);
     setAutoFillBackground(true);
     move(form.bounds.left, form.bounds.top);
     resize(form.bounds.width, form.bounds.height);
+
+    surface_ = new QWidget;
+    surface_->setFixedSize(form.bounds.width, form.bounds.height);
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control
+    scrollArea_->setWidget(surface_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint); // the window keeps the size it is given
+    layout->addWidget(scrollArea_);
+
     for (Control* child : form.children())
-        build(*child, this);
+        build(*child, surface_);
     applyTabOrder(form);
+    applyFonts();
 }
 
 FormWindow::~FormWindow() = default;
@@ -102,15 +122,12 @@ QWidget* FormWindow::build(Control& control, QWidget* parent) {
         return nullptr;
     }
     widget->setObjectName(QString::fromStdString(control.name()));
-    widget->setFont(toQFont(control.font()));
     applyColors(*widget, control);
     if (control.kind() != Kind::Label) // a label sizes itself to its caption
         widget->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
                             control.bounds.height);
     else
         widget->move(control.bounds.left, control.bounds.top);
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        condenseToFit(*button);
     if (control.tabOrder < 0)
         widget->setFocusPolicy(Qt::NoFocus);
     widget->setVisible(control.visible());
@@ -123,6 +140,39 @@ QWidget* FormWindow::build(Control& control, QWidget* parent) {
     if (!control.children().empty())
         applyTabOrder(control);
     return widget;
+}
+
+// The bitmap face draws only at 1x, so the faces depend on the screen the
+// window is on; buttons are narrowed once their face is known.
+void FormWindow::applyFonts() {
+    const qreal ratio = screen()->devicePixelRatio();
+    setFont(toQFont(form_.font(), ratio));
+    const auto applyTo = [this, ratio](const Control& parent, const auto& self) -> void {
+        for (const Control* control : parent.children()) {
+            QWidget* widget = widgetFor(control->name());
+            widget->setFont(toQFont(control->font(), ratio));
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                condenseToFit(*button);
+            self(*control, self);
+        }
+    };
+    applyTo(form_, applyTo);
+}
+
+void FormWindow::fitInto(const QRect& available) {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize whole = surface_->size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
+    // A scroll bar along one side takes room from the other.
+    bool across = whole.width() > room.width();
+    bool down = whole.height() > room.height() || (across && whole.height() + bar > room.height());
+    across = across || (down && whole.width() + bar > room.width());
+    const QSize size = (whole + QSize(down ? bar : 0, across ? bar : 0)).boundedTo(room);
+    resize(size);
+    const QSize outer = size.grownBy(frame);
+    move(std::clamp(x(), available.left(), available.left() + available.width() - outer.width()),
+         std::clamp(y(), available.top(), available.top() + available.height() - outer.height()));
 }
 
 // Tab order counts among the focusable controls of one parent.

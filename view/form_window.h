@@ -1,12 +1,16 @@
 // The window that realises a form: one widget for each control, built from
 // the controls' own layout properties (place, size, caption, font, colour,
-// tab order, visibility), so it works for any tree of controls.
+// tab order, visibility), so it works for any tree of controls. The controls
+// sit on a surface of the form's own size inside a scroll area, so a screen
+// smaller than the form can still reach all of it.
 #pragma once
 
 #include "controls/controls.h"
 #include "subscription.h"
 
 #include <QWidget>
+
+class QScrollArea;
 
 #include <memory>
 #include <string_view>
@@ -24,11 +28,22 @@ public:
     // The widget that shows the named control, or nullptr.
     QWidget* widgetFor(std::string_view name) const;
 
+    // Places and sizes the window to lie within an available screen area
+    // (a screen's geometry less its panels): its own size where that fits,
+    // else the area's, with the form scrolling inside. Leaves a window that
+    // fits exactly as it was.
+    void fitInto(const QRect& available);
+    // The area the form scrolls in.
+    QScrollArea* scrollArea() const { return scrollArea_; }
+
 private:
     QWidget* build(Control& control, QWidget* parent);
     void applyTabOrder(const Control& parent);
+    void applyFonts();
 
     Form& form_;
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* surface_ = nullptr;
     std::unordered_map<std::string_view, QWidget*> widgets_;
     std::vector<std::unique_ptr<Subscription<>>> visibility_;
 };

@@ -5,10 +5,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <algorithm>
 #include <limits>
 
 namespace tolvane::view {
@@ -94,6 +96,30 @@ ButtonWidget::ButtonWidget(Button& button, QWidget* parent)
     connect(this, &QPushButton::clicked, this, [this] { button_.userClick(); });
 }
 
+// Return and Enter press a focused button as Space does; Qt leaves them to a
+// dialog's default button, and this window has none.
+void ButtonWidget::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+// The style's focus ring is a blue that barely shows against the grey window;
+// a ring in the window's text colour reads against both the face and the
+// window. Like the style's, it follows the keyboard only.
+void ButtonWidget::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(toQColor(Color::clWindowText), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
 // ---- RadioButton -----------------------------------------------------------
 
 RadioButtonWidget::RadioButtonWidget(RadioButton& radio, QWidget* parent)
@@ -128,6 +154,8 @@ void RadioButtonWidget::showChecked() {
 
 GroupBoxWidget::GroupBoxWidget(GroupBox& group, QWidget* parent)
     : QGroupBox(qText(group.caption()), parent), group_(group) {
+    // Left, even where the desktop's direction would turn a plain "left" round.
+    setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     setAccessibleName(spokenName(group));
 }
 
@@ -201,6 +229,12 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
         fixedColumn_->setColumnHidden(col, true);
     fixedColumn_->setColumnWidth(0, grid.defaultColWidth);
     viewport()->stackUnder(fixedColumn_);
+    // Whole columns only (see updateGeometries).
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const int step = horizontalScrollBar()->singleStep();
+        if (step > 1 && value % step != 0)
+            horizontalScrollBar()->setValue((value + step / 2) / step * step);
+    });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, fixedColumn_->verticalScrollBar(),
             &QScrollBar::setValue);
     placeFixedColumn();
@@ -222,21 +256,60 @@ void GridWidget::resizeEvent(QResizeEvent* event) {
     placeFixedColumn();
 }
 
-// Keeps the current cell out from under the fixed column when the keyboard
-// moves it left.
-QModelIndex GridWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex current = QTableWidget::moveCursor(action, modifiers);
-    if (action == MoveLeft && current.column() > 0) {
-        const int hidden = visualRect(current).topLeft().x() - columnWidth(0);
-        if (hidden < 0)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + hidden);
-    }
-    return current;
+void GridWidget::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    // Qt's own focus mark on a cell is faint, and the grid shows no other;
+    // like the buttons' focus rings, this one follows the keyboard only.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    painter.drawRect(visualRect(current).adjusted(1, 1, -1, -1));
 }
 
+// The frets scroll a whole column at a time, so the column beside the pinned
+// one always shows whole: scrolled by pixels, the last position leaves it cut,
+// its text hidden under the pin and a blank sliver showing. (Qt's scrolling
+// by items does the same at its last position, aligning the last column with
+// the right edge.) The last position is rounded up, leaving the blank past
+// the last fret instead.
+void GridWidget::updateGeometries() {
+    QTableWidget::updateGeometries();
+    const int step = columnWidth(grid_.fixedCols);
+    QScrollBar* bar = horizontalScrollBar();
+    if (!fixedColumn_ || step <= 0 || bar->maximum() == 0)
+        return;
+    const int shown = std::max(1, (viewport()->width() - fixedColumn_->width()) / step);
+    bar->setRange(0, (bar->maximum() + step - 1) / step * step);
+    bar->setSingleStep(step);
+    bar->setPageStep(shown * step);
+    // Qt's own range has just clamped the position; the last one is further.
+    bar->setValue((bar->value() + step / 2) / step * step);
+}
+
+// The keyboard starts on the first note cell and stays among the notes: the
+// fret numbers and the open strings are headers.
+QModelIndex GridWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (!currentIndex().isValid())
+        return model()->index(grid_.fixedRows, grid_.fixedCols);
+    const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+    if (!next.isValid())
+        return next;
+    return model()->index(std::max(next.row(), grid_.fixedRows),
+                          std::max(next.column(), grid_.fixedCols));
+}
+
+// A cell is in view when it is clear of the pinned column too.
 void GridWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    if (index.column() >= grid_.fixedCols)
-        QTableWidget::scrollTo(index, hint);
+    if (index.column() < grid_.fixedCols)
+        return;
+    QTableWidget::scrollTo(index, hint);
+    QScrollBar* bar = horizontalScrollBar();
+    while (visualRect(index).right() >= viewport()->width() && bar->value() < bar->maximum())
+        bar->setValue(bar->value() + bar->singleStep());
+    while (visualRect(index).left() < fixedColumn_->width() - 1 && bar->value() > bar->minimum())
+        bar->setValue(bar->value() - bar->singleStep());
 }
 
 // ---- Edit ------------------------------------------------------------------

@@ -38,6 +38,10 @@ class ButtonWidget : public QPushButton {
 public:
     ButtonWidget(Button& button, QWidget* parent);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     Button& button_;
 };
@@ -71,13 +75,17 @@ private:
 };
 
 // The grid. Its first row and column are drawn as headers; the first column
-// stays in view while the others scroll sideways.
+// stays in view while the others scroll sideways, a whole column at a time.
+// The keyboard moves among the note cells, and the current one is framed
+// while the keyboard has brought the focus here.
 class GridWidget : public QTableWidget {
 public:
     GridWidget(StringGrid& grid, QWidget* parent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 

@@ -15,6 +15,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
@@ -23,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,7 +37,11 @@ namespace {
 
 class DesktopTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { open(); }
+
+    // A fresh form in a fresh window, shown and active.
+    void open() {
+        window.reset();
         form = CreateSteelGuitar();
         window = std::make_unique<FormWindow>(*form);
         window->show();
@@ -65,14 +74,22 @@ TEST_F(DesktopTest, FontNamesResolveToFacesOfTheLayoutsPixelHeight) {
         bool bold;
     };
     // The bitmap metric match of MS Sans Serif draws the regular 8-point
-    // text (a 13-pixel line); sizes and weights it lacks are drawn in
-    // Liberation Sans, the title in URW Gothic.
+    // text (a 13-pixel line) at 1x; sizes, weights and scales it lacks are
+    // drawn in Liberation Sans, the title in URW Gothic.
+    const bool scaled = window->devicePixelRatio() != 1.0;
+    const Case regular =
+        scaled ? Case{"", "Liberation Sans", 13, false} : Case{"", "MS Sans Serif", 13, false};
     const Case cases[] = {
-        {"Label1", "MS Sans Serif", 13, false},       {"Button15", "MS Sans Serif", 13, false},
-        {"Button10", "Liberation Sans", 11, true},    {"Button2", "Liberation Sans", 16, true},
-        {"Label9", "Liberation Sans", 24, false},     {"Label16", "Liberation Sans", 16, true},
-        {"StringGrid1", "Liberation Sans", 19, true}, {"Edit1", "Liberation Sans", 24, false},
-        {"ListBox1", "Liberation Sans", 24, true},    {"Label10", "URW Gothic", 37, false},
+        {"Label1", regular.family, regular.pixelSize, false},
+        {"Button15", regular.family, regular.pixelSize, false},
+        {"Button10", "Liberation Sans", 11, true},
+        {"Button2", "Liberation Sans", 16, true},
+        {"Label9", "Liberation Sans", 24, false},
+        {"Label16", "Liberation Sans", 16, true},
+        {"StringGrid1", "Liberation Sans", 19, true},
+        {"Edit1", "Liberation Sans", 24, false},
+        {"ListBox1", "Liberation Sans", 24, true},
+        {"Label10", "URW Gothic", 37, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -109,6 +126,32 @@ TEST_F(DesktopTest, EveryCaptionFitsItsControl) {
     }
 }
 
+// The height in device pixels of the text drawn in a label: its rows that
+// hold a dark pixel.
+int inkHeight(QWidget* label) {
+    const QImage image = label->grab().toImage();
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 80) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The "U" and "P" of "UP" are 9 pixels tall at 1x; on a scaled screen the
+// regular 8-point text grows with everything else.
+TEST_F(DesktopTest, SmallTextScalesWithTheScreen) {
+    const qreal ratio = window->devicePixelRatio();
+    for (const char* name : {"Label1", "Label13", "Label15"}) { // "UP", "LKUP", "RKR"
+        SCOPED_TRACE(name);
+        EXPECT_GE(inkHeight(widget(name)), std::floor(9 * ratio) - 1);
+    }
+}
+
 // Overlaps that the layout itself draws (the heading "Valid Entries" reaches
 // 4 pixels into the list below it) are not the window's doing.
 bool layoutOverlaps(const QString& a, const QString& b) {
@@ -125,11 +168,13 @@ bool layoutOverlaps(const QString& a, const QString& b) {
 
 TEST_F(DesktopTest, NoTwoControlsOverlapBeyondTheLayout) {
     std::vector<QWidget*> shown;
+    QWidget* surface = widget("StringGrid1")->parentWidget();
     for (Control* control : form->controls()) {
         QWidget* w = widget(control->name().c_str());
-        if (w->isVisible() && w->parentWidget() == window.get())
+        if (w->isVisible() && w->parentWidget() == surface)
             shown.push_back(w);
     }
+    ASSERT_GT(shown.size(), 20u);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             if (layoutOverlaps(shown[i]->objectName(), shown[j]->objectName()))
@@ -219,6 +264,122 @@ TEST_F(DesktopTest, SpaceOnAFocusedButtonClicksIt) {
     EXPECT_EQ(form->StringGrid1.cell(0, 5), "C#");
 }
 
+TEST_F(DesktopTest, ReturnOrEnterOnAFocusedButtonClicksIt) {
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        QWidget* pedal = widget("Button2");
+        widget("Edit1")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(widget("Edit1"), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), pedal);
+        const std::string before = form->Label1.caption();
+        QTest::keyClick(pedal, key);
+        EXPECT_NE(form->Label1.caption(), before);
+        EXPECT_EQ(form->StringGrid1.cell(0, 5), before == "UP" ? "C#" : "B");
+    }
+}
+
+// WCAG's contrast ratio of two colours.
+double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pixels that focus changes, each with the colour it had before; and the
+// best contrast among them with what surrounds the control, inside and out.
+struct FocusMark {
+    int pixels = 0;
+    int standingOut = 0; // pixels of 3:1 or more against both surroundings
+};
+
+FocusMark focusMark(const QImage& before, const QImage& after, QRgb inside, QRgb outside) {
+    FocusMark mark;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y))
+                continue;
+            ++mark.pixels;
+            if (contrast(after.pixel(x, y), inside) >= 3 &&
+                contrast(after.pixel(x, y), outside) >= 3)
+                ++mark.standingOut;
+        }
+    }
+    return mark;
+}
+
+// A focus ring reads against both the button's face and the window around
+// it: at least a ring's worth of its pixels have a 3:1 contrast with both.
+TEST_F(DesktopTest, FocusRingOfAButtonStandsOut) {
+    QWidget* pedal = widget("Button2");
+    const QRect around = pedal->geometry().adjusted(-3, -3, 3, 3);
+    QWidget* surface = pedal->parentWidget();
+    widget("Edit1")->setFocus(Qt::TabFocusReason);
+    const QImage before = surface->grab(around).toImage();
+    QTest::keyClick(widget("Edit1"), Qt::Key_Tab);
+    ASSERT_TRUE(pedal->hasFocus());
+    const QImage after = surface->grab(around).toImage();
+    const FocusMark mark = focusMark(before, after, pedal->palette().color(QPalette::Button).rgb(),
+                                     window->palette().color(QPalette::Window).rgb());
+    const int ring =
+        2 * (pedal->width() + pedal->height()) * static_cast<int>(window->devicePixelRatio());
+    EXPECT_GE(mark.standingOut, ring) << mark.pixels << " pixels changed";
+}
+
+// Tabbing into the fretboard marks its first note cell, and the arrows move
+// from there among the notes, never onto the fret numbers or open strings.
+TEST_F(DesktopTest, FretboardShowsTheKeyboardFocus) {
+    auto* grid = qobject_cast<QTableWidget*>(widget("StringGrid1"));
+    QWidget* edit = widget("Edit1");
+    edit->setFocus(Qt::TabFocusReason);
+    const QImage before = grid->grab().toImage();
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    const QImage after = grid->grab().toImage();
+    const QRect cell = grid->visualItemRect(grid->item(1, 1));
+    const FocusMark mark = focusMark(before, after, grid->palette().color(QPalette::Base).rgb(),
+                                     grid->palette().color(QPalette::Base).rgb());
+    EXPECT_GE(mark.standingOut, 2 * (cell.width() + cell.height()));
+}
+
+TEST_F(DesktopTest, ArrowsInTheFretboardMoveAmongTheNotes) {
+    struct Case {
+        std::vector<Qt::Key> keys;
+        int row;
+        int col;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Down}, 2, 1},
+        {{Qt::Key_Right}, 1, 2},
+        {{Qt::Key_Up}, 1, 1},
+        {{Qt::Key_Left}, 1, 1},
+        {{Qt::Key_Right, Qt::Key_Up}, 1, 2},
+        {{Qt::Key_Down, Qt::Key_Left}, 2, 1},
+    };
+    QTableWidget* grid = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.keys));
+        open();
+        grid = qobject_cast<QTableWidget*>(widget("StringGrid1"));
+        QWidget* edit = widget("Edit1");
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(grid->hasFocus());
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(grid, key);
+        EXPECT_EQ(grid->currentRow(), c.row);
+        EXPECT_EQ(grid->currentColumn(), c.col);
+    }
+}
+
 TEST_F(DesktopTest, SpaceOnAFocusedRadioButtonChecksIt) {
     QWidget* c6th = widget("RadioButton2");
     c6th->setFocus(Qt::TabFocusReason);
@@ -278,6 +439,91 @@ TEST_F(DesktopTest, EveryRequestCanBeMadeWithoutAMouse) {
     }
 }
 
+// ---- Right-to-left desktops -----------------------------------------------
+
+// Sets the application's direction for the life of a scope.
+class LayoutDirection {
+public:
+    explicit LayoutDirection(Qt::LayoutDirection direction)
+        : saved_(QGuiApplication::layoutDirection()) {
+        QGuiApplication::setLayoutDirection(direction);
+    }
+    ~LayoutDirection() { QGuiApplication::setLayoutDirection(saved_); }
+    LayoutDirection(const LayoutDirection&) = delete;
+    LayoutDirection& operator=(const LayoutDirection&) = delete;
+
+private:
+    Qt::LayoutDirection saved_;
+};
+
+// The window is drawn as it is on a left-to-right desktop, pixel for pixel,
+// and the last fret scrolls into view beside the pinned column.
+TEST_F(DesktopTest, RightToLeftDesktopKeepsTheWindowLeftToRight) {
+    const QImage leftToRight = window->grab().toImage();
+    window.reset();
+    const LayoutDirection rightToLeft(Qt::RightToLeft);
+    const auto mirrorForm = CreateSteelGuitar();
+    FormWindow mirror(*mirrorForm);
+    mirror.show();
+    mirror.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mirror));
+    EXPECT_EQ(mirror.grab().toImage(), leftToRight);
+
+    auto* grid = qobject_cast<QTableWidget*>(mirror.widgetFor("StringGrid1"));
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect fret24 = grid->visualItemRect(grid->item(1, 24));
+    EXPECT_TRUE(grid->viewport()->rect().contains(fret24)) << fret24.x();
+    EXPECT_GE(fret24.left(), grid->columnWidth(0));
+}
+
+// ---- Small screens ---------------------------------------------------------
+
+// The window keeps its size where the screen holds it; on a smaller one it
+// takes the available area, and every control can be scrolled into view.
+TEST_F(DesktopTest, FitsTheAvailableScreen) {
+    const QSize whole(1303, 675);
+    const QRect available[] = {
+        {0, 0, 1920, 1080}, {0, 0, 1303, 675},  {0, 0, 1280, 720},
+        {0, 0, 1366, 740},  {0, 28, 1366, 740}, {0, 0, 800, 600},
+    };
+    QScrollArea* area = window->scrollArea();
+    for (const QRect& screen : available) {
+        SCOPED_TRACE(testing::PrintToString(std::vector{screen.width(), screen.height()}));
+        window->resize(whole);
+        window->fitInto(screen);
+        QApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+        const QSize framed = whole + frame.size() - window->size();
+        const bool fits = screen.width() >= framed.width() && screen.height() >= framed.height();
+        EXPECT_EQ(window->size() == whole, fits);
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible() ||
+                      area->verticalScrollBar()->isVisible(),
+                  !fits);
+        // Controls in the far corners, each smaller than the smallest screen.
+        for (const char* name : {"RadioButton2", "ListBox1", "Label15", "Button2", "Button15"}) {
+            QWidget* w = widget(name);
+            area->ensureWidgetVisible(w, 0, 0);
+            const QRect shown(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(window->rect().contains(shown) || !w->isVisible()) << name;
+        }
+    }
+}
+
+// The window on the screen it is shown on, as the application places it.
+TEST_F(DesktopTest, FitsTheScreenItIsShownOn) {
+    const QRect screen = window->screen()->availableGeometry();
+    window->fitInto(screen);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()));
+    const bool fits = screen.width() >= 1303 && screen.height() >= 675;
+    EXPECT_EQ(window->size() == QSize(1303, 675), fits);
+    QScrollArea* area = window->scrollArea();
+    EXPECT_EQ(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible(),
+              !fits);
+}
+
 // ---- Errors ----------------------------------------------------------------
 
 TEST_F(DesktopTest, AnErrorInAHandlerShowsAMessageBoxAndTheWindowGoesOn) {
@@ -311,8 +557,9 @@ TEST_F(DesktopTest, WritesAScreenshotOfAChordSearch) {
     QTest::mouseClick(minor, Qt::LeftButton, {}, QPoint(7, minor->height() / 2));
     ASSERT_TRUE(form->RadioButton9.checked());
     QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
-    const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/get-chord-a-minor-%1.png")
-                             .arg(QGuiApplication::platformName());
+    const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/get-chord-a-minor-%1-%2x.png")
+                             .arg(QGuiApplication::platformName())
+                             .arg(window->devicePixelRatio());
     const QImage image = window->grab().toImage();
     ASSERT_TRUE(image.save(path));
     EXPECT_EQ(image.size(), QSize(1303, 675) * window->devicePixelRatio());

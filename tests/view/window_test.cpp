@@ -191,6 +191,40 @@ TEST_F(WindowTest, OpenNotesStayInViewWhileTheFretsScroll) {
     EXPECT_EQ(table->grab(column0).toImage(), before);
 }
 
+// Scrolled fully right, the column beside the pinned one is shown whole: its
+// first grid line lies a column's width from the pin, with its notes between.
+TEST_F(WindowTest, NoGapBesideThePinnedColumnWhenScrolledFullyRight) {
+    QTableWidget* table = grid();
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(table->horizontalScrollBar()->value(), 0);
+    const QImage image = table->viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRgb base = table->palette().color(QPalette::Base).rgb();
+    const int top = static_cast<int>(table->rowHeight(0) * ratio);
+    const int bottom = static_cast<int>(11 * table->rowHeight(0) * ratio) - 1;
+    const auto isLine = [&](int x) {
+        for (int y = top; y < bottom; ++y) {
+            if (image.pixel(x, y) == base)
+                return false;
+        }
+        return true;
+    };
+    const int pin = static_cast<int>((table->columnWidth(0) + 1) * ratio);
+    int line = pin;
+    while (line < image.width() && !isLine(line))
+        ++line;
+    EXPECT_GE(line - pin, static_cast<int>((table->columnWidth(1) - 2) * ratio));
+    bool text = false;
+    for (int x = pin; x < line && !text; ++x) {
+        for (int y = top; y < bottom && !text; ++y)
+            text = qGray(image.pixel(x, y)) < 80;
+    }
+    EXPECT_TRUE(text);
+    // The last fret is in view.
+    EXPECT_TRUE(table->viewport()->rect().contains(table->visualItemRect(table->item(1, 24))));
+}
+
 TEST_F(WindowTest, GridCellsCannotBeEdited) {
     QTableWidget* table = grid();
     const QRect rect = table->visualItemRect(table->item(3, 3));
