@@ -19,8 +19,10 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv) {
     installFonts();
 }
 
-int Application::run(Form& form) {
+int Application::run(Form& form, const std::function<void(FormWindow&)>& prepare) {
     FormWindow window(form);
+    if (prepare)
+        prepare(window);
     const auto errorBox = reportErrorsInMessageBoxes(form, &window);
     window.show();
     return QApplication::exec();

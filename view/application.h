@@ -6,7 +6,11 @@
 
 #include <QApplication>
 
+#include <functional>
+
 namespace tolvane::view {
+
+class FormWindow;
 
 // Shows an error that escaped one of the form's handlers in a message box
 // titled with the executable's name; the window goes on working.
@@ -17,8 +21,9 @@ class Application {
 public:
     Application(int& argc, char** argv);
 
-    // Shows the form's window and dispatches events until it is closed.
-    int run(Form& form);
+    // Shows the form's window and dispatches events until it is closed;
+    // `prepare` adds to the window (tools, actions) before it is shown.
+    int run(Form& form, const std::function<void(FormWindow&)>& prepare = {});
 
 private:
     QApplication qt_;
