@@ -278,6 +278,9 @@ QWidget* ChordsWindow::buildFindTab() {
         {tr("Fret"), tr("Pedals and levers"), tr("Strings"), tr("Notes")});
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Widths from the first rows: measuring every row of a long list costs
+    // more than finding the grips.
+    table_->horizontalHeader()->setResizeContentsPrecision(64);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
