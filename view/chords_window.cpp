@@ -80,6 +80,9 @@ ChordsWindow::ChordsWindow(std::shared_ptr<ChordsHost> host, QWidget* parent)
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
+    // Room for a four-string grip's notes with their degrees.
+    resize(sizeHint().expandedTo(QSize(560, 560)));
+
     followNeck();
     followSelection();
     nameTicked();
@@ -277,10 +280,14 @@ QWidget* ChordsWindow::buildFindTab() {
     table_->setHorizontalHeaderLabels(
         {tr("Fret"), tr("Pedals and levers"), tr("Strings"), tr("Notes")});
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
-    // Widths from the first rows: measuring every row of a long list costs
-    // more than finding the grips.
-    table_->horizontalHeader()->setResizeContentsPrecision(64);
+    // Widths follow the first rows (measuring every row of a long list costs
+    // more than finding the grips); the notes take the room left.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setResizeContentsPrecision(64);
+    for (int col = 0; col < 3; ++col)
+        header->setSectionResizeMode(col, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -352,7 +359,6 @@ void ChordsWindow::findGrips() {
         for (int col = 0; col < 4; ++col)
             table_->setItem(row, col, new QTableWidgetItem(texts[col]));
     }
-    table_->resizeColumnsToContents();
 
     const QString chord = noteName(root) + qText(type.symbol);
     if (!finder_)
