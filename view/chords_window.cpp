@@ -81,7 +81,7 @@ ChordsWindow::ChordsWindow(std::shared_ptr<ChordsHost> host, QWidget* parent)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     // Room for a four-string grip's notes with their degrees.
-    resize(sizeHint().expandedTo(QSize(560, 560)));
+    resize(sizeHint().expandedTo(QSize(540, 0)));
 
     followNeck();
     followSelection();

@@ -54,6 +54,7 @@ protected:
         chords = window->findChild<QWidget*>(QStringLiteral("ChordsWindow"));
         ASSERT_NE(chords, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(chords));
+        QApplication::processEvents(); // the layout at the window's size, where clicks land
     }
 
     template <typename W> W* child(const char* name) {
@@ -72,6 +73,13 @@ protected:
         table->scrollToItem(table->item(string, fret));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers,
                           table->visualItemRect(table->item(string, fret)).center());
+    }
+
+    // A check box is clicked on its box, as a person aims: a wide one's
+    // centre is outside its box and text.
+    void tick(const char* name) {
+        auto* box = child<QCheckBox>(name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
     }
 
     void clickPedal(const char* button) {
@@ -151,7 +159,7 @@ protected:
 TEST_F(ChordsWindowTest, NamesTickedStringsAndFollowsThePedals) {
     openChords();
     for (const char* box : {"string3", "string4", "string5", "string6"})
-        QTest::mouseClick(child<QCheckBox>(box), Qt::LeftButton);
+        tick(box);
     EXPECT_EQ(bestName(), "E/Ab");
     EXPECT_EQ(nameStatus(), "Strings 3, 4, 5, 6 at fret 0 sound Ab, E, B, Ab.");
     clickPedal("Button2"); // A raises string 5 to C#
@@ -317,9 +325,8 @@ TEST_F(ChordsWindowTest, ScreenReadersHearHeadersNamesAndTheChord) {
         ASSERT_NE(input, nullptr) << name;
         EXPECT_FALSE(input->text(QAccessible::Name).isEmpty()) << name;
     }
-    QTest::mouseClick(child<QCheckBox>("string4"), Qt::LeftButton);
-    QTest::mouseClick(child<QCheckBox>("string5"), Qt::LeftButton);
-    QTest::mouseClick(child<QCheckBox>("string6"), Qt::LeftButton);
+    for (const char* box : {"string4", "string5", "string6"})
+        tick(box);
     QAccessibleInterface* name = QAccessible::queryAccessibleInterface(child<QLabel>("bestName"));
     EXPECT_EQ(name->text(QAccessible::Name), "Chord name: E/Ab");
 }
