@@ -1,6 +1,7 @@
 // Tolvane: the entry. Reads the command line, initialises the application,
 // creates the main window and runs until it is closed (by the player, the
 // window manager, SIGTERM or SIGINT).
+#include "app/chords_tool.h"
 #include "app/command_line.h"
 #include "app/display_guard.h"
 #include "app/steel.h"
@@ -74,8 +75,11 @@ int main(int argc, char** argv) {
 
     const auto form = tolvane::CreateSteelGuitar();
     const tolvane::entry::TerminationSignals closeOnTermination;
-    return application.run(*form, [&](QWidget& window) {
-        if (!commandLine.copedent.isEmpty())
-            applyStartupCopedent(*form, window, commandLine.copedent);
-    });
+    return application.run(
+        *form,
+        [&form](tolvane::view::FormWindow& window) { tolvane::attachChordsTool(*form, window); },
+        [&](QWidget& window) {
+            if (!commandLine.copedent.isEmpty())
+                applyStartupCopedent(*form, window, commandLine.copedent);
+        });
 }

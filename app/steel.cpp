@@ -1,5 +1,6 @@
 #include "steel.h"
 
+#include "degrees.h"
 #include "layout.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ TSteelGuitar::TSteelGuitar() : Form("SteelGuitar") {
     SteelGuitar = this;
     applyLayout();
     wireEvents();
+    degrees_ = describeDegrees(*this);
 }
 
 TSteelGuitar::~TSteelGuitar() {

@@ -131,6 +131,8 @@ private:
     void wireEvents();
 
     copedent::Copedent copedent_ = copedent::Classic();
+    // The kept notes' degrees in the grid's cell descriptions (degrees.h).
+    Connection<std::string_view, int> degrees_;
 };
 
 // The one form instance; valid from the moment the form exists until it is

@@ -172,6 +172,7 @@ void StringGrid::setSize(int colCount, int rowCount) {
     colCount_ = colCount;
     rowCount_ = rowCount;
     cells_.assign(static_cast<std::size_t>(colCount) * static_cast<std::size_t>(rowCount), {});
+    descriptions_.assign(cells_.size(), {});
 }
 
 // Out of line, so that the check that every cell access makes stays small
@@ -198,6 +199,18 @@ void StringGrid::setCell(int col, int row, std::string_view text) {
         return;
     cell = text;
     cellChanged.emit(col, row);
+}
+
+const std::string& StringGrid::cellDescription(int col, int row) const {
+    return descriptions_[indexOf(col, row)];
+}
+
+void StringGrid::setCellDescription(int col, int row, std::string_view description) {
+    std::string& current = descriptions_[indexOf(col, row)];
+    if (current == description)
+        return;
+    current = description;
+    cellDescriptionChanged.emit(col, row);
 }
 
 // ---- Edit ------------------------------------------------------------------

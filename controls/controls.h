@@ -233,12 +233,20 @@ public:
     void setCell(int col, int row, std::string_view text);
     Signal<int, int> cellChanged; // column, row
 
+    // What a cell says beyond its text, for a tooltip and a screen reader
+    // ("E: 3 of C Maj"); empty when it has nothing to add. The form decides
+    // what a cell's description is; the grid only holds it.
+    const std::string& cellDescription(int col, int row) const;
+    void setCellDescription(int col, int row, std::string_view description);
+    Signal<int, int> cellDescriptionChanged; // column, row
+
 private:
     std::size_t indexOf(int col, int row) const;
     [[noreturn]] void throwNoCell(int col, int row) const;
     int colCount_ = 0;
     int rowCount_ = 0;
     std::vector<std::string> cells_;
+    std::vector<std::string> descriptions_;
 };
 
 class Edit : public Control {

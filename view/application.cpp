@@ -20,8 +20,11 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv) {
     installFonts();
 }
 
-int Application::run(Form& form, const std::function<void(QWidget& window)>& whenShown) {
+int Application::run(Form& form, const std::function<void(FormWindow&)>& prepare,
+                     const std::function<void(QWidget& window)>& whenShown) {
     FormWindow window(form);
+    if (prepare)
+        prepare(window);
     const auto errorBox = reportErrorsInMessageBoxes(form, &window);
     window.fitInto(window.screen()->availableGeometry());
     window.show();

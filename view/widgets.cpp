@@ -179,7 +179,9 @@ void GroupBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     : QTableWidget(grid.rowCount(), grid.colCount(), parent), grid_(grid),
-      cell_(grid.cellChanged, [this](int col, int row) { showCell(col, row); }) {
+      cell_(grid.cellChanged, [this](int col, int row) { showCell(col, row); }),
+      description_(grid.cellDescriptionChanged,
+                   [this](int col, int row) { showDescription(col, row); }) {
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -189,7 +191,9 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Strings of one fret can be picked together (ctrl or shift and a click,
+    // shift and the arrows), for the chord tools to name what they sound.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     setTabKeyNavigation(false); // Tab leaves the grid; arrows move within it
@@ -207,6 +211,8 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             }
             setItem(row, col, item);
+            if (!grid.cellDescription(col, row).empty())
+                showDescription(col, row);
         }
     }
 
@@ -242,6 +248,14 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
 
 void GridWidget::showCell(int col, int row) {
     item(row, col)->setText(qText(grid_.cell(col, row)));
+}
+
+// A tooltip for the eye and a description for the ear say the same.
+void GridWidget::showDescription(int col, int row) {
+    QTableWidgetItem* cell = item(row, col);
+    const QString description = qText(grid_.cellDescription(col, row));
+    cell->setToolTip(description);
+    cell->setData(Qt::AccessibleDescriptionRole, description);
 }
 
 void GridWidget::placeFixedColumn() {

@@ -91,10 +91,12 @@ protected:
 
 private:
     void showCell(int col, int row);
+    void showDescription(int col, int row);
     void placeFixedColumn();
     StringGrid& grid_;
     QTableView* fixedColumn_ = nullptr;
     Subscription<int, int> cell_;
+    Subscription<int, int> description_;
 };
 
 class EditWidget : public QLineEdit {

@@ -13,6 +13,10 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 77; }
 actual=$(mktemp)
 log=$(mktemp)
 trap 'rm -f "$actual" "$log"' EXIT
+# Files a scenario names (copedents) are found beside it.
+driver=$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")
+expected=$(cd "$(dirname "$expected")" && pwd)/$(basename "$expected")
+cd "$(dirname "$input")"
 
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \

@@ -1,0 +1,110 @@
+#include "chords_tool.h"
+
+#include "toggles/stance_clicks.h"
+#include "toggles/toggles.h"
+#include "view/chords_window.h"
+#include "view/form_window.h"
+
+#include <QItemSelectionModel>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace tolvane {
+
+namespace {
+
+toggles::OpenColumn columnZero(const TSteelGuitar& form) {
+    toggles::OpenColumn column{};
+    for (int string = 1; string <= copedent::StringCount; ++string)
+        column[static_cast<std::size_t>(string - 1)] =
+            copedent::pitchClassOf(form.StringGrid1.cell(0, string));
+    return column;
+}
+
+} // namespace
+
+copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck) {
+    copedent::Stance stance = 0;
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        if (neck.acts(control) && toggles::isEngaged(form.indicatorOf(control), control))
+            stance = static_cast<copedent::Stance>(stance | (1U << control));
+    }
+    return stance;
+}
+
+SteelChordsHost::SteelChordsHost(TSteelGuitar& form, QTableWidget& grid)
+    : form_(form), grid_(grid), handlers_(form.dispatcher.finished,
+                                          [this](std::string_view, int depth) {
+                                              if (depth == 0 && !showingGrip_)
+                                                  soundChanged.emit();
+                                          }),
+      copedent_(form.copedentChanged, [this] { soundChanged.emit(); }) {
+    connect(grid.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged.emit(); });
+}
+
+const copedent::Neck* SteelChordsHost::neck() const {
+    return form_.checkedNeck();
+}
+
+std::array<std::optional<int>, copedent::StringCount> SteelChordsHost::openNotes() const {
+    return columnZero(form_);
+}
+
+std::vector<view::GridCell> SteelChordsHost::selection() const {
+    std::vector<view::GridCell> cells;
+    const StringGrid& grid = form_.StringGrid1;
+    for (const QModelIndex& index : grid_.selectionModel()->selectedIndexes()) {
+        if (index.column() >= grid.fixedCols && index.row() >= grid.fixedRows)
+            cells.push_back({index.column(), index.row()});
+    }
+    std::sort(cells.begin(), cells.end(), [](const view::GridCell& a, const view::GridCell& b) {
+        return a.fret != b.fret ? a.fret < b.fret : a.string < b.string;
+    });
+    return cells;
+}
+
+bool SteelChordsHost::showGrip(const theory::Grip& grip) {
+    const copedent::Neck* neck = form_.checkedNeck();
+    if (!neck || grip.strings.empty())
+        return false;
+    const auto clicks =
+        toggles::clicksToStance(*neck, engagedStance(form_, *neck), columnZero(form_), grip.stance);
+    {
+        showingGrip_ = true;
+        const struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{showingGrip_};
+        // A person's clicks, so that the window's own handlers run.
+        for (const int control : clicks.value_or(std::vector<int>{}))
+            form_.buttonOf(control).userClick();
+    }
+
+    QItemSelection cells;
+    for (const int string : grip.strings) {
+        const QModelIndex index = grid_.model()->index(string, grip.fret);
+        cells.select(index, index);
+    }
+    const QModelIndex first = grid_.model()->index(grip.strings.front(), grip.fret);
+    grid_.selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    grid_.selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
+    grid_.scrollToItem(grid_.item(grip.strings.front(), grip.fret));
+    soundChanged.emit();
+
+    const auto wanted = toggles::stanceColumn(*neck, grip.stance);
+    return clicks && wanted && engagedStance(form_, *neck) == grip.stance &&
+           columnZero(form_) == *wanted;
+}
+
+QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window) {
+    auto* grid = qobject_cast<QTableWidget*>(window.widgetFor(form.StringGrid1.name()));
+    if (!grid)
+        throw std::logic_error("the window shows no grid for the Chords tool");
+    return view::createChordsAction(std::make_shared<SteelChordsHost>(form, *grid), window);
+}
+
+} // namespace tolvane

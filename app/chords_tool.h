@@ -1,0 +1,51 @@
+// The Chords tool over the form: a ChordsHost made of TSteelGuitar and the
+// grid widget that shows its StringGrid1, and the "Chords..." action that
+// opens the tool window. Glue between the form and the view, at the level of
+// the entry: it sees both.
+#pragma once
+
+#include "app/steel.h"
+#include "view/chords_host.h"
+
+#include <QObject>
+
+class QAction;
+class QTableWidget;
+
+namespace tolvane::view {
+class FormWindow;
+}
+
+namespace tolvane {
+
+class SteelChordsHost : public QObject, public view::ChordsHost {
+public:
+    // `grid` shows the form's StringGrid1. The form outlives the host; the
+    // grid must outlive every call.
+    SteelChordsHost(TSteelGuitar& form, QTableWidget& grid);
+
+    const copedent::Neck* neck() const override;
+    std::array<std::optional<int>, copedent::StringCount> openNotes() const override;
+    std::vector<view::GridCell> selection() const override;
+    bool showGrip(const theory::Grip& grip) override;
+
+private:
+    TSteelGuitar& form_;
+    QTableWidget& grid_;
+    // While a grip's clicks run, the sound changes once, at their end.
+    bool showingGrip_ = false;
+    Connection<std::string_view, int> handlers_;
+    Connection<> copedent_;
+};
+
+// The controls engaged on the neck, as their indicators read; a control
+// that does nothing on the neck counts as released, as its click changes
+// nothing there.
+copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck);
+
+// Gives the form's window the Chords tool: the "Chords..." action (Ctrl+K)
+// on it with a host over the form and the window's grid, returned for a menu
+// to list.
+QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window);
+
+} // namespace tolvane

@@ -1,0 +1,357 @@
+// The Chords tool window over the real main window, on Qt's offscreen
+// platform: naming what a person selects or ticks as the pedals move, finding
+// grips and showing one in the main window, all of it by keyboard too, and
+// the degrees the main window's kept cells describe.
+#include "app/chords_tool.h"
+#include "app/steel.h"
+#include "theory/grips.h"
+#include "toggles/toggles.h"
+#include "view/form_window.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tolvane::view {
+namespace {
+
+using Cells = std::set<std::pair<int, int>>; // (fret, string)
+
+const char* kNotes[] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+
+class ChordsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = CreateSteelGuitar();
+        window = std::make_unique<FormWindow>(*form);
+        action = attachChordsTool(*form, *window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void openChords() {
+        action->trigger();
+        chords = window->findChild<QWidget*>(QStringLiteral("ChordsWindow"));
+        ASSERT_NE(chords, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chords));
+        QApplication::processEvents(); // the layout at the window's size, where clicks land
+    }
+
+    template <typename W> W* child(const char* name) {
+        auto* w = chords->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QTableWidget* grid() { return qobject_cast<QTableWidget*>(window->widgetFor("StringGrid1")); }
+    QTableWidget* grips() { return child<QTableWidget>("grips"); }
+    std::string bestName() { return child<QLabel>("bestName")->text().toStdString(); }
+    std::string nameStatus() { return child<QLabel>("nameStatus")->text().toStdString(); }
+
+    void clickCell(int fret, int string, Qt::KeyboardModifiers modifiers = {}) {
+        QTableWidget* table = grid();
+        table->scrollToItem(table->item(string, fret));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers,
+                          table->visualItemRect(table->item(string, fret)).center());
+    }
+
+    // A check box is clicked on its box, as a person aims: a wide one's
+    // centre is outside its box and text.
+    void tick(const char* name) {
+        auto* box = child<QCheckBox>(name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
+    }
+
+    void clickPedal(const char* button) {
+        QTest::mouseClick(qobject_cast<QPushButton*>(window->widgetFor(button)), Qt::LeftButton);
+    }
+
+    Cells gridSelection() {
+        Cells cells;
+        for (const QModelIndex& index : grid()->selectionModel()->selectedIndexes())
+            cells.emplace(index.column(), index.row());
+        return cells;
+    }
+
+    Cells ticked() {
+        Cells cells;
+        for (int string = 1; string <= 10; ++string) {
+            if (child<QCheckBox>(("string" + std::to_string(string)).c_str())->isChecked())
+                cells.emplace(child<QSpinBox>("fret")->value(), string);
+        }
+        return cells;
+    }
+
+    void showFind(const char* root, const char* type) {
+        child<QTabWidget>("")->setCurrentIndex(1);
+        auto* roots = child<QComboBox>("root");
+        roots->setCurrentIndex(roots->findText(QString::fromLatin1(root)));
+        auto* types = child<QComboBox>("type");
+        types->setCurrentIndex(types->findData(QString::fromLatin1(type)));
+    }
+
+    void clickGripRow(int row) {
+        QTableWidget* table = grips();
+        table->scrollToItem(table->item(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(table->item(row, 0)).center());
+    }
+
+    // The grip is what the main window shows: exactly its stance engaged,
+    // column 0 sounding each string's open note moved by the stance, its
+    // cells selected.
+    void expectShown(const theory::Grip& grip) {
+        const copedent::Neck& neck = *form->checkedNeck();
+        for (int control = 0; control < copedent::ControlCount; ++control)
+            EXPECT_EQ(toggles::isEngaged(form->indicatorOf(control), control),
+                      copedent::engaged(grip.stance, control))
+                << "control " << copedent::ControlCaptions[static_cast<std::size_t>(control)];
+        for (int string = 1; string <= 10; ++string) {
+            // The largest raise, or the deepest drop, of the engaged controls.
+            int change = 0;
+            for (int control = 0; control < copedent::ControlCount; ++control) {
+                const auto c = neck.change(control, string);
+                if (copedent::engaged(grip.stance, control) && c &&
+                    (c > 0 ? *c > change : *c < change))
+                    change = *c;
+            }
+            EXPECT_EQ(grid()->item(string, 0)->text().toStdString(),
+                      kNotes[neck.open(string).transposed(change).pitchClass()])
+                << "string " << string;
+        }
+        Cells cells;
+        for (const int string : grip.strings)
+            cells.emplace(grip.fret, string);
+        if (grip.fret > 0) { // column 0 is the grid's header: never selected
+            EXPECT_EQ(gridSelection(), cells);
+        }
+        EXPECT_EQ(ticked(), cells);
+    }
+
+    std::unique_ptr<TSteelGuitar> form;
+    std::unique_ptr<FormWindow> window;
+    QAction* action = nullptr;
+    QWidget* chords = nullptr;
+};
+
+// ---- Name ------------------------------------------------------------------
+
+TEST_F(ChordsWindowTest, NamesTickedStringsAndFollowsThePedals) {
+    openChords();
+    for (const char* box : {"string3", "string4", "string5", "string6"})
+        tick(box);
+    EXPECT_EQ(bestName(), "E/Ab");
+    EXPECT_EQ(nameStatus(), "Strings 3, 4, 5, 6 at fret 0 sound Ab, E, B, Ab.");
+    clickPedal("Button2"); // A raises string 5 to C#
+    EXPECT_EQ(bestName(), "C#m/Ab");
+    EXPECT_EQ(child<QListWidget>("otherNames")->item(0)->text(), "E6/Ab");
+    clickPedal("Button2");
+    EXPECT_EQ(bestName(), "E/Ab");
+    child<QSpinBox>("fret")->setValue(3);
+    EXPECT_EQ(bestName(), "G/B");
+}
+
+TEST_F(ChordsWindowTest, NamesTheStringsSelectedInOneFret) {
+    openChords();
+    clickPedal("Button2");
+    clickCell(1, 3);
+    clickCell(1, 6, Qt::ShiftModifier);
+    EXPECT_EQ(gridSelection(), (Cells{{1, 3}, {1, 4}, {1, 5}, {1, 6}}));
+    EXPECT_EQ(ticked(), (Cells{{1, 3}, {1, 4}, {1, 5}, {1, 6}}));
+    EXPECT_EQ(bestName(), "Dm/A");
+
+    clickCell(2, 3, Qt::ControlModifier);
+    EXPECT_EQ(bestName(), "No name");
+    EXPECT_EQ(nameStatus(), "Select strings of one fret.");
+    EXPECT_EQ(child<QListWidget>("otherNames")->count(), 0);
+
+    // The keyboard selects too: shift and the arrows.
+    clickCell(5, 3);
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(ticked(), (Cells{{5, 3}, {5, 4}, {5, 5}}));
+    EXPECT_EQ(bestName(), "F#m");
+    clickPedal("Button2"); // releasing A: B at fret 5 is E
+    EXPECT_EQ(bestName(), "A/E");
+}
+
+// ---- Find ------------------------------------------------------------------
+
+TEST_F(ChordsWindowTest, ListsGripsInOrderAndShowsTheChosenOne) {
+    form->loadCopedent(copedent::Standard());
+    openChords();
+    showFind("D", "m7");
+    const copedent::Neck& neck = *form->checkedNeck();
+    const std::vector<theory::Grip> expected = theory::findGrips(neck, 2, *theory::chordType("m7"));
+    QTableWidget* table = grips();
+    ASSERT_EQ(table->rowCount(), static_cast<int>(expected.size()));
+    ASSERT_GT(table->rowCount(), 2);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const theory::Grip& grip = expected[static_cast<std::size_t>(row)];
+        EXPECT_EQ(table->item(row, 0)->text().toInt(), grip.fret) << row;
+        EXPECT_EQ(table->item(row, 1)->text().toStdString(), theory::stanceText(grip.stance));
+        QStringList strings;
+        QStringList notes;
+        for (std::size_t i = 0; i < grip.strings.size(); ++i) {
+            strings << QString::number(grip.strings[i]);
+            const int interval = (grip.notes[i] + 12 - 2) % 12;
+            const std::map<int, const char*> degrees{{0, "R"}, {3, "b3"}, {7, "5"}, {10, "b7"}};
+            notes << QStringLiteral("%1 (%2)").arg(kNotes[grip.notes[i]], degrees.at(interval));
+        }
+        EXPECT_EQ(table->item(row, 2)->text(), strings.join(", ")) << row;
+        EXPECT_EQ(table->item(row, 3)->text(), notes.join(", ")) << row;
+    }
+
+    // A grip of two controls, chosen with another control engaged.
+    std::size_t chosen = 0;
+    while (chosen < expected.size() && std::popcount(expected[chosen].stance) < 2)
+        ++chosen;
+    ASSERT_LT(chosen, expected.size());
+    const theory::Grip& grip = expected[chosen];
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        if (neck.acts(control) && !copedent::engaged(grip.stance, control)) {
+            form->buttonOf(control).userClick();
+            break;
+        }
+    }
+    clickGripRow(static_cast<int>(chosen));
+    expectShown(grip);
+    const QRect fret = grid()->visualItemRect(grid()->item(grip.strings.front(), grip.fret));
+    EXPECT_TRUE(grid()->viewport()->rect().contains(fret)) << "fret " << grip.fret;
+    // The list stays as it was through the pedals it moved.
+    EXPECT_EQ(table->rowCount(), static_cast<int>(expected.size()));
+    EXPECT_EQ(table->currentRow(), static_cast<int>(chosen));
+
+    // Then an open grip: everything engaged is released.
+    clickGripRow(0);
+    expectShown(expected[0]);
+}
+
+TEST_F(ChordsWindowTest, FiltersNarrowTheList) {
+    openChords();
+    showFind("E", "maj");
+    const copedent::Neck& neck = *form->checkedNeck();
+    theory::GripFilter filter;
+    filter.maxControls = 1;
+    filter.lowestFret = 3;
+    filter.highestFret = 7;
+    filter.stringCount = 3;
+    child<QSpinBox>("maxControls")->setValue(1);
+    child<QSpinBox>("lowestFret")->setValue(3);
+    child<QSpinBox>("highestFret")->setValue(7);
+    child<QComboBox>("stringCount")->setCurrentIndex(1);
+    const auto expected = theory::findGrips(neck, 4, *theory::chordType("maj"), filter);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(grips()->rowCount(), static_cast<int>(expected.size()));
+    for (int row = 0; row < grips()->rowCount(); ++row) {
+        const int fretNumber = grips()->item(row, 0)->text().toInt();
+        EXPECT_TRUE(fretNumber >= 3 && fretNumber <= 7);
+        EXPECT_EQ(grips()->item(row, 2)->text().count(','), 2);
+        EXPECT_FALSE(grips()->item(row, 1)->text().contains('+'));
+    }
+    child<QSpinBox>("lowestFret")->setValue(8);
+    EXPECT_EQ(grips()->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>("gripStatus")->text(), "The lowest fret is above the highest.");
+}
+
+// ---- Keyboard and screen readers -------------------------------------------
+
+TEST_F(ChordsWindowTest, EverythingByKeyboard) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+    chords = window->findChild<QWidget*>(QStringLiteral("ChordsWindow"));
+    ASSERT_NE(chords, nullptr);
+    // A tool window counts as active while its parent is: wait for its own
+    // activation.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == chords; }));
+
+    auto focused = [] { return QApplication::focusWidget(); };
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), Qt::Key_Tab, Qt::ControlModifier); // to the Find tab
+    EXPECT_EQ(child<QTabWidget>("")->currentIndex(), 1);
+    for (int i = 0; i < 12 && focused() != grips(); ++i)
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), grips());
+    QTest::keyClick(grips(), Qt::Key_Down);
+    QTest::keyClick(grips(), Qt::Key_Down);
+    const int row = grips()->currentRow();
+    ASSERT_GE(row, 0);
+    std::size_t grip = static_cast<std::size_t>(row);
+    // A pedal moved in between; Enter shows the grip again.
+    form->buttonOf(0).userClick();
+    form->buttonOf(2).userClick();
+    QTest::keyClick(grips(), Qt::Key_Return);
+    const auto expected = theory::findGrips(*form->checkedNeck(), 0, *theory::chordType("maj"));
+    ASSERT_LT(grip, expected.size());
+    expectShown(expected[grip]);
+    EXPECT_EQ(QApplication::focusWidget(), grips()); // the main window took no focus
+}
+
+TEST_F(ChordsWindowTest, ScreenReadersHearHeadersNamesAndTheChord) {
+    openChords();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grips());
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QStringList headers;
+    for (int col = 0; col < 4; ++col)
+        headers << table->tableInterface()->columnDescription(col);
+    EXPECT_EQ(headers, (QStringList{"Fret", "Pedals and levers", "Strings", "Notes"}));
+    EXPECT_EQ(table->text(QAccessible::Name), "Grips");
+    for (const char* name : {"root", "type", "maxControls", "lowestFret", "highestFret",
+                             "stringCount", "fret", "otherNames"}) {
+        QAccessibleInterface* input =
+            QAccessible::queryAccessibleInterface(chords->findChild<QWidget*>(name));
+        ASSERT_NE(input, nullptr) << name;
+        EXPECT_FALSE(input->text(QAccessible::Name).isEmpty()) << name;
+    }
+    for (const char* box : {"string4", "string5", "string6"})
+        tick(box);
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(child<QLabel>("bestName"));
+    EXPECT_EQ(name->text(QAccessible::Name), "Chord name: E/Ab");
+}
+
+// ---- Degrees in the main window ----------------------------------------------
+
+TEST_F(ChordsWindowTest, KeptCellsTellTheirDegree) {
+    auto* getChord = qobject_cast<QRadioButton*>(window->widgetFor("RadioButton4"));
+    QTest::mouseClick(getChord, Qt::LeftButton, {}, QPoint(7, getChord->height() / 2));
+    ASSERT_TRUE(form->RadioButton4.checked());
+    QTableWidgetItem* e = grid()->item(4, 12); // string 4, open E
+    ASSERT_EQ(e->text(), "E");
+    EXPECT_EQ(e->toolTip(), "E: 3 of C Maj");
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(4, 12);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Description), "E: 3 of C Maj");
+    ASSERT_EQ(grid()->item(4, 1)->text(), ""); // F is no tone of C Maj
+    EXPECT_EQ(grid()->item(4, 1)->toolTip(), "");
+
+    auto* getNote = qobject_cast<QRadioButton*>(window->widgetFor("RadioButton3"));
+    QTest::mouseClick(getNote, Qt::LeftButton, {}, QPoint(7, getNote->height() / 2));
+    EXPECT_EQ(grid()->item(4, 12)->toolTip(), "");
+    EXPECT_EQ(cell->text(QAccessible::Description), "");
+}
+
+} // namespace
+} // namespace tolvane::view
