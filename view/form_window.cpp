@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "palette.h"
 #include "widgets.h"
@@ -56,7 +57,9 @@ void condenseToFit(QAbstractButton& button) {
 } // namespace
 
 FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
-    setWindowTitle(QString::fromStdString(form.caption()));
+    installAccessibility();
+    new SpokenStatus(form, *this); // a child object, never drawn
+    bindings_.push_back(std::make_unique<Binding>(form, *this));
     setFont(toQFont(form.font()));
     applyColors(*this, form);
     setAutoFillBackground(true);
@@ -104,6 +107,7 @@ QWidget* FormWindow::build(Control& control, QWidget* parent) {
     widget->setObjectName(QString::fromStdString(control.name()));
     widget->setFont(toQFont(control.font()));
     applyColors(*widget, control);
+    bindings_.push_back(std::make_unique<Binding>(control, *widget));
     if (control.kind() != Kind::Label) // a label sizes itself to its caption
         widget->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
                             control.bounds.height);
@@ -113,9 +117,6 @@ QWidget* FormWindow::build(Control& control, QWidget* parent) {
         condenseToFit(*button);
     if (control.tabOrder < 0)
         widget->setFocusPolicy(Qt::NoFocus);
-    widget->setVisible(control.visible());
-    visibility_.push_back(std::make_unique<Subscription<>>(
-        control.visibleChanged, [widget, &control] { widget->setVisible(control.visible()); }));
     widgets_.emplace(control.name(), widget);
 
     for (Control* child : control.children())

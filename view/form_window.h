@@ -3,8 +3,8 @@
 // tab order, visibility), so it works for any tree of controls.
 #pragma once
 
+#include "binding.h"
 #include "controls/controls.h"
-#include "subscription.h"
 
 #include <QWidget>
 
@@ -30,7 +30,7 @@ private:
 
     Form& form_;
     std::unordered_map<std::string_view, QWidget*> widgets_;
-    std::vector<std::unique_ptr<Subscription<>>> visibility_;
+    std::vector<std::unique_ptr<Binding>> bindings_; // the form's and every widget's
 };
 
 } // namespace tolvane::view
