@@ -11,6 +11,8 @@ packages=(
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind hyperfine time
     nlohmann-json3-dev
+    qt6-base-private-dev
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
 )
 
 missing=()
