@@ -1,6 +1,7 @@
 // Tolvane: the entry. Reads the command line, initialises the application,
 // creates the main window and runs until it is closed (by the player, the
 // window manager, SIGTERM or SIGINT).
+#include "app/announcer.h"
 #include "app/chords_tool.h"
 #include "app/command_line.h"
 #include "app/display_guard.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     }
 
     const auto form = tolvane::CreateSteelGuitar();
+    const tolvane::Announcer announcer(*form); // what screen readers are told
     const tolvane::entry::TerminationSignals closeOnTermination;
     return application.run(
         *form,

@@ -72,7 +72,23 @@ void Control::setColor(Color color) {
     const Color before = this->color();
     color_ = color;
     if (before != color)
-        colorChanged.emit();
+        announceColor();
+}
+
+// A control that takes its parent's colour changes with it.
+void Control::announceColor() {
+    colorChanged.emit();
+    for (Control* child : children_) {
+        if (!child->color_)
+            child->announceColor();
+    }
+}
+
+void Control::setSpoken(Spoken spoken) {
+    if (spoken_ == spoken)
+        return;
+    spoken_ = std::move(spoken);
+    spokenChanged.emit();
 }
 
 void Control::setVisible(bool visible) {

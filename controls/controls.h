@@ -13,7 +13,8 @@
 //   its OnClick runs).
 //
 // Every property change is announced once, after it took effect, and only
-// when the value really changed; a view mirrors it from there.
+// when the value really changed (a colour taken from the parent too); a view
+// mirrors it from there.
 #pragma once
 
 #include "dispatcher.h"
@@ -99,6 +100,25 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool visible);
     Signal<> visibleChanged;
+
+    // What a screen reader is told beyond what is drawn. The program sets it,
+    // as only the program knows what its captions mean.
+    struct Spoken {
+        // Read after the accessible name in place of the caption ("released"
+        // where an indicator's caption only repeats its lever's name); empty:
+        // the caption.
+        std::string state;
+        // Read after the name ("knee lever LKL: released" for the lever's button).
+        std::string description;
+        // A button that stays down while what it toggles is engaged; none for
+        // a button that springs back.
+        std::optional<bool> pressed;
+
+        bool operator==(const Spoken&) const = default;
+    };
+    const Spoken& spoken() const { return spoken_; }
+    void setSpoken(Spoken spoken);
+    Signal<> spokenChanged;
     // Visible, and so is every parent: only such a control takes a person's input.
     bool showing() const;
 
@@ -116,6 +136,8 @@ protected:
     void fire(const Handler& handler);
 
 private:
+    void announceColor();
+
     std::string name_;
     Kind kind_;
     Control* parent_ = nullptr;
@@ -124,6 +146,7 @@ private:
     std::string caption_;
     std::optional<Color> color_;
     bool visible_ = true;
+    Spoken spoken_;
 };
 
 class Form : public Control {
@@ -144,6 +167,11 @@ public:
     void create() { fire(OnCreate); }
 
     Handler* handler(Event event) override;
+
+    // A sentence for screen readers to speak at once: what the last action
+    // changed, in a player's words. Nothing is drawn, nothing is kept.
+    void announce(std::string_view text) { announced.emit(text); }
+    Signal<std::string_view> announced;
 
 private:
     friend class Control;

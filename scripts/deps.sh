@@ -12,6 +12,8 @@ packages=(
     clang libclang-rt-14-dev valgrind time
     nlohmann-json3-dev
     librsvg2-bin desktop-file-utils appstream lintian xdotool
+    qt6-base-private-dev
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "palette.h"
 #include "widgets.h"
@@ -60,7 +61,9 @@ void condenseToFit(QAbstractButton& button) {
 } // namespace
 
 FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
-    setWindowTitle(QString::fromStdString(form.caption()));
+    installAccessibility();
+    new SpokenStatus(form, *this); // a child object, never drawn
+    bindings_.push_back(std::make_unique<Binding>(form, *this));
     // The layout is drawn left to right, whatever the desktop's direction: a
     // mirrored fretboard would slide under its pinned first column, and
     // "F#" would read "#F".
@@ -123,6 +126,7 @@ QWidget* FormWindow::build(Control& control, QWidget* parent) {
     }
     widget->setObjectName(QString::fromStdString(control.name()));
     applyColors(*widget, control);
+    bindings_.push_back(std::make_unique<Binding>(control, *widget));
     if (control.kind() != Kind::Label) // a label sizes itself to its caption
         widget->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
                             control.bounds.height);
@@ -130,9 +134,6 @@ QWidget* FormWindow::build(Control& control, QWidget* parent) {
         widget->move(control.bounds.left, control.bounds.top);
     if (control.tabOrder < 0)
         widget->setFocusPolicy(Qt::NoFocus);
-    widget->setVisible(control.visible());
-    visibility_.push_back(std::make_unique<Subscription<>>(
-        control.visibleChanged, [widget, &control] { widget->setVisible(control.visible()); }));
     widgets_.emplace(control.name(), widget);
 
     for (Control* child : control.children())

@@ -5,8 +5,8 @@
 // smaller than the form can still reach all of it.
 #pragma once
 
+#include "binding.h"
 #include "controls/controls.h"
-#include "subscription.h"
 
 #include <QWidget>
 
@@ -45,7 +45,7 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     QWidget* surface_ = nullptr;
     std::unordered_map<std::string_view, QWidget*> widgets_;
-    std::vector<std::unique_ptr<Subscription<>>> visibility_;
+    std::vector<std::unique_ptr<Binding>> bindings_; // the form's and every widget's
 };
 
 } // namespace tolvane::view

@@ -2,10 +2,12 @@
 
 #include "palette.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -19,12 +21,6 @@ namespace {
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// What a screen reader calls a control: its accessible name where the layout
-// gives one, else its caption.
-QString spokenName(const Control& control) {
-    return qText(control.accessibleName.empty() ? control.caption() : control.accessibleName);
 }
 
 // A grid cell that a screen reader reads with its place: "string 3, fret 5:
@@ -57,23 +53,15 @@ private:
 
 // ---- Label -----------------------------------------------------------------
 
-LabelWidget::LabelWidget(Label& label, QWidget* parent)
-    : QLabel(parent), label_(label), caption_(label.captionChanged, [this] { showCaption(); }),
-      color_(label.colorChanged, [this] { showColor(); }) {
+LabelWidget::LabelWidget(Label& label, QWidget* parent) : QLabel(parent), label_(label) {
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(true);
-    showColor();
-    showCaption();
 }
 
 // A label sizes itself to its caption, as the layout expects.
 void LabelWidget::showCaption() {
     setText(qText(label_.caption()));
     adjustSize();
-    // An indicator reads as its toggle and state, "pedal A: DN".
-    setAccessibleName(label_.accessibleName.empty()
-                          ? text()
-                          : qText(label_.accessibleName) + QStringLiteral(": ") + text());
 }
 
 void LabelWidget::changeEvent(QEvent* event) {
@@ -90,9 +78,7 @@ void LabelWidget::showColor() {
 
 // ---- Button ----------------------------------------------------------------
 
-ButtonWidget::ButtonWidget(Button& button, QWidget* parent)
-    : QPushButton(qText(button.caption()), parent), button_(button) {
-    setAccessibleName(spokenName(button));
+ButtonWidget::ButtonWidget(Button& button, QWidget* parent) : QPushButton(parent), button_(button) {
     connect(this, &QPushButton::clicked, this, [this] { button_.userClick(); });
 }
 
@@ -120,13 +106,18 @@ void ButtonWidget::paintEvent(QPaintEvent* event) {
     painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
+void ButtonWidget::showCaption() {
+    setText(qText(button_.caption()));
+}
+
 // ---- RadioButton -----------------------------------------------------------
 
 RadioButtonWidget::RadioButtonWidget(RadioButton& radio, QWidget* parent)
-    : QRadioButton(qText(radio.caption()), parent), radio_(radio),
-      checked_(radio.checkedChanged, [this] { showChecked(); }) {
-    setAccessibleName(spokenName(radio));
-    showChecked();
+    : QRadioButton(parent), radio_(radio) {}
+
+void RadioButtonWidget::showCaption() {
+    const QSignalBlocker blocker(this);
+    setText(qText(radio_.caption()));
 }
 
 void RadioButtonWidget::nextCheckState() {
@@ -153,10 +144,13 @@ void RadioButtonWidget::showChecked() {
 // ---- GroupBox --------------------------------------------------------------
 
 GroupBoxWidget::GroupBoxWidget(GroupBox& group, QWidget* parent)
-    : QGroupBox(qText(group.caption()), parent), group_(group) {
+    : QGroupBox(parent), group_(group) {
     // Left, even where the desktop's direction would turn a plain "left" round.
     setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    setAccessibleName(spokenName(group));
+}
+
+void GroupBoxWidget::showCaption() {
+    setTitle(qText(group_.caption()));
 }
 
 // A click on the frame, the caption or the empty inside; the radio buttons
@@ -178,10 +172,7 @@ void GroupBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
 // ---- Grid ------------------------------------------------------------------
 
 GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
-    : QTableWidget(grid.rowCount(), grid.colCount(), parent), grid_(grid),
-      cell_(grid.cellChanged, [this](int col, int row) { showCell(col, row); }),
-      description_(grid.cellDescriptionChanged,
-                   [this](int col, int row) { showDescription(col, row); }) {
+    : QTableWidget(grid.rowCount(), grid.colCount(), parent), grid_(grid) {
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -197,7 +188,14 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     setTabKeyNavigation(false); // Tab leaves the grid; arrows move within it
-    setAccessibleName(spokenName(grid));
+
+    // The headers are hidden, but screen readers read them as the names of
+    // the columns and rows: "fret 5", "string 3, open Ab".
+    for (int col = 0; col < grid.colCount(); ++col)
+        setHorizontalHeaderItem(
+            col, new QTableWidgetItem(QStringLiteral("%1 %2").arg(qText(grid.colNoun)).arg(col)));
+    for (int row = 0; row < grid.rowCount(); ++row)
+        setVerticalHeaderItem(row, new QTableWidgetItem);
 
     const QBrush header(toQColor(Color::clBtnFace));
     for (int row = 0; row < grid.rowCount(); ++row) {
@@ -211,8 +209,6 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             }
             setItem(row, col, item);
-            if (!grid.cellDescription(col, row).empty())
-                showDescription(col, row);
         }
     }
 
@@ -247,7 +243,31 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
 }
 
 void GridWidget::showCell(int col, int row) {
-    item(row, col)->setText(qText(grid_.cell(col, row)));
+    const QSignalBlocker blocker(this);
+    QTableWidgetItem* cell = item(row, col);
+    const QString text = qText(grid_.cell(col, row));
+    const bool changed = cell->text() != text;
+    cell->setText(text);
+    if (col < grid_.fixedCols) {
+        QTableWidgetItem* header = verticalHeaderItem(row);
+        if (row < grid_.fixedRows)
+            header->setText(qText(grid_.colNoun) + QStringLiteral(" numbers"));
+        else
+            header->setText(QStringLiteral("%1 %2, open %3")
+                                .arg(qText(grid_.rowNoun))
+                                .arg(row)
+                                .arg(cell->text()));
+    }
+    // A screen reader may hold the cell's name from before.
+    if (changed && QAccessible::isActive()) {
+        if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+            table && table->tableInterface()) {
+            if (QAccessibleInterface* spoken = table->tableInterface()->cellAt(row, col)) {
+                QAccessibleEvent renamed(spoken, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&renamed);
+            }
+        }
+    }
 }
 
 // A tooltip for the eye and a description for the ear say the same.
@@ -328,12 +348,9 @@ void GridWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 // ---- Edit ------------------------------------------------------------------
 
-EditWidget::EditWidget(Edit& edit, QWidget* parent)
-    : QLineEdit(parent), edit_(edit), text_(edit.textChanged, [this] { showText(); }) {
+EditWidget::EditWidget(Edit& edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {
     // The box takes any text; the default cap would cut a long paste short.
     setMaxLength(std::numeric_limits<int>::max());
-    setAccessibleName(spokenName(edit));
-    showText();
     connect(this, &QLineEdit::textEdited, this,
             [this](const QString& text) { edit_.userEdit(text.toStdString()); });
 }
@@ -348,16 +365,23 @@ void EditWidget::showText() {
 
 // ---- ListBox ---------------------------------------------------------------
 
-ListBoxWidget::ListBoxWidget(ListBox& list, QWidget* parent)
-    : QListWidget(parent), list_(list),
-      itemIndex_(list.itemIndexChanged, [this] { showItemIndex(); }) {
+ListBoxWidget::ListBoxWidget(ListBox& list, QWidget* parent) : QListWidget(parent), list_(list) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
-    setAccessibleName(spokenName(list));
     for (const std::string& text : list.items) {
         auto* item = new QListWidgetItem(qText(text), this);
         item->setSizeHint(QSize(0, list.itemHeight));
     }
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionMade(); });
+}
+
+void ListBoxWidget::selectionMade() {
+    if (mirroring_)
+        return;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (selected.size() == 1)
+        list_.userSelect(selected.first().row());
     showItemIndex();
 }
 
@@ -405,6 +429,7 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void ListBoxWidget::showItemIndex() {
+    const QScopedValueRollback mirroring(mirroring_, true);
     const QSignalBlocker blocker(this);
     const int index = list_.itemIndex();
     if (index < 0) {

@@ -1,11 +1,11 @@
 // One Qt widget for each kind of control. A widget shows what its control
 // holds and sends a person's input into it as the control's user operation;
-// it keeps no state of its own. Mirroring a change never calls back into the
+// it keeps no state of its own. Its show functions are called by its binding
+// (binding.h), never by itself; mirroring a change never calls back into the
 // control, so no handler runs twice.
 #pragma once
 
 #include "controls/controls.h"
-#include "subscription.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,20 +23,22 @@ class LabelWidget : public QLabel {
 public:
     LabelWidget(Label& label, QWidget* parent);
 
+    void showCaption();
+    void showColor();
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void showCaption();
-    void showColor();
     Label& label_;
-    Subscription<> caption_;
-    Subscription<> color_;
 };
 
 class ButtonWidget : public QPushButton {
 public:
     ButtonWidget(Button& button, QWidget* parent);
+
+    Button& control() const { return button_; }
+    void showCaption();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,20 +52,24 @@ class RadioButtonWidget : public QRadioButton {
 public:
     RadioButtonWidget(RadioButton& radio, QWidget* parent);
 
+    RadioButton& control() const { return radio_; }
+    void showCaption();
+    void showChecked();
+
 protected:
     // A click or an arrow key asks the control to check the button; the
     // check mark follows from the control.
     void nextCheckState() override;
 
 private:
-    void showChecked();
     RadioButton& radio_;
-    Subscription<> checked_;
 };
 
 class GroupBoxWidget : public QGroupBox {
 public:
     GroupBoxWidget(GroupBox& group, QWidget* parent);
+
+    void showCaption();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -82,6 +88,13 @@ class GridWidget : public QTableWidget {
 public:
     GridWidget(StringGrid& grid, QWidget* parent);
 
+    // Shows the cell's text; a cell of the fixed column renames its row's
+    // header too, which screen readers read as the row's name.
+    void showCell(int col, int row);
+    // Shows the cell's description as its tooltip and what screen readers
+    // read after its name.
+    void showDescription(int col, int row);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -90,28 +103,27 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
-    void showCell(int col, int row);
-    void showDescription(int col, int row);
     void placeFixedColumn();
     StringGrid& grid_;
     QTableView* fixedColumn_ = nullptr;
-    Subscription<int, int> cell_;
-    Subscription<int, int> description_;
 };
 
 class EditWidget : public QLineEdit {
 public:
     EditWidget(Edit& edit, QWidget* parent);
 
-private:
+    Edit& control() const { return edit_; }
     void showText();
+
+private:
     Edit& edit_;
-    Subscription<> text_;
 };
 
 class ListBoxWidget : public QListWidget {
 public:
     ListBoxWidget(ListBox& list, QWidget* parent);
+
+    void showItemIndex();
 
     void keyboardSearch(const QString&) override {}
 
@@ -121,9 +133,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void showItemIndex();
+    // A selection the widget did not mirror from the control was made by
+    // someone else (a screen reader, a key Qt handles itself): it goes to
+    // the control as a person's selection, and the widget then shows again
+    // what the control holds.
+    void selectionMade();
     ListBox& list_;
-    Subscription<> itemIndex_;
+    bool mirroring_ = false;
 };
 
 } // namespace tolvane::view

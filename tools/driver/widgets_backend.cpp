@@ -52,7 +52,8 @@ QPoint clickPoint(QWidget* widget, Kind kind) {
 } // namespace
 
 WidgetsBackend::WidgetsBackend()
-    : form_(CreateSteelGuitar()), window_(std::make_unique<view::FormWindow>(*form_)) {
+    : form_(CreateSteelGuitar()), announcer_(*form_),
+      window_(std::make_unique<view::FormWindow>(*form_)) {
     window_->show();
     window_->activateWindow();
     (void)QTest::qWaitForWindowExposed(window_.get());

@@ -7,6 +7,7 @@
 // A QApplication must exist before one is built.
 #pragma once
 
+#include "app/announcer.h"
 #include "backend.h"
 
 #include <memory>
@@ -63,6 +64,7 @@ private:
     void settle();
 
     std::unique_ptr<TSteelGuitar> form_;
+    Announcer announcer_; // screen readers hear the window as the application's
     std::unique_ptr<view::FormWindow> window_; // destroyed before the form it shows
 };
 

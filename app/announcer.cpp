@@ -1,0 +1,202 @@
+#include "announcer.h"
+
+#include "layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+
+namespace tolvane {
+
+namespace {
+
+// Indicator captions that say the state themselves; any other caption of an
+// indicator only repeats the lever's name, and means released.
+constexpr std::array<std::string_view, 3> stateCaptions{"UP", "DN", "ACTIVE"};
+
+std::string capitalised(std::string text) {
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// "C#" reads "C sharp", "Eb" "E flat"; any other text as it is.
+std::string spokenNote(std::string_view note) {
+    if (note.size() == 2 && note[0] >= 'A' && note[0] <= 'G') {
+        if (note[1] == '#')
+            return std::string(1, note[0]) + " sharp";
+        if (note[1] == 'b')
+            return std::string(1, note[0]) + " flat";
+    }
+    return std::string(note);
+}
+
+// "string 4", "strings 5 and 10", "strings 1, 5 and 9".
+std::string strings(const std::vector<int>& numbers) {
+    std::string text = numbers.size() == 1 ? "string " : "strings ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+RadioButton* checkedIn(const GroupBox& group) {
+    for (Control* child : group.children()) {
+        if (child->kind() == Kind::RadioButton && static_cast<RadioButton*>(child)->checked())
+            return static_cast<RadioButton*>(child);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Announcer::Announcer(TSteelGuitar& form) : form_(form), before_(cells()) {
+    // A button and its indicator share their spoken name ("pedal A"); the
+    // indicator is released as the layout draws it.
+    for (Control* control : form.controls()) {
+        if (control->kind() != Kind::Button || control->accessibleName.empty())
+            continue;
+        for (Control* other : form.controls()) {
+            if (other->kind() != Kind::Label || other->accessibleName != control->accessibleName)
+                continue;
+            const auto row =
+                std::find_if(windowLayout().begin(), windowLayout().end(),
+                             [other](const LayoutRow& r) { return r.control == other->name(); });
+            if (row != windowLayout().end())
+                toggles_.push_back({static_cast<Button*>(control), static_cast<Label*>(other),
+                                    std::string(row->text)});
+        }
+    }
+    for (const Toggle& toggle : toggles_) {
+        showToggle(toggle);
+        indicators_.emplace_back(toggle.indicator->captionChanged,
+                                 [this, &toggle] { showToggle(toggle); });
+    }
+    cells_ =
+        Connection<int, int>(form.StringGrid1.cellChanged, [this](int, int) { touched_ = true; });
+    started_ = Connection<std::string_view, int>(
+        form.dispatcher.started,
+        [this](std::string_view handler, int depth) { actionStarted(handler, depth); });
+    finished_ = Connection<std::string_view, int>(
+        form.dispatcher.finished,
+        [this](std::string_view handler, int depth) { actionFinished(handler, depth); });
+}
+
+void Announcer::showToggle(const Toggle& toggle) {
+    const std::string& caption = toggle.indicator->caption();
+    const bool released = caption == toggle.released;
+    const bool saysState =
+        std::find(stateCaptions.begin(), stateCaptions.end(), caption) != stateCaptions.end();
+    Control::Spoken indicator;
+    if (!saysState)
+        indicator.state = "released";
+    toggle.indicator->setSpoken(indicator);
+    Control::Spoken button;
+    button.pressed = !released;
+    button.description =
+        toggle.indicator->accessibleName + ": " + (saysState ? caption : indicator.state);
+    toggle.button->setSpoken(button);
+}
+
+std::vector<std::string> Announcer::cells() const {
+    const StringGrid& grid = form_.StringGrid1;
+    std::vector<std::string> all;
+    all.reserve(static_cast<std::size_t>(grid.colCount() * grid.rowCount()));
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int col = 0; col < grid.colCount(); ++col)
+            all.push_back(grid.cell(col, row));
+    }
+    return all;
+}
+
+// The grid is copied only where an action may have changed it: at the
+// start of the first action, and of any after one that wrote a cell.
+void Announcer::actionStarted(std::string_view, int depth) {
+    if (depth == 0 && touched_)
+        before_ = cells();
+    touched_ = false;
+}
+
+void Announcer::actionFinished(std::string_view handler, int depth) {
+    if (depth != 0 || !touched_)
+        return;
+    const std::string sentence = describe(handler, before_);
+    if (!sentence.empty())
+        form_.announce(sentence);
+}
+
+const Announcer::Toggle* Announcer::toggleOf(std::string_view handler) const {
+    for (const Toggle& toggle : toggles_) {
+        if (toggle.button->OnClick.name == handler)
+            return &toggle;
+    }
+    return nullptr;
+}
+
+std::string Announcer::describe(std::string_view handler,
+                                const std::vector<std::string>& before) const {
+    const StringGrid& grid = form_.StringGrid1;
+    const std::vector<std::string> after = cells();
+    if (after == before)
+        return {};
+    const auto at = [&grid](const std::vector<std::string>& cells, int col, int row) {
+        return cells[static_cast<std::size_t>(row * grid.colCount() + col)];
+    };
+
+    if (const Toggle* toggle = toggleOf(handler)) {
+        // The open notes it retuned, strings grouped by their new note.
+        std::vector<std::pair<std::string, std::vector<int>>> retuned;
+        for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
+            const std::string& note = at(after, 0, row);
+            if (note == at(before, 0, row))
+                continue;
+            const auto same = std::find_if(retuned.begin(), retuned.end(),
+                                           [&note](const auto& r) { return r.first == note; });
+            if (same == retuned.end())
+                retuned.push_back({note, {row}});
+            else
+                same->second.push_back(row);
+        }
+        const bool engaged = toggle->indicator->caption() != toggle->released;
+        const bool pedal = toggle->released == "UP";
+        std::string sentence =
+            capitalised(toggle->button->accessibleName) + " " +
+            (pedal ? (engaged ? "down" : "up") : (engaged ? "engaged" : "released"));
+        for (std::size_t i = 0; i < retuned.size(); ++i) {
+            sentence += i == 0 ? ": " : ", ";
+            sentence += strings(retuned[i].second) + " now " + spokenNote(retuned[i].first);
+        }
+        return sentence;
+    }
+
+    if (handler == form_.RadioButton1.OnClick.name || handler == form_.RadioButton2.OnClick.name) {
+        if (const RadioButton* tuning = checkedIn(form_.GroupBox1))
+            return tuning->caption() + " tuning";
+    }
+
+    int shown = 0;
+    int frets = 0;
+    for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
+        for (int col = grid.fixedCols; col < grid.colCount(); ++col) {
+            ++frets;
+            shown += at(after, col, row).empty() ? 0 : 1;
+        }
+    }
+    const std::string count =
+        std::to_string(shown) + " of " + std::to_string(frets) + " frets shown";
+    if (shown == frets)
+        return "All " + std::to_string(frets) + " frets shown";
+    const RadioButton* mode = checkedIn(form_.GroupBox2);
+    std::string request = mode ? mode->caption() : std::string("Fretboard");
+    request += ", " + spokenNote(form_.Edit1.text());
+    if (mode == &form_.RadioButton4) {
+        if (const RadioButton* chord = checkedIn(form_.GroupBox3))
+            request += " " + chord->caption();
+    }
+    return request + ": " + count;
+}
+
+} // namespace tolvane

@@ -1,0 +1,55 @@
+// What screen readers are told of the steel guitar beyond what it draws.
+//
+// After each action that changes the fretboard (the outermost handler's
+// run), the announcer hands the form one sentence in a player's words:
+// "Pedal A down: strings 5 and 10 now C sharp", "C6th tuning", "Get Chord,
+// C Maj: 60 of 240 frets shown". And it keeps the pedals' and knee levers'
+// spoken state current: each button reads as pressed while its toggle is
+// engaged and is described by its indicator ("knee lever LKL: released").
+//
+// It only watches the form (the dispatcher's starts and ends, the grid's
+// cells, the indicators' captions) and writes nothing a window draws; the
+// view turns the sentence into an accessibility event.
+#pragma once
+
+#include "steel.h"
+
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+class Announcer {
+public:
+    // The form must outlive the announcer.
+    explicit Announcer(TSteelGuitar& form);
+    Announcer(const Announcer&) = delete;
+    Announcer& operator=(const Announcer&) = delete;
+
+private:
+    struct Toggle {
+        Button* button;
+        Label* indicator;
+        std::string released; // the indicator's caption while released
+    };
+
+    void actionStarted(std::string_view handler, int depth);
+    void actionFinished(std::string_view handler, int depth);
+    void showToggle(const Toggle& toggle);
+    const Toggle* toggleOf(std::string_view handler) const;
+    // The sentence for an action, given the grid as it was before it; empty
+    // when the fretboard did not change. The outermost handler names the action.
+    std::string describe(std::string_view handler, const std::vector<std::string>& before) const;
+    std::vector<std::string> cells() const;
+
+    TSteelGuitar& form_;
+    std::vector<Toggle> toggles_;
+    std::vector<std::string> before_; // the grid when the action started
+    bool touched_ = false;            // a cell was written since
+    Connection<std::string_view, int> started_;
+    Connection<std::string_view, int> finished_;
+    Connection<int, int> cells_;
+    std::vector<Connection<>> indicators_;
+};
+
+} // namespace tolvane
