@@ -1,9 +1,12 @@
 #include "application.h"
 
+#include "copedent_settings.h"
 #include "fonts.h"
-#include "form_window.h"
+#include "main_window.h"
 
 #include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
 
 namespace tolvane::view {
 
@@ -19,10 +22,19 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv) {
     installFonts();
 }
 
-int Application::run(Form& form) {
-    FormWindow window(form);
+int Application::run(Form& form, CopedentHost& host, const QString& copedentArgument) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tolvane"),
+                       QStringLiteral("tolvane"));
+    MainWindow window(form, host, &settings);
     const auto errorBox = reportErrorsInMessageBoxes(form, &window);
+    const QString problem = startupCopedent(host, settings, copedentArgument);
     window.show();
+    if (!problem.isEmpty()) {
+        // Once the window is up, so that the message has the window behind it.
+        QTimer::singleShot(0, &window, [&window, problem] {
+            QMessageBox::warning(&window, QCoreApplication::applicationName(), problem);
+        });
+    }
     return QApplication::exec();
 }
 

@@ -1,8 +1,10 @@
-// The application object: the Qt event loop, the fonts the layout names, and
-// the error box that reports an error escaping a handler.
+// The application object: the Qt event loop, the fonts the layout names, the
+// error box that reports an error escaping a handler, and the main window
+// with its Copedent menu and the copedent to start with.
 #pragma once
 
 #include "controls/controls.h"
+#include "copedent_host.h"
 
 #include <QApplication>
 
@@ -17,8 +19,11 @@ class Application {
 public:
     Application(int& argc, char** argv);
 
-    // Shows the form's window and dispatches events until it is closed.
-    int run(Form& form);
+    // Shows the form's window under its menu bar and dispatches events until
+    // it is closed. The copedent to start with is the command line's
+    // (copedentArgument: a preset's name or a file's path) when given, else
+    // the one used last time; what failed is told once the window shows.
+    int run(Form& form, CopedentHost& host, const QString& copedentArgument = {});
 
 private:
     QApplication qt_;
