@@ -204,8 +204,14 @@ QTableWidget* CopedentEditor::buildTable(NeckId neck, const copedent::Neck& valu
             table->setItem(string - 1, 1 + control, item);
         }
     }
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setMinimumSectionSize(40);
+    table->resizeColumnsToContents();
+    // The whole table in view: ten strings and fourteen columns are few.
+    const int frame = 2 * table->frameWidth();
+    table->setMinimumSize(
+        table->verticalHeader()->sizeHint().width() + table->horizontalHeader()->length() + frame,
+        table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + frame);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return table;
 }
 
@@ -214,9 +220,16 @@ QString CopedentEditor::problem() const {
 }
 
 void CopedentEditor::check() {
-    const auto fail = [this](const QString& message) {
+    // A screen reader hears the problem with whichever field it is in.
+    const auto describe = [this](const QString& problem) {
+        name_->setAccessibleDescription(problem);
+        for (QTableWidget* table : tables_)
+            table->setAccessibleDescription(problem);
+    };
+    const auto fail = [this, &describe](const QString& message) {
         edited_.reset();
         message_->setText(message);
+        describe(message);
         ok_->setEnabled(false);
     };
 
@@ -264,6 +277,7 @@ void CopedentEditor::check() {
         return fail(qText(*problem));
     edited_ = std::move(result);
     message_->clear();
+    describe({});
     ok_->setEnabled(true);
 }
 

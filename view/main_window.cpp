@@ -59,7 +59,6 @@ MainWindow::MainWindow(Form& form, CopedentHost& host, QSettings* settings, QWid
     // top-level window grows by the menu bar instead.
     const QSize client = formWindow_->size();
     move(formWindow_->pos());
-    setFont(formWindow_->font());
     setCentralWidget(formWindow_);
     buildMenu();
     resize(client.width(), client.height() + menuBar()->sizeHint().height());

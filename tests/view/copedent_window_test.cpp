@@ -345,6 +345,7 @@ TEST(CopedentEditorTest, NamesTheFirstProblem) {
         CopedentEditor editor(copedent::Standard());
         c.edit(editor);
         EXPECT_EQ(editor.problem(), c.message);
+        EXPECT_EQ(editor.table(NeckId::C6th)->accessibleDescription(), c.message);
         EXPECT_EQ(editor.okButton()->isEnabled(), c.message.isEmpty());
         EXPECT_EQ(editor.copedent().has_value(), c.message.isEmpty());
     }
