@@ -161,10 +161,8 @@ CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* pare
     layout->addWidget(message_);
     layout->addWidget(buttons);
 
-    setTabOrder(name_, necks_);
-    setTabOrder(necks_, tables_[0]);
-    setTabOrder(tables_[0], tables_[1]);
-    setTabOrder(tables_[1], ok_);
+    // Tab goes in the order the widgets were made: the name, the necks' tabs,
+    // the table in view, OK, Cancel.
 
     QObject::connect(name_, &QLineEdit::textChanged, this, [this] { check(); });
     for (QTableWidget* table : tables_)

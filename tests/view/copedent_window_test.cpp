@@ -360,6 +360,26 @@ TEST(CopedentEditorTest, ShowsTheCopedentAndReadsBackEqual) {
     EXPECT_EQ(*editor.copedent(), copedent::Standard());
 }
 
+TEST(CopedentEditorTest, TabWalksNameNecksTableButtons) {
+    CopedentEditor editor(copedent::Standard());
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.nameEdit()->setFocus();
+    std::vector<std::string> walk;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        walk.push_back(focus == editor.table(NeckId::E9th) ? "E9th table"
+                       : focus == editor.okButton()        ? "OK"
+                                                           : focus->metaObject()->className());
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"QTabBar", "E9th table", "OK", "QPushButton"}));
+    // Alt+C, the C6th tab's mnemonic, brings its table up.
+    QTest::keyClick(&editor, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(editor.necks()->currentWidget(), editor.table(NeckId::C6th));
+}
+
 TEST(CopedentEditorTest, HeadersAndCellsHaveSpokenNames) {
     CopedentEditor editor(copedent::Standard());
     editor.show();
