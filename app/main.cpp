@@ -4,12 +4,17 @@
 #include "app/announcer.h"
 #include "app/chords_tool.h"
 #include "app/command_line.h"
+#include "app/copedent_host.h"
 #include "app/display_guard.h"
 #include "app/steel.h"
 #include "app/termination_signals.h"
 #include "view/application.h"
 
+#include "view/chords_window.h"
+#include "view/main_window.h"
+
 #include <QCoreApplication>
+#include <QMenuBar>
 
 #include <cstdio>
 #include <memory>
@@ -25,17 +30,6 @@ QStringList argumentList(int argc, char** argv) {
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
-// The copedent asked for with --copedent NAME|FILE, once the window stands
-// (so that a problem with it can be shown in a box over the window). Called
-// only when the option was given.
-void applyStartupCopedent(tolvane::TSteelGuitar& form, QWidget& window, const QString& nameOrFile) {
-    // TODO(lead): look the name up among the presets or read the file, and
-    // switch the form to it; report a bad name or file over the window.
-    static_cast<void>(form);
-    static_cast<void>(window);
-    static_cast<void>(nameOrFile);
 }
 
 } // namespace
@@ -77,11 +71,10 @@ int main(int argc, char** argv) {
     const auto form = tolvane::CreateSteelGuitar();
     const tolvane::Announcer announcer(*form); // what screen readers are told
     const tolvane::entry::TerminationSignals closeOnTermination;
+    tolvane::FormCopedentHost host(*form);
     return application.run(
-        *form,
-        [&form](tolvane::view::FormWindow& window) { tolvane::attachChordsTool(*form, window); },
-        [&](QWidget& window) {
-            if (!commandLine.copedent.isEmpty())
-                applyStartupCopedent(*form, window, commandLine.copedent);
+        *form, host, commandLine.copedent, [&form](tolvane::view::MainWindow& window) {
+            QAction* chords = tolvane::attachChordsTool(*form, window.formWindow());
+            tolvane::view::addToToolsMenu(*window.menuBar(), chords);
         });
 }

@@ -1,10 +1,13 @@
 #include "application.h"
 
+#include "copedent_settings.h"
 #include "fonts.h"
-#include "form_window.h"
+#include "main_window.h"
 
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
+#include <QTimer>
 
 namespace tolvane::view {
 
@@ -20,16 +23,23 @@ Application::Application(int& argc, char** argv) : qt_(argc, argv) {
     installFonts();
 }
 
-int Application::run(Form& form, const std::function<void(FormWindow&)>& prepare,
-                     const std::function<void(QWidget& window)>& whenShown) {
-    FormWindow window(form);
+int Application::run(Form& form, CopedentHost& host, const QString& copedentArgument,
+                     const std::function<void(MainWindow&)>& prepare) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tolvane"),
+                       QStringLiteral("tolvane"));
+    MainWindow window(form, host, &settings);
     if (prepare)
         prepare(window);
     const auto errorBox = reportErrorsInMessageBoxes(form, &window);
+    const QString problem = startupCopedent(host, settings, copedentArgument);
     window.fitInto(window.screen()->availableGeometry());
     window.show();
-    if (whenShown)
-        whenShown(window);
+    if (!problem.isEmpty()) {
+        // Once the window is up, so that the message has the window behind it.
+        QTimer::singleShot(0, &window, [&window, problem] {
+            QMessageBox::warning(&window, QCoreApplication::applicationName(), problem);
+        });
+    }
     return QApplication::exec();
 }
 

@@ -1,8 +1,10 @@
-// The application object: the Qt event loop, the fonts the layout names, and
-// the error box that reports an error escaping a handler.
+// The application object: the Qt event loop, the fonts the layout names, the
+// error box that reports an error escaping a handler, and the main window
+// with its Copedent menu and the copedent to start with.
 #pragma once
 
 #include "controls/controls.h"
+#include "copedent_host.h"
 
 #include <QApplication>
 
@@ -11,6 +13,7 @@
 namespace tolvane::view {
 
 class FormWindow;
+class MainWindow;
 
 // Shows an error that escaped one of the form's handlers in a message box
 // titled with the executable's name; the window goes on working.
@@ -21,11 +24,13 @@ class Application {
 public:
     Application(int& argc, char** argv);
 
-    // Shows the form's window and dispatches events until it is closed.
-    // `prepare` adds to the window (tools, actions) before it is shown;
-    // `whenShown` runs once, with the window shown, before the first event.
-    int run(Form& form, const std::function<void(FormWindow&)>& prepare = {},
-            const std::function<void(QWidget& window)>& whenShown = {});
+    // Shows the form's window under its menu bar and dispatches events until
+    // it is closed. The copedent to start with is the command line's
+    // (copedentArgument: a preset's name or a file's path) when given, else
+    // the one used last time; what failed is told once the window shows.
+    // `prepare` adds to the window (tools, actions) before it is shown.
+    int run(Form& form, CopedentHost& host, const QString& copedentArgument = {},
+            const std::function<void(MainWindow&)>& prepare = {});
 
 private:
     QApplication qt_;

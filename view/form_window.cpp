@@ -160,20 +160,30 @@ void FormWindow::applyFonts() {
     applyTo(form_, applyTo);
 }
 
-void FormWindow::fitInto(const QRect& available) {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize room = available.size().shrunkBy(frame);
+QSize FormWindow::sizeToFit(const QSize& room) const {
     const QSize whole = surface_->size();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
     // A scroll bar along one side takes room from the other.
     bool across = whole.width() > room.width();
     bool down = whole.height() > room.height() || (across && whole.height() + bar > room.height());
     across = across || (down && whole.width() + bar > room.width());
-    const QSize size = (whole + QSize(down ? bar : 0, across ? bar : 0)).boundedTo(room);
-    resize(size);
+    return (whole + QSize(down ? bar : 0, across ? bar : 0)).boundedTo(room);
+}
+
+void fitWindowInto(QWidget& window, const QSize& size, const QRect& available) {
+    const QMargins frame =
+        window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    window.resize(size);
     const QSize outer = size.grownBy(frame);
-    move(std::clamp(x(), available.left(), available.left() + available.width() - outer.width()),
-         std::clamp(y(), available.top(), available.top() + available.height() - outer.height()));
+    window.move(std::clamp(window.x(), available.left(),
+                           available.left() + available.width() - outer.width()),
+                std::clamp(window.y(), available.top(),
+                           available.top() + available.height() - outer.height()));
+}
+
+void FormWindow::fitInto(const QRect& available) {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    fitWindowInto(*this, sizeToFit(available.size().shrunkBy(frame)), available);
 }
 
 // Tab order counts among the focusable controls of one parent.

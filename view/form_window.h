@@ -33,6 +33,9 @@ public:
     // else the area's, with the form scrolling inside. Leaves a window that
     // fits exactly as it was.
     void fitInto(const QRect& available);
+    // The window's size for a room of that size: its own where it fits, else
+    // the room's, with scroll bars where the form does not fit.
+    QSize sizeToFit(const QSize& room) const;
     // The area the form scrolls in.
     QScrollArea* scrollArea() const { return scrollArea_; }
 
@@ -47,5 +50,9 @@ private:
     std::unordered_map<std::string_view, QWidget*> widgets_;
     std::vector<std::unique_ptr<Binding>> bindings_; // the form's and every widget's
 };
+
+// Resizes a top-level window to `size` and moves it, frame included, within
+// the available area.
+void fitWindowInto(QWidget& window, const QSize& size, const QRect& available);
 
 } // namespace tolvane::view

@@ -128,7 +128,10 @@ for case in "TERM|" "INT|" "TERM|--copedent E9" "INT|-reverse -style fusion" \
     wait "$pid"
     status=$?
     [ $status -eq 0 ] || fail "SIG$sig $args: exit $status, want 0"
-    [ -s "$work/err" ] && fail "SIG$sig $args: printed on stderr: $(head -3 "$work/err")"
+    # Qt's offscreen platform says so when a dialog (the box telling of a bad
+    # --copedent) asks it for size hints; that is the platform, not us.
+    grep -v '^This plugin does not support propagateSizeHints()$' "$work/err" >"$work/err-own" || true
+    [ -s "$work/err-own" ] && fail "SIG$sig $args: printed on stderr: $(head -3 "$work/err-own")"
 done
 set +m
 

@@ -2,6 +2,7 @@
 
 #include "app/copedent_files.h"
 #include "view/form_window.h"
+#include "view/main_window.h"
 #include "view/palette.h"
 
 #include <QClipboard>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -52,8 +55,11 @@ QPoint clickPoint(QWidget* widget, Kind kind) {
 } // namespace
 
 WidgetsBackend::WidgetsBackend()
-    : form_(CreateSteelGuitar()), announcer_(*form_),
-      window_(std::make_unique<view::FormWindow>(*form_)) {
+    : form_(CreateSteelGuitar()), announcer_(*form_), host_(*form_),
+      window_(std::make_unique<view::MainWindow>(*form_, host_)) {
+    // A message box would wait for a person; the driver prints the error the
+    // window's own code returns instead.
+    window_->setErrorReporter({});
     window_->show();
     window_->activateWindow();
     (void)QTest::qWaitForWindowExposed(window_.get());
@@ -63,8 +69,12 @@ WidgetsBackend::WidgetsBackend()
 
 WidgetsBackend::~WidgetsBackend() = default;
 
+view::FormWindow& WidgetsBackend::window() const {
+    return window_->formWindow();
+}
+
 QWidget* WidgetsBackend::widgetOf(const Control& control) const {
-    return window_->widgetFor(control.name());
+    return window().widgetFor(control.name());
 }
 
 void WidgetsBackend::settle() {
@@ -73,8 +83,9 @@ void WidgetsBackend::settle() {
 }
 
 void WidgetsBackend::clickAt(QWidget* widget, const QPoint& point) {
-    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(window_.get(), point));
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(top, point));
 }
 
 void WidgetsBackend::focus(QWidget* widget) {
@@ -190,22 +201,52 @@ std::string WidgetsBackend::cell(const StringGrid& grid, int col, int row) {
     return item ? item->text().toStdString() : std::string();
 }
 
+// The form's window, as it always was: the menu bar above it is not part of
+// the form.
 std::string WidgetsBackend::screenshot(const std::string& file) {
-    if (!window_->grab().save(QString::fromStdString(file), "PNG"))
+    if (!window().grab().save(QString::fromStdString(file), "PNG"))
         return "cannot save a screenshot to " + file;
     return {};
 }
 
+// As a person does: a click on the menu's title in the menu bar opens it, a
+// click on the preset's item chooses it.
 std::string WidgetsBackend::choosePreset(std::string_view name) {
-    return choosePresetCopedent(*form_, name);
+    QAction* item = window_->presetAction(name);
+    if (!item) {
+        // The menu offers no such choice; the app says so in its own words,
+        // changing nothing.
+        return choosePresetCopedent(*form_, name);
+    }
+    QMenuBar* bar = window_->menuBar();
+    QMenu* menu = window_->copedentMenu();
+    clickAt(bar, bar->actionGeometry(menu->menuAction()).center());
+    settle();
+    if (!menu->isVisible())
+        return "the Copedent menu did not open";
+    const QPoint target = menu->actionGeometry(item).center();
+    // The pointer travels to the item before it presses, as a hand does.
+    QTest::mouseMove(menu->windowHandle(), target);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, target);
+    settle();
+    return {};
 }
 
+// What the Open dialog runs once a file is picked, the dialog itself skipped.
 std::string WidgetsBackend::openCopedentFile(const std::string& path) {
-    return tolvane::openCopedentFile(*form_, path);
+    const QString error = window_->openFile(QString::fromStdString(path));
+    settle();
+    return error.toStdString();
 }
 
 std::string WidgetsBackend::copedentChart() {
-    return tolvane::copedentChart(*form_);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    window_->copyChartAction()->trigger();
+    settle();
+    const QString copied = clipboard->text();
+    // A platform without a clipboard: the text the action would have put there.
+    return copied.isEmpty() ? tolvane::copedentChart(*form_) : copied.toStdString();
 }
 
 } // namespace tolvane::driver

@@ -1,13 +1,16 @@
-// The back end with the real window: the form is shown in a view::FormWindow
-// and every act reaches the widgets as real input events (mouse presses and
-// releases at the control's place, key presses, the clipboard), while every
-// read takes what the widgets display, never the controls behind them. After
-// each act the window processes its pending events, repaints included.
+// The back end with the real window: the form is shown in the application's
+// own view::MainWindow (the form's window under the menu bar) and every act
+// reaches the widgets as real input events (mouse presses and releases at the
+// control's place, key presses, the clipboard, clicks through the Copedent
+// menu), while every read takes what the widgets display, never the controls
+// behind them. After each act the window processes its pending events,
+// repaints included.
 //
 // A QApplication must exist before one is built.
 #pragma once
 
 #include "app/announcer.h"
+#include "app/copedent_host.h"
 #include "backend.h"
 
 #include <memory>
@@ -17,7 +20,8 @@ class QWidget;
 
 namespace tolvane::view {
 class FormWindow;
-}
+class MainWindow;
+} // namespace tolvane::view
 
 namespace tolvane::driver {
 
@@ -53,7 +57,9 @@ public:
     std::string screenshot(const std::string& file) override;
     bool canScreenshot() const override { return true; }
 
-    view::FormWindow& window() const { return *window_; }
+    // The form's window, inside the main window.
+    view::FormWindow& window() const;
+    view::MainWindow& mainWindow() const { return *window_; }
 
 private:
     QWidget* widgetOf(const Control& control) const;
@@ -65,7 +71,8 @@ private:
 
     std::unique_ptr<TSteelGuitar> form_;
     Announcer announcer_; // screen readers hear the window as the application's
-    std::unique_ptr<view::FormWindow> window_; // destroyed before the form it shows
+    FormCopedentHost host_;
+    std::unique_ptr<view::MainWindow> window_; // destroyed before the form it shows
 };
 
 } // namespace tolvane::driver

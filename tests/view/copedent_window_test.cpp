@@ -1,0 +1,597 @@
+// The Copedent menu, its dialogs and the remembered copedent, on the real
+// main window: the menu chosen with mouse clicks, files picked in the real
+// file dialog, the editor typed into, message boxes read and closed as a
+// person would. Settings live in a temporary file, never the user's own.
+#include "app/copedent_host.h"
+#include "app/steel.h"
+#include "copedent/io.h"
+#include "view/copedent_editor.h"
+#include "view/copedent_settings.h"
+#include "view/main_window.h"
+
+#include <QAccessible>
+#include <QAccessibleTableCellInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tolvane::view {
+namespace {
+
+using copedent::NeckId;
+
+// Answers, in order, the modal windows the code under test opens, as a
+// person at the screen would; each answer closes its window.
+class ModalAnswers {
+public:
+    using Answer = std::function<void(QWidget*)>;
+
+    explicit ModalAnswers(std::vector<Answer> answers) : answers_(std::move(answers)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(10);
+    }
+    std::size_t answered() const { return next_; }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last_ || next_ >= answers_.size())
+            return;
+        last_ = modal;
+        answers_[next_++](modal);
+    }
+
+    std::vector<Answer> answers_;
+    std::size_t next_ = 0;
+    QPointer<QWidget> last_;
+    QTimer timer_;
+};
+
+ModalAnswers::Answer pickFile(const QString& path) {
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // as its Open or Save button does
+    };
+}
+
+ModalAnswers::Answer readMessage(QString& text) {
+    return [&text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        text = box->text();
+        QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
+    };
+}
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class CopedentWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat);
+        form = CreateSteelGuitar();
+        host = std::make_unique<FormCopedentHost>(*form);
+        window = std::make_unique<MainWindow>(*form, *host, settings.get());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QWidget* widget(const std::string& name) { return window->formWindow().widgetFor(name); }
+
+    // Everything the form's window shows: every label and every cell.
+    std::vector<std::string> shown() {
+        std::vector<std::string> texts;
+        for (int n = 1; n <= 17; ++n) {
+            if (auto* label = qobject_cast<QLabel*>(widget("Label" + std::to_string(n))))
+                texts.push_back(label->text().toStdString());
+        }
+        auto* grid = qobject_cast<QTableWidget*>(widget("StringGrid1"));
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            for (int col = 0; col < grid->columnCount(); ++col)
+                texts.push_back(grid->item(row, col)->text().toStdString());
+        }
+        return texts;
+    }
+
+    std::string openNote(int string) {
+        auto* grid = qobject_cast<QTableWidget*>(widget("StringGrid1"));
+        return grid->item(string, 0)->text().toStdString();
+    }
+
+    void clickControl(int control) {
+        QTest::mouseClick(widget(std::string(form->buttonOf(control).name())), Qt::LeftButton);
+    }
+
+    // A mouse click on the menu's title, then one on the item.
+    void chooseFromMenu(QAction* item) {
+        QMenuBar* bar = window->menuBar();
+        QMenu* menu = window->copedentMenu();
+        QTest::mouseClick(
+            window->windowHandle(), Qt::LeftButton, {},
+            bar->mapTo(window.get(), bar->actionGeometry(menu->menuAction()).center()));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        const QPoint target = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu->windowHandle(), target);
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, target);
+        QApplication::processEvents();
+    }
+
+    QString write(const QString& name, const std::string& bytes) {
+        const QString path = dir.filePath(name);
+        std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<TSteelGuitar> form;
+    std::unique_ptr<FormCopedentHost> host;
+    std::unique_ptr<MainWindow> window;
+};
+
+constexpr int RKL = 11; // the control index of the right knee lever left
+
+TEST_F(CopedentWindowTest, KeepsTheFormsClientAreaUnderTheMenuBar) {
+    EXPECT_EQ(window->formWindow().size(), QSize(1303, 675));
+    EXPECT_EQ(window->formWindow().mapTo(window.get(), QPoint(0, 0)),
+              QPoint(0, window->menuBar()->height()));
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar");
+    EXPECT_TRUE(window->presetAction("Classic")->isChecked());
+    EXPECT_FALSE(window->presetAction("Standard")->isChecked());
+}
+
+TEST_F(CopedentWindowTest, StandardChosenThroughTheMenuChangesTheLeversAndTheTitle) {
+    clickControl(RKL);
+    EXPECT_EQ(openNote(1), "F#"); // Classic's RKL leaves string 1 alone
+    EXPECT_EQ(openNote(6), "G");
+    clickControl(RKL);
+
+    chooseFromMenu(window->presetAction("Standard"));
+    EXPECT_EQ(form->copedent(), copedent::Standard());
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Standard");
+    EXPECT_TRUE(window->presetAction("Standard")->isChecked());
+    EXPECT_FALSE(window->presetAction("Classic")->isChecked());
+
+    clickControl(RKL);
+    EXPECT_EQ(openNote(1), "Ab"); // F#4 raised a whole tone
+    EXPECT_EQ(openNote(2), "E");
+    EXPECT_EQ(openNote(6), "F#");
+
+    chooseFromMenu(window->presetAction("Classic"));
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar");
+    EXPECT_EQ(openNote(1), "F#"); // loading released the lever
+    EXPECT_EQ(settings->value("copedent/value").toString(), "Classic");
+}
+
+TEST_F(CopedentWindowTest, MenuOpensWithItsMnemonic) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->copedentMenu()->isVisible(); }));
+    QTest::keyClick(window->copedentMenu(), Qt::Key_S); // &Standard
+    EXPECT_EQ(form->copedent(), copedent::Standard());
+}
+
+TEST_F(CopedentWindowTest, BadFilePickedInTheDialogIsToldAndChangesNothing) {
+    chooseFromMenu(window->presetAction("Standard"));
+    clickControl(RKL);
+    const std::vector<std::string> before = shown();
+    const QString path = write("broken.json", R"({"format": "tolvane-copedent", "version": 1})");
+
+    QString message;
+    ModalAnswers answers({pickFile(path), readMessage(message)});
+    window->openAction()->trigger();
+
+    EXPECT_EQ(answers.answered(), 2U);
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_EQ(form->copedent(), copedent::Standard());
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Standard");
+    EXPECT_EQ(settings->value("copedent/value").toString(), "Standard");
+}
+
+TEST_F(CopedentWindowTest, GoodFilePickedInTheDialogIsInForceAndRemembered) {
+    copedent::Copedent mine = copedent::Standard();
+    mine.name = "Mine";
+    const QString path = write("mine.json", copedent::toJson(mine));
+
+    ModalAnswers answers({pickFile(path)});
+    window->openAction()->trigger();
+
+    EXPECT_EQ(answers.answered(), 1U);
+    EXPECT_EQ(form->copedent(), mine);
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Mine");
+    EXPECT_FALSE(window->presetAction("Standard")->isChecked());
+    EXPECT_EQ(settings->value("copedent/kind").toString(), "file");
+    EXPECT_EQ(settings->value("copedent/value").toString(), QFileInfo(path).absoluteFilePath());
+}
+
+// Typed into the focused widget of the editor, one key at a time.
+void typeInto(QWidget* widget, const QString& text) {
+    for (const QChar ch : text)
+        QTest::keyClick(widget, ch.toLatin1());
+}
+
+// Clicks the cell, then types: the first key opens the cell's editor, the
+// rest go to it.
+void typeInCell(CopedentEditor& editor, NeckId neck, int row, int column, const QString& text) {
+    QTableWidget* table = editor.table(neck);
+    editor.necks()->setCurrentWidget(table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(row, column)).center());
+    QTest::keyClick(table, text.at(0).toLatin1());
+    typeInto(editor.focusWidget(), text.mid(1));
+}
+
+TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
+    const int underB = 1 + 1; // column of pedal B
+    std::vector<std::string> steps;
+    ModalAnswers answers({[&](QWidget* modal) {
+        auto* editor = dynamic_cast<CopedentEditor*>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        EXPECT_TRUE(editor->okButton()->isEnabled());
+
+        typeInCell(*editor, NeckId::E9th, 2, underB, "x");
+        EXPECT_EQ(editor->messageLabel()->text(),
+                  "E9th, string 3, under B: \"x\" is not a change (empty, or -4 to +4: +2, -1, 0)");
+        EXPECT_FALSE(editor->okButton()->isEnabled());
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(editor->table(NeckId::E9th)->item(2, underB)->text(), "+1");
+        EXPECT_TRUE(editor->okButton()->isEnabled());
+
+        typeInCell(*editor, NeckId::C6th, 0, CopedentEditor::OpenColumn, "H4");
+        EXPECT_EQ(editor->messageLabel()->text().left(27), "C6th, string 1, open: \"H4\" ");
+        EXPECT_FALSE(editor->okButton()->isEnabled());
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Backspace);
+        typeInto(editor->focusWidget(), "D4");
+        EXPECT_TRUE(editor->messageLabel()->text().isEmpty());
+
+        typeInCell(*editor, NeckId::E9th, 0, 1 + RKL, "+5");
+        EXPECT_FALSE(editor->okButton()->isEnabled());
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Backspace);
+        typeInto(editor->focusWidget(), "+2");
+        EXPECT_TRUE(editor->okButton()->isEnabled());
+
+        // Nothing is in force before OK.
+        EXPECT_EQ(form->copedent(), copedent::Classic());
+        steps.push_back("edited");
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+    }});
+    window->editAction()->trigger();
+    ASSERT_EQ(steps, std::vector<std::string>{"edited"});
+
+    copedent::Copedent want = copedent::Classic();
+    want.neck(NeckId::C6th).strings[0] = *copedent::parsePitch("D4");
+    want.neck(NeckId::E9th).changes[RKL][0] = 2;
+    EXPECT_EQ(form->copedent(), want);
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Classic (changed)");
+    EXPECT_FALSE(window->presetAction("Classic")->isChecked());
+    clickControl(RKL);
+    EXPECT_EQ(openNote(1), "Ab");
+    EXPECT_EQ(settings->value("copedent/kind").toString(), "copedent");
+}
+
+TEST_F(CopedentWindowTest, EditorCancelledChangesNothing) {
+    ModalAnswers answers({[&](QWidget* modal) {
+        auto* editor = dynamic_cast<CopedentEditor*>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->nameEdit()->setText("Other");
+        editor->reject();
+    }});
+    window->editAction()->trigger();
+    EXPECT_EQ(answers.answered(), 1U);
+    EXPECT_EQ(form->copedent(), copedent::Classic());
+    EXPECT_FALSE(settings->contains("copedent/kind"));
+}
+
+TEST(CopedentEditorTest, NamesTheFirstProblem) {
+    struct Case {
+        const char* what;
+        std::function<void(CopedentEditor&)> edit;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"empty name", [](CopedentEditor& e) { e.nameEdit()->clear(); },
+         "The name must be 1 to 64 characters"},
+        {"pitch beyond octave 8",
+         [](CopedentEditor& e) { e.table(NeckId::E9th)->item(9, 0)->setText("C9"); },
+         "E9th, string 10, open: \"C9\" is not a pitch (a letter A to G, an optional # or b, an "
+         "octave 0 to 8: Eb4)"},
+        {"change out of range",
+         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("-5"); },
+         "C6th, string 5, under RKR: \"-5\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
+        {"blanks and an unsigned digit are fine",
+         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText(" 3 "); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CopedentEditor editor(copedent::Standard());
+        c.edit(editor);
+        EXPECT_EQ(editor.problem(), c.message);
+        EXPECT_EQ(editor.table(NeckId::C6th)->accessibleDescription(), c.message);
+        EXPECT_EQ(editor.okButton()->isEnabled(), c.message.isEmpty());
+        EXPECT_EQ(editor.copedent().has_value(), c.message.isEmpty());
+    }
+}
+
+TEST(CopedentEditorTest, ShowsTheCopedentAndReadsBackEqual) {
+    CopedentEditor editor(copedent::Standard());
+    EXPECT_EQ(editor.table(NeckId::E9th)->item(1, 0)->text(), "Eb4");
+    EXPECT_EQ(editor.table(NeckId::E9th)->item(8, 1 + 12)->text(), "-1"); // RKR on string 9
+    EXPECT_EQ(editor.table(NeckId::E9th)->item(0, 1 + 0)->text(), "");
+    ASSERT_TRUE(editor.copedent());
+    EXPECT_EQ(*editor.copedent(), copedent::Standard());
+}
+
+TEST(CopedentEditorTest, TabWalksNameNecksTableButtons) {
+    CopedentEditor editor(copedent::Standard());
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.nameEdit()->setFocus();
+    std::vector<std::string> walk;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        walk.push_back(focus == editor.table(NeckId::E9th) ? "E9th table"
+                       : focus == editor.okButton()        ? "OK"
+                                                           : focus->metaObject()->className());
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"QTabBar", "E9th table", "OK", "QPushButton"}));
+    // Alt+C, the C6th tab's mnemonic, brings its table up.
+    QTest::keyClick(&editor, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(editor.necks()->currentWidget(), editor.table(NeckId::C6th));
+}
+
+TEST(CopedentEditorTest, HeadersAndCellsHaveSpokenNames) {
+    CopedentEditor editor(copedent::Standard());
+    editor.show();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(editor.table(NeckId::E9th));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), "E9th strings and changes");
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(2, 1 + 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "E9th, string 3, pedal B: +1");
+    const QList<QAccessibleInterface*> columns = cell->tableCellInterface()->columnHeaderCells();
+    ASSERT_EQ(columns.size(), 1);
+    EXPECT_EQ(columns[0]->text(QAccessible::Name), "pedal B");
+    const QList<QAccessibleInterface*> rows = cell->tableCellInterface()->rowHeaderCells();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->text(QAccessible::Name), "string 3");
+    EXPECT_EQ(table->tableInterface()->cellAt(0, 1 + 10)->text(QAccessible::Name),
+              "E9th, string 1, knee lever K: no change");
+}
+
+TEST_F(CopedentWindowTest, SavedFileLoadsBackEqualAndIsRemembered) {
+    chooseFromMenu(window->presetAction("Standard"));
+    const QString path = dir.filePath("standard.json");
+    ModalAnswers answers({pickFile(path)});
+    window->saveAsAction()->trigger();
+    EXPECT_EQ(answers.answered(), 1U);
+
+    const copedent::LoadResult loaded = copedent::loadFile(path.toStdString());
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded.copedent(), copedent::Standard());
+    EXPECT_EQ(settings->value("copedent/value").toString(), QFileInfo(path).absoluteFilePath());
+}
+
+// Restores the file size limit and the signal it raises, whatever the test does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+TEST_F(CopedentWindowTest, FailedSaveIsToldAndLeavesTheOldFileWhole) {
+    const QString old = write("kept.json", "the old file\n");
+    QString reported;
+    window->setErrorReporter([&reported](const QString& message) { reported = message; });
+
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<QString()> save;
+        QString why;
+    };
+    const std::vector<Case> cases{
+        {"missing folder", dir.filePath("no/such/folder/x.json"),
+         [&] { return window->saveFile(dir.filePath("no/such/folder/x.json")); },
+         "No such file or directory"},
+        // The writing fails part way, as on a full disk: the file is bigger
+        // than the process may write.
+        {"write fails part way", old,
+         [&] {
+             const FileSizeLimit limit(64);
+             return window->saveFile(old);
+         },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reported.clear();
+        const QString error = c.save();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(error, c.path + ": " + c.why);
+        EXPECT_TRUE(reported.contains(error)) << reported.toStdString();
+        QFile kept(old);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the old file\n");
+        // No temporary file is left beside it.
+        EXPECT_EQ(QDir(dir.path()).entryList({"kept*", "x*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{"kept.json"});
+    }
+    EXPECT_FALSE(settings->contains("copedent/kind"));
+}
+
+TEST_F(CopedentWindowTest, ChartCopiedPastesBackAndABadChartNamesLineAndColumn) {
+    chooseFromMenu(window->presetAction("Standard"));
+    window->copyChartAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), qText(copedent::toChart(copedent::Standard())));
+
+    QString reported;
+    window->setErrorReporter([&reported](const QString& message) { reported = message; });
+    QGuiApplication::clipboard()->setText("copedent\tX\nE9th\topen\tQ\n");
+    window->pasteChartAction()->trigger();
+    EXPECT_TRUE(reported.contains("line 2, column 11: ")) << reported.toStdString();
+    EXPECT_EQ(form->copedent(), copedent::Standard());
+
+    copedent::Copedent mine = copedent::Classic();
+    mine.name = "Pasted";
+    QGuiApplication::clipboard()->setText(qText(copedent::toChart(mine)));
+    window->pasteChartAction()->trigger();
+    EXPECT_EQ(form->copedent(), mine);
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Pasted");
+}
+
+// ---- The copedent to start with ---------------------------------------------
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // A fresh start: a new form, the settings read from their file again.
+    struct Start {
+        std::unique_ptr<TSteelGuitar> form = CreateSteelGuitar();
+        FormCopedentHost host{*form};
+        QString message;
+    };
+    std::unique_ptr<Start> start(const QString& commandLine = {}) {
+        auto s = std::make_unique<Start>();
+        QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+        s->message = startupCopedent(s->host, settings, commandLine);
+        return s;
+    }
+    QSettings settings() const { return {dir.filePath("settings.ini"), QSettings::IniFormat}; }
+    QString write(const QString& name, const std::string& bytes) {
+        const QString path = dir.filePath(name);
+        std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StartupTest, RestoresWhatWasRemembered) {
+    copedent::Copedent mine = copedent::Standard();
+    mine.name = "Mine";
+    const QString path = write("mine.json", copedent::toJson(mine));
+    copedent::Copedent edited = copedent::Classic();
+    edited.name = "Edited";
+
+    struct Case {
+        const char* what;
+        std::function<void(QSettings&)> remember;
+        copedent::Copedent want;
+    };
+    const std::vector<Case> cases{
+        {"nothing yet", [](QSettings&) {}, copedent::Classic()},
+        {"a preset", [](QSettings& s) { rememberPreset(s, "Standard"); }, copedent::Standard()},
+        {"a file", [&](QSettings& s) { rememberFile(s, path); }, mine},
+        {"an edited copedent", [&](QSettings& s) { rememberCopedent(s, edited); }, edited},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QSettings s = settings();
+            s.clear();
+            c.remember(s);
+        }
+        const auto first = start();
+        EXPECT_EQ(first->form->copedent(), c.want);
+        EXPECT_TRUE(first->message.isEmpty()) << first->message.toStdString();
+    }
+}
+
+TEST_F(StartupTest, CommandLineComesBeforeTheRememberedOne) {
+    {
+        QSettings s = settings();
+        rememberPreset(s, "Standard");
+    }
+    EXPECT_EQ(start("Classic")->form->copedent(), copedent::Classic());
+    copedent::Copedent mine = copedent::Standard();
+    mine.name = "Mine";
+    EXPECT_EQ(start(write("mine.json", copedent::toJson(mine)))->form->copedent(), mine);
+
+    const auto bad = start(dir.filePath("missing.json"));
+    EXPECT_EQ(bad->form->copedent(), copedent::Classic());
+    EXPECT_TRUE(bad->message.contains(dir.filePath("missing.json"))) << bad->message.toStdString();
+    // The command line's mistake does not cost the remembered copedent.
+    EXPECT_EQ(start()->form->copedent(), copedent::Standard());
+}
+
+TEST_F(StartupTest, BrokenRememberedFileStartsClassicAndIsToldOnce) {
+    const QString broken = write("broken.json", "{\"format\": ");
+    const QString missing = dir.filePath("gone.json");
+    for (const QString& path : {broken, missing}) {
+        SCOPED_TRACE(path.toStdString());
+        {
+            QSettings s = settings();
+            rememberFile(s, path);
+        }
+        const auto first = start();
+        EXPECT_EQ(first->form->copedent(), copedent::Classic());
+        EXPECT_TRUE(first->message.contains("starts with Classic")) << first->message.toStdString();
+        EXPECT_TRUE(first->message.contains(path)) << first->message.toStdString();
+
+        const auto second = start();
+        EXPECT_EQ(second->form->copedent(), copedent::Classic());
+        EXPECT_TRUE(second->message.isEmpty()) << second->message.toStdString();
+    }
+}
+
+} // namespace
+} // namespace tolvane::view

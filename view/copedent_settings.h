@@ -1,0 +1,31 @@
+// The copedent a person last put in force, kept in the settings from one run
+// to the next, and the choice of the copedent to start with. What is kept is
+// a preset's name, a file's absolute path, or, for a copedent that lives in
+// no file (edited, or pasted from a chart), the copedent itself as the JSON
+// of its file. The settings object is always the caller's, so tests and the
+// driver never reach a person's own settings.
+#pragma once
+
+#include "copedent_host.h"
+
+#include <QString>
+
+class QSettings;
+
+namespace tolvane::view {
+
+void rememberPreset(QSettings& settings, const QString& name);
+void rememberFile(QSettings& settings, const QString& path);
+void rememberCopedent(QSettings& settings, const copedent::Copedent& copedent);
+
+// Puts in force the copedent to start with: the command line's (a preset's
+// name, else a file's path) when one is given, otherwise the remembered one.
+// Returns what went wrong, in words for the person at the window, or an
+// empty text when nothing did; the copedent already in force (Classic at
+// start) then stays. A remembered copedent that fails is forgotten, so that
+// the next start does not say it again; a failing command line leaves the
+// remembered one alone.
+QString startupCopedent(CopedentHost& host, QSettings& settings,
+                        const QString& commandLineValue = {});
+
+} // namespace tolvane::view

@@ -1,0 +1,236 @@
+#include "main_window.h"
+
+#include "copedent/io.h"
+#include "copedent_editor.h"
+#include "copedent_settings.h"
+
+#include <QActionGroup>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSettings>
+#include <QWindow>
+
+namespace tolvane::view {
+
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString FileFilter = QStringLiteral("Copedents (*.json);;All files (*)");
+
+// Writes the whole file to its temporary name and renames it into place, or
+// returns why not, leaving what was there before. Unbuffered, a short write
+// shows at once: a buffered one can be lost in the flush at commit, which then
+// renames a truncated file into place. Writing on after a short write brings
+// out its reason (a full disk, a size limit).
+QString saveWhole(QSaveFile& file, std::string_view bytes) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    while (!bytes.empty()) {
+        const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        if (written <= 0) {
+            const QString why = file.errorString();
+            file.cancelWriting();
+            return why;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace
+
+MainWindow::MainWindow(Form& form, CopedentHost& host, QSettings* settings, QWidget* parent)
+    : QMainWindow(parent), form_(form), host_(host), settings_(settings),
+      formWindow_(new FormWindow(form)), reportError_([this](const QString& message) {
+          QMessageBox::warning(this, QCoreApplication::applicationName(), message);
+      }),
+      changed_(host.changed(), [this] { showCopedent(); }) {
+    // The form's window keeps its size and its controls their places; the
+    // top-level window grows by the menu bar instead.
+    const QSize client = formWindow_->size();
+    move(formWindow_->pos());
+    setCentralWidget(formWindow_);
+    // The window keeps the size it is given, as the form's own does: no
+    // minimum is pushed to the window system from the layout.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    buildMenu();
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    showCopedent();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu() {
+    copedentMenu_ = menuBar()->addMenu(QStringLiteral("&Copedent"));
+    copedentMenu_->setAccessibleName(QStringLiteral("Copedent"));
+
+    presets_ = new QActionGroup(this);
+    presets_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    // Mnemonics that no other item of the menu takes.
+    const auto mnemonic = [](const QString& name) {
+        if (name == QLatin1String("Classic"))
+            return QStringLiteral("C&lassic");
+        return QLatin1Char('&') + name;
+    };
+    for (const copedent::Copedent* preset : copedent::presets()) {
+        const QString name = qText(preset->name);
+        QAction* action = copedentMenu_->addAction(mnemonic(name));
+        action->setCheckable(true);
+        action->setData(name);
+        action->setObjectName(QStringLiteral("preset ") + name);
+        action->setStatusTip(QStringLiteral("Use the %1 copedent").arg(name));
+        presets_->addAction(action);
+        QObject::connect(action, &QAction::triggered, this, [this, name] { choosePreset(name); });
+    }
+    copedentMenu_->addSeparator();
+    open_ = copedentMenu_->addAction(QStringLiteral("&Open..."));
+    open_->setShortcut(QKeySequence::Open);
+    saveAs_ = copedentMenu_->addAction(QStringLiteral("Save &As..."));
+    saveAs_->setShortcut(QKeySequence::SaveAs);
+    edit_ = copedentMenu_->addAction(QStringLiteral("&Edit..."));
+    copedentMenu_->addSeparator();
+    copyChart_ = copedentMenu_->addAction(QStringLiteral("Cop&y as chart"));
+    pasteChart_ = copedentMenu_->addAction(QStringLiteral("&Paste chart"));
+
+    QObject::connect(open_, &QAction::triggered, this, [this] { chooseFile(); });
+    QObject::connect(saveAs_, &QAction::triggered, this, [this] { chooseSaveFile(); });
+    QObject::connect(edit_, &QAction::triggered, this, [this] { editCopedent(); });
+    QObject::connect(copyChart_, &QAction::triggered, this, [this] { copyChart(); });
+    QObject::connect(pasteChart_, &QAction::triggered, this, [this] { pasteChart(); });
+}
+
+QAction* MainWindow::presetAction(std::string_view name) const {
+    const QString wanted = qText(name);
+    for (QAction* action : presets_->actions()) {
+        if (action->data().toString() == wanted)
+            return action;
+    }
+    return nullptr;
+}
+
+QString MainWindow::titleFor(const Form& form, const copedent::Copedent& copedent) {
+    const QString caption = QString::fromStdString(form.caption());
+    if (copedent == copedent::Classic())
+        return caption;
+    QString name = qText(copedent.name);
+    // A copedent that borrows a preset's name but differs from it must not
+    // pass for the preset.
+    if (const copedent::Copedent* preset = copedent::presetNamed(copedent.name);
+        preset && *preset != copedent)
+        name += QStringLiteral(" (changed)");
+    return caption + QStringLiteral(" - ") + name;
+}
+
+void MainWindow::showCopedent() {
+    const copedent::Copedent& current = host_.copedent();
+    setWindowTitle(titleFor(form_, current));
+    // The preset is checked only when it is in force unchanged.
+    for (QAction* action : presets_->actions()) {
+        const copedent::Copedent* preset =
+            copedent::presetNamed(action->data().toString().toStdString());
+        action->setChecked(preset && *preset == current);
+    }
+}
+
+void MainWindow::showError(const QString& message) {
+    if (reportError_)
+        reportError_(message);
+}
+
+void MainWindow::choosePreset(const QString& name) {
+    const std::string error = host_.choosePreset(name.toStdString());
+    if (!error.empty()) {
+        showCopedent(); // the click may have moved the check
+        return showError(qText(error));
+    }
+    if (settings_)
+        rememberPreset(*settings_, name);
+}
+
+void MainWindow::chooseFile() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Open copedent"), {}, FileFilter);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+QString MainWindow::openFile(const QString& path) {
+    const QString error = qText(host_.openFile(std::filesystem::path(path.toStdString())));
+    if (!error.isEmpty()) {
+        showError(QStringLiteral("The copedent was not loaded.\n\n%1").arg(error));
+        return error;
+    }
+    if (settings_)
+        rememberFile(*settings_, QFileInfo(path).absoluteFilePath());
+    return {};
+}
+
+void MainWindow::chooseSaveFile() {
+    const QString suggested = qText(host_.copedent().name) + QStringLiteral(".json");
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save copedent as"),
+                                                      suggested, FileFilter);
+    if (!path.isEmpty())
+        saveFile(path);
+}
+
+QString MainWindow::saveFile(const QString& path) {
+    const std::string json = copedent::toJson(host_.copedent());
+    // The whole file goes to a temporary name first and is renamed over the
+    // old one only once written: a failure or a crash never leaves half a file.
+    QSaveFile file(path);
+    if (const QString why = saveWhole(file, json); !why.isEmpty()) {
+        const QString error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+        showError(QStringLiteral("The copedent was not saved.\n\n%1").arg(error));
+        return error;
+    }
+    if (settings_)
+        rememberFile(*settings_, QFileInfo(path).absoluteFilePath());
+    return {};
+}
+
+void MainWindow::editCopedent() {
+    CopedentEditor editor(host_.copedent(), this);
+    if (editor.exec() != QDialog::Accepted || !editor.copedent())
+        return;
+    const copedent::Copedent edited = *editor.copedent();
+    host_.apply(edited);
+    if (settings_)
+        rememberCopedent(*settings_, edited);
+}
+
+void MainWindow::copyChart() {
+    QGuiApplication::clipboard()->setText(qText(copedent::toChart(host_.copedent())));
+}
+
+void MainWindow::pasteChart() {
+    const std::string chart = QGuiApplication::clipboard()->text().toStdString();
+    const std::string error = host_.pasteChart(chart);
+    if (!error.empty()) {
+        showError(
+            QStringLiteral("The chart on the clipboard was not pasted.\n\n%1").arg(qText(error)));
+        return;
+    }
+    if (settings_)
+        rememberCopedent(*settings_, host_.copedent());
+}
+
+void MainWindow::fitInto(const QRect& available) {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int bar = menuBar()->sizeHint().height();
+    const QSize room = available.size().shrunkBy(frame) - QSize(0, bar);
+    fitWindowInto(*this, formWindow_->sizeToFit(room) + QSize(0, bar), available);
+}
+
+} // namespace tolvane::view

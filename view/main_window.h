@@ -1,0 +1,85 @@
+// The application's top-level window: the form's window as the central
+// widget, untouched (same size, every control in its place), with a menu bar
+// above it whose Copedent menu chooses, opens, saves, edits, copies and
+// pastes the copedent in force. The window's title and the menu's checked
+// preset follow the copedent in force, whoever put it there.
+#pragma once
+
+#include "copedent_host.h"
+#include "form_window.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <string_view>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QSettings;
+
+namespace tolvane::view {
+
+class MainWindow : public QMainWindow {
+public:
+    // With settings, every copedent a person puts in force is remembered
+    // there for the next start (see copedent_settings.h); without, nothing is.
+    MainWindow(Form& form, CopedentHost& host, QSettings* settings = nullptr,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    FormWindow& formWindow() const { return *formWindow_; }
+
+    // As FormWindow::fitInto, with the menu bar above the form.
+    void fitInto(const QRect& available);
+
+    QMenu* copedentMenu() const { return copedentMenu_; }
+    // The menu's choice of the named preset, or nullptr.
+    QAction* presetAction(std::string_view name) const;
+    QAction* openAction() const { return open_; }
+    QAction* saveAsAction() const { return saveAs_; }
+    QAction* editAction() const { return edit_; }
+    QAction* copyChartAction() const { return copyChart_; }
+    QAction* pasteChartAction() const { return pasteChart_; }
+
+    // What the Open and Save As dialogs do once a file is picked. Each
+    // returns the error, empty on success; a failure is also reported, and
+    // changes nothing (the copedent in force, the file already there).
+    QString openFile(const QString& path);
+    QString saveFile(const QString& path);
+
+    // Where failures go: a message box over this window, unless replaced.
+    using ErrorReporter = std::function<void(const QString& message)>;
+    void setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
+
+    // The title for a copedent: the form's caption, followed by the
+    // copedent's name unless it is Classic itself.
+    static QString titleFor(const Form& form, const copedent::Copedent& copedent);
+
+private:
+    void buildMenu();
+    void choosePreset(const QString& name);
+    void chooseFile();
+    void chooseSaveFile();
+    void editCopedent();
+    void copyChart();
+    void pasteChart();
+    void showCopedent();
+    void showError(const QString& message);
+
+    Form& form_;
+    CopedentHost& host_;
+    QSettings* settings_;
+    FormWindow* formWindow_;
+    QMenu* copedentMenu_ = nullptr;
+    QActionGroup* presets_ = nullptr;
+    QAction* open_ = nullptr;
+    QAction* saveAs_ = nullptr;
+    QAction* edit_ = nullptr;
+    QAction* copyChart_ = nullptr;
+    QAction* pasteChart_ = nullptr;
+    ErrorReporter reportError_;
+    Connection<> changed_;
+};
+
+} // namespace tolvane::view
