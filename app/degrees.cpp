@@ -29,15 +29,22 @@ std::optional<Chord> submittedChord(const TSteelGuitar& form) {
     return std::nullopt;
 }
 
+bool isChordTone(const Chord& chord, int note) {
+    const theory::ChordType* type = theory::chordTypeOfCaption(chord.caption);
+    return type && theory::hasTone(type->tones, theory::pitchClass(note - chord.key));
+}
+
 void describe(StringGrid& grid, const std::optional<Chord>& chord) {
     for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
         for (int col = grid.fixedCols; col < grid.colCount(); ++col) {
             std::string description;
-            if (chord) {
-                if (const auto note = copedent::pitchClassOf(grid.cell(col, row)))
-                    description =
-                        theory::degreeDescription(*note, chord->key, chord->caption).value_or("");
-            }
+            const auto note = copedent::pitchClassOf(grid.cell(col, row));
+            // Only a tone of the chord has a degree in it: after a pedal
+            // press every fret shows again, and "C#: b9 of C Maj" would say
+            // the finder kept a note it does not keep.
+            if (chord && note && isChordTone(*chord, *note))
+                description =
+                    theory::degreeDescription(*note, chord->key, chord->caption).value_or("");
             grid.setCellDescription(col, row, description);
         }
     }

@@ -82,16 +82,20 @@ TEST_F(DegreesTest, NothingIsDescribedBeforeAChordSearch) {
     expectDescriptions([](const std::string&) { return std::string(); });
 }
 
-// A pedal refills every fret; each note then describes its degree in the
-// chord of the last submit, whatever the box holds since.
+// A pedal refills every fret; each tone of the chord of the last submit then
+// describes its degree, whatever the box holds since, and a note outside the
+// chord describes nothing.
 TEST_F(DegreesTest, DescriptionsFollowThePedalsInTheSubmittedKey) {
     chordMode("RadioButton5");
     submit("C");
     f().Edit1.userEdit("D");
-    click("Button2"); // pedal A
+    click("Button2"); // pedal A: string 5 sounds C# open
     ASSERT_EQ(cell(1, 5), "D");
-    EXPECT_EQ(description(1, 5), "D: 9 of C Maj");
-    EXPECT_EQ(description(3, 1), "A: 6 of C Maj");
+    EXPECT_EQ(description(1, 5), "");
+    ASSERT_EQ(cell(3, 5), "E");
+    EXPECT_EQ(description(3, 5), "E: 3 of C Maj");
+    ASSERT_EQ(cell(1, 1), "G");
+    EXPECT_EQ(description(1, 1), "G: 5 of C Maj");
 }
 
 TEST_F(DegreesTest, GetNoteOrAKeyThatIsNoNoteClearsThem) {
