@@ -111,6 +111,36 @@ void BM_ListPick(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPick);
 
+// The tuning switch, back and forth: the new tuning's open notes, the
+// initialisation, indicators released. The baseline of loading a copedent.
+void BM_TuningSwitch(benchmark::State& state) {
+    const auto form = CreateSteelGuitar();
+    bool c6th = true;
+    for (auto _ : state) {
+        (c6th ? form->RadioButton2 : form->RadioButton1).userClick();
+        c6th = !c6th;
+    }
+    benchmark::DoNotOptimize(form->StringGrid1.cell(1, 1).data());
+}
+BENCHMARK(BM_TuningSwitch);
+
+// Loading a preset into the running window, Classic and Standard in turn:
+// every indicator released, then the initialisation. A pedal is engaged
+// before each load, so that every load has an indicator to release.
+void BM_LoadPreset(benchmark::State& state) {
+    const auto form = CreateSteelGuitar();
+    bool standard = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Button2.userClick();
+        state.ResumeTiming();
+        form->loadCopedent(standard ? copedent::Standard() : copedent::Classic());
+        standard = !standard;
+    }
+    benchmark::DoNotOptimize(form->StringGrid1.cell(1, 1).data());
+}
+BENCHMARK(BM_LoadPreset);
+
 struct Row {
     const char* benchmark;
     const char* figure;
@@ -141,6 +171,19 @@ void printFigures(const Collector& collector) {
                .ratio = ratio,
                .goal = row.goal > 0 ? format("<= %.0fx", row.goal) : "",
                .met = row.goal > 0 && ratio <= row.goal});
+    }
+    // Loading a copedent is held to the tuning switch, the nearest thing the
+    // window already does.
+    const double tuning = collector.nanos("BM_TuningSwitch");
+    const double load = collector.nanos("BM_LoadPreset");
+    if (tuning > 0 && load > 0) {
+        print({.name = "load a preset (baseline: tuning switch)",
+               .platform = "model",
+               .measured = format("%.2f us", load / 1000),
+               .baseline = format("%.2f us", tuning / 1000),
+               .ratio = load / tuning,
+               .goal = "<= 1.3x",
+               .met = load / tuning <= 1.3});
     }
 }
 
