@@ -63,4 +63,14 @@ inline bool runBenchmarks(int argc, char** argv, Collector& collector) {
     return true;
 }
 
+// A benchmark program's main: runs the benchmarks, then prints the figures
+// worked out from what was collected. Exits 1 on a bad command line.
+inline int benchmarkMain(int argc, char** argv, void (*printFigures)(const Collector&)) {
+    Collector collector;
+    if (!runBenchmarks(argc, argv, collector))
+        return 1;
+    printFigures(collector);
+    return 0;
+}
+
 } // namespace tolvane::bench

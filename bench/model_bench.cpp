@@ -191,9 +191,5 @@ void printFigures(const Collector& collector) {
 } // namespace tolvane::bench
 
 int main(int argc, char** argv) {
-    tolvane::bench::Collector collector;
-    if (!tolvane::bench::runBenchmarks(argc, argv, collector))
-        return 1;
-    tolvane::bench::printFigures(collector);
-    return 0;
+    return tolvane::bench::benchmarkMain(argc, argv, tolvane::bench::printFigures);
 }
