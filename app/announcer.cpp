@@ -104,7 +104,8 @@ void Announcer::showToggle(const Toggle& toggle) {
 std::vector<std::string> Announcer::cells() const {
     const StringGrid& grid = form_.StringGrid1;
     std::vector<std::string> all;
-    all.reserve(static_cast<std::size_t>(grid.colCount() * grid.rowCount()));
+    all.reserve(static_cast<std::size_t>(grid.colCount()) *
+                static_cast<std::size_t>(grid.rowCount()));
     for (int row = 0; row < grid.rowCount(); ++row) {
         for (int col = 0; col < grid.colCount(); ++col)
             all.push_back(grid.cell(col, row));
@@ -143,7 +144,8 @@ std::string Announcer::describe(std::string_view handler,
     if (after == before)
         return {};
     const auto at = [&grid](const std::vector<std::string>& cells, int col, int row) {
-        return cells[static_cast<std::size_t>(row * grid.colCount() + col)];
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.colCount()) +
+                     static_cast<std::size_t>(col)];
     };
 
     if (const Toggle* toggle = toggleOf(handler)) {

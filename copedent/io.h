@@ -19,7 +19,7 @@ namespace tolvane::copedent {
 
 // Copedent files are small; anything bigger is not one, and is refused before
 // it is read.
-inline constexpr std::size_t MaxFileBytes = 64 * 1024;
+inline constexpr std::size_t MaxFileBytes = std::size_t{64} * 1024;
 inline constexpr std::string_view FileFormat = "tolvane-copedent";
 inline constexpr int FileVersion = 1;
 

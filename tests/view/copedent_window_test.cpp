@@ -396,6 +396,10 @@ TEST(CopedentEditorTest, HeadersAndCellsHaveSpokenNames) {
     const QList<QAccessibleInterface*> rows = cell->tableCellInterface()->rowHeaderCells();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0]->text(QAccessible::Name), "string 3");
+    // Qt hands header cells to the caller without keeping them; registered,
+    // they can be deleted.
+    for (QAccessibleInterface* header : columns + rows)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
     EXPECT_EQ(table->tableInterface()->cellAt(0, 1 + 10)->text(QAccessible::Name),
               "E9th, string 1, knee lever K: no change");
 }
