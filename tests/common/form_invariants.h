@@ -1,11 +1,12 @@
 // What must hold of the main window after any action whatever, checked on the
 // controls themselves. The fuzz target and the stress tests share it.
 //
-// The note names and their order are written out here rather than taken from
-// the program, so that the program is not checked against itself.
+// The note names come from the tests' own table (notes.h), not the program,
+// so that the program is not checked against itself.
 #pragma once
 
 #include "app/steel.h"
+#include "tests/common/notes.h"
 
 #include <array>
 #include <string>
@@ -13,17 +14,8 @@
 
 namespace tolvane::robustness {
 
-inline constexpr std::array<std::string_view, 12> kNoteNames{"C",  "C#", "D",  "Eb", "E",  "F",
-                                                             "F#", "G",  "Ab", "A",  "Bb", "B"};
-
-// Position 0 to 11 of a note name, -1 for any other text.
-inline int notePosition(std::string_view text) {
-    for (std::size_t i = 0; i < kNoteNames.size(); ++i) {
-        if (kNoteNames[i] == text)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
+using tests::kNotes;
+using tests::positionOf;
 
 // Returns what is wrong with the window, or the empty text:
 // - the grid is 25 columns by 11 rows; row 0 reads "0" to "24";
@@ -45,7 +37,7 @@ inline std::string formProblems(const TSteelGuitar& form) {
                 "row 0, column " + std::to_string(col) + " holds \"" + grid.cell(col, 0) + "\"\n";
     }
     for (int row = 1; row <= 10; ++row) {
-        const int open = notePosition(grid.cell(0, row));
+        const int open = positionOf(grid.cell(0, row));
         if (open < 0) {
             wrong += "string " + std::to_string(row) + " has the open note \"" + grid.cell(0, row) +
                      "\"\n";
@@ -53,7 +45,7 @@ inline std::string formProblems(const TSteelGuitar& form) {
         }
         for (int fret = 1; fret <= 24; ++fret) {
             const std::string& cell = grid.cell(fret, row);
-            const std::string_view want = kNoteNames[static_cast<std::size_t>((open + fret) % 12)];
+            const std::string_view want = kNotes[static_cast<std::size_t>((open + fret) % 12)];
             if (!cell.empty() && cell != want)
                 wrong += "string " + std::to_string(row) + ", fret " + std::to_string(fret) +
                          " holds \"" + cell + "\", not blank or \"" + std::string(want) + "\"\n";

@@ -7,6 +7,7 @@
 // string's open note, each radio group has exactly one button checked, and
 // the chord types show exactly in Get Chord mode.
 #include "tests/common/form_invariants.h"
+#include "tests/common/notes.h"
 #include "tests/common/random_actions.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/model_backend.h"
@@ -26,8 +27,8 @@
 namespace tolvane::driver {
 namespace {
 
-using robustness::kNoteNames;
-using robustness::notePosition;
+using tests::kNotes;
+using tests::positionOf;
 
 // ---- Generating scenarios ----------------------------------------------------
 
@@ -90,16 +91,15 @@ std::string checkDumps(const std::string& output) {
                 if (row == 0) {
                     want = std::to_string(col);
                 } else {
-                    const int open = notePosition(cells[0]);
+                    const int open = positionOf(cells[0]);
                     if (open < 0) {
                         wrong += where + "open note \"" + cells[0] + "\" of string " +
                                  std::to_string(row) + "\n";
                         break;
                     }
-                    want =
-                        cell.empty() && col > 0
-                            ? ""
-                            : std::string(kNoteNames[static_cast<std::size_t>((open + col) % 12)]);
+                    want = cell.empty() && col > 0
+                               ? ""
+                               : std::string(kNotes[static_cast<std::size_t>((open + col) % 12)]);
                 }
                 if (cell != want)
                     wrong += where + "cell (" + std::to_string(col) + ", " + std::to_string(row) +

@@ -4,6 +4,7 @@
 // anything that is not a note name is nothing), the box keeps exactly what
 // was entered, row 0 and column 0 stay whole, and the window goes on working.
 #include "tests/common/form_invariants.h"
+#include "tests/common/notes.h"
 #include "view/form_window.h"
 
 #include <QApplication>
@@ -30,8 +31,7 @@ namespace {
 
 using Notes = std::set<std::string>;
 
-constexpr std::array<std::string_view, 10> kE9thOpen{"F#", "Eb", "Ab", "E", "B",
-                                                     "Ab", "F#", "E",  "D", "B"};
+using tests::kE9th;
 
 const std::string kLong(100'000, 'E');
 
@@ -103,14 +103,14 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 // What the finders keep for the entry: its note, or the major triad on it.
 Notes wanted(const Case& c) {
-    const int key = notePosition(c.entry.noteFinds);
+    const int key = positionOf(c.entry.noteFinds);
     if (key < 0)
         return {};
     if (c.mode == Mode::Note)
         return {c.entry.noteFinds};
     Notes triad;
     for (const int step : {0, 4, 7})
-        triad.emplace(kNoteNames[static_cast<std::size_t>((key + step) % 12)]);
+        triad.emplace(kNotes[static_cast<std::size_t>((key + step) % 12)]);
     return triad;
 }
 
@@ -123,12 +123,12 @@ template <typename Cell> std::string boardProblems(Cell cell, const Notes& keep)
             wrong += "row 0, column " + std::to_string(col) + ": \"" + cell(col, 0) + "\"\n";
     }
     for (int row = 1; row <= 10; ++row) {
-        const std::string_view open = kE9thOpen[static_cast<std::size_t>(row - 1)];
+        const std::string_view open = kE9th[static_cast<std::size_t>(row - 1)];
         if (cell(0, row) != open)
             wrong += "string " + std::to_string(row) + " open: \"" + cell(0, row) + "\"\n";
         for (int fret = 1; fret <= 24; ++fret) {
             const std::string note(
-                kNoteNames[static_cast<std::size_t>((notePosition(open) + fret) % 12)]);
+                kNotes[static_cast<std::size_t>((positionOf(open) + fret) % 12)]);
             const std::string want = keep.count(note) ? note : "";
             if (cell(fret, row) != want)
                 wrong += "string " + std::to_string(row) + ", fret " + std::to_string(fret) +

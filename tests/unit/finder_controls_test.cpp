@@ -11,84 +11,109 @@ class FinderControls : public FormTest {};
 
 // Typing never runs the submit; only an entry reading exactly "Db" turns
 // into "C#", by a second run of the change handler inside the first.
-TEST_F(FinderControls, TypingCorrectsOnlyAnExactDbAndNeverSubmits) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> edits; // the box's text after each change
-        std::string text;
-        std::vector<std::string> lastChange;
-    };
-    const std::vector<std::string> once{"Edit1Change@0"};
-    const std::vector<std::string> twice{"Edit1Change@0", "Edit1Change@1"};
-    const std::vector<Case> cases{
-        {"TypeDThenB", {"", "D", "Db"}, "C#", twice},
-        {"PasteDbOverTheText", {"Db"}, "C#", twice},
-        {"DeleteBackToDb", {"Dbb", "Db"}, "C#", twice},
-        {"LowerCaseDb", {"", "d", "db"}, "db", once},
-        {"UpperCaseDB", {"", "D", "DB"}, "DB", once},
-        {"BlankBeforeDb", {"", " ", " D", " Db"}, " Db", once},
-        {"DbWithTrailingBlank", {"Db "}, "Db ", once},
-        {"SharpSpellingStays", {"", "D", "D#"}, "D#", once},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        submit("A");
-        const std::vector<std::string> board = state().cells;
-        takeTrace();
-        std::vector<std::string> all;
-        for (const std::string& text : c.edits) {
-            f().Edit1.userEdit(text);
-            const std::vector<std::string> step = takeTrace();
-            all.insert(all.end(), step.begin(), step.end());
-            if (&text == &c.edits.back()) {
-                EXPECT_EQ(step, c.lastChange);
-            }
+struct TypingCase {
+    std::string name;
+    std::vector<std::string> edits; // the box's text after each change
+    std::string text;
+    std::vector<std::string> lastChange;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<std::string> kChangeOnce{"Edit1Change@0"};
+const std::vector<std::string> kChangeTwice{"Edit1Change@0", "Edit1Change@1"};
+
+const std::vector<TypingCase> kTypingCases{
+    {"TypeDThenB", {"", "D", "Db"}, "C#", kChangeTwice},
+    {"PasteDbOverTheText", {"Db"}, "C#", kChangeTwice},
+    {"DeleteBackToDb", {"Dbb", "Db"}, "C#", kChangeTwice},
+    {"LowerCaseDb", {"", "d", "db"}, "db", kChangeOnce},
+    {"UpperCaseDB", {"", "D", "DB"}, "DB", kChangeOnce},
+    {"BlankBeforeDb", {"", " ", " D", " Db"}, " Db", kChangeOnce},
+    {"DbWithTrailingBlank", {"Db "}, "Db ", kChangeOnce},
+    {"SharpSpellingStays", {"", "D", "D#"}, "D#", kChangeOnce},
+};
+
+class Typing : public FinderControls, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(Typing, CorrectsOnlyAnExactDbAndNeverSubmits) {
+    const TypingCase& c = GetParam();
+    submit("A");
+    const std::vector<std::string> board = state().cells;
+    takeTrace();
+    std::vector<std::string> all;
+    for (const std::string& text : c.edits) {
+        f().Edit1.userEdit(text);
+        const std::vector<std::string> step = takeTrace();
+        all.insert(all.end(), step.begin(), step.end());
+        if (&text == &c.edits.back()) {
+            EXPECT_EQ(step, c.lastChange);
         }
-        EXPECT_EQ(f().Edit1.text(), c.text);
-        EXPECT_EQ(std::count(all.begin(), all.end(), "Button15Click@0") +
-                      std::count(all.begin(), all.end(), "Button15Click@1"),
-                  0);
-        EXPECT_TRUE(state().cells == board) << "typing changed the board";
+    }
+    EXPECT_EQ(f().Edit1.text(), c.text);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Button15Click@0") +
+                  std::count(all.begin(), all.end(), "Button15Click@1"),
+              0);
+    EXPECT_TRUE(state().cells == board) << "typing changed the board";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, Typing, ::testing::ValuesIn(kTypingCases),
+                         [](const auto& test) { return test.param.name; });
+
+struct PickCase {
+    std::string name;
+    int pickedBefore; // the key picked before, or -1
+    bool chord;
+    const char* typed; // typed into the box before the pick, if any
+    int index;
+    std::vector<std::string> trace;
+    std::string text;
+};
+
+void PrintTo(const PickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<std::string> kPickNewText{"Button16Click@0", "Edit1Change@1", "Button15Click@1"};
+const std::vector<std::string> kPickSameText{"Button16Click@0", "Button15Click@1"};
+
+// A pick runs the submit even when it writes nothing new: the same key picked
+// again, or a key equal to the typed text.
+const std::vector<PickCase> kPickCases{
+    {"NewKeyInGetNote", -1, false, nullptr, 3, kPickNewText, "Eb"},
+    {"SameKeyAgainStillSubmits", 3, false, nullptr, 3, kPickSameText, "Eb"},
+    {"KeyEqualToTheTypedText", -1, false, "C", 0, kPickSameText, "C"},
+    {"NewKeyInGetChord", -1, true, nullptr, 6, kPickNewText, "F#"},
+};
+
+class PickingAKey : public FinderControls, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickingAKey, WritesItAndSubmitsAtOnce) {
+    const PickCase& c = GetParam();
+    if (c.pickedBefore >= 0)
+        f().ListBox1.userSelect(c.pickedBefore);
+    if (c.chord)
+        click("RadioButton4");
+    if (c.typed)
+        f().Edit1.userEdit(c.typed);
+    takeTrace();
+
+    f().ListBox1.userSelect(c.index);
+    EXPECT_EQ(takeTrace(), c.trace);
+    EXPECT_EQ(f().ListBox1.itemIndex(), c.index);
+    EXPECT_EQ(f().Edit1.text(), c.text);
+    if (c.chord) {
+        expectOnly({"F#", "Bb", "C#"}, kE9th);
+        EXPECT_EQ(f().Label16.caption(), "F# Maj Scale = F#  Ab  Bb  B  C#  Eb  F");
+    } else {
+        expectOnly({c.text}, kE9th);
     }
 }
 
-TEST_F(FinderControls, PickingAKeyWritesItAndSubmitsAtOnce) {
-    struct Case {
-        const char* name;
-        bool chord;
-        const char* typed; // typed into the box before the pick, if any
-        int index;
-        std::vector<std::string> trace;
-        std::string text;
-    };
-    const std::vector<std::string> newText{"Button16Click@0", "Edit1Change@1", "Button15Click@1"};
-    const std::vector<std::string> sameText{"Button16Click@0", "Button15Click@1"};
-    const std::vector<Case> cases{
-        {"NewKeyInGetNote", false, nullptr, 3, newText, "Eb"},
-        {"SameKeyAgainStillSubmits", false, nullptr, 3, sameText, "Eb"},
-        {"KeyEqualToTheTypedText", false, "C", 0, sameText, "C"},
-        {"NewKeyInGetChord", true, nullptr, 6, newText, "F#"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.chord)
-            click("RadioButton4");
-        if (c.typed)
-            f().Edit1.userEdit(c.typed);
-        takeTrace();
-
-        f().ListBox1.userSelect(c.index);
-        EXPECT_EQ(takeTrace(), c.trace);
-        EXPECT_EQ(f().ListBox1.itemIndex(), c.index);
-        EXPECT_EQ(f().Edit1.text(), c.text);
-        if (c.chord) {
-            expectOnly({"F#", "Bb", "C#"}, kE9th);
-            EXPECT_EQ(f().Label16.caption(), "F# Maj Scale = F#  Ab  Bb  B  C#  Eb  F");
-        } else {
-            expectOnly({c.text}, kE9th);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Keys, PickingAKey, ::testing::ValuesIn(kPickCases),
+                         [](const auto& test) { return test.param.name; });
 
 // Nothing is selected at start: the list's handler fired by the hidden
 // button stops before changing anything.
@@ -139,18 +164,44 @@ TEST_F(FinderControls, ModeButtonsShowOrHideTheChordTypesAndSubmit) {
     }
 }
 
-TEST_F(FinderControls, EachChordTypeButtonRunsTheSubmitOnly) {
-    click("RadioButton4");
-    for (const char* button : {"RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9",
-                               "RadioButton10", "RadioButton11", "RadioButton12", "RadioButton5"}) {
-        SCOPED_TRACE(button);
-        takeTrace();
-        click(button);
-        EXPECT_EQ(takeTrace(),
-                  (std::vector<std::string>{std::string(button) + "Click@0", "Button15Click@1"}));
-    }
-    expectOnly({"C", "E", "G"}, kE9th);
+struct ChordTypeCase {
+    std::string button;
+    std::string checkedBefore; // another type, so that the click is a change; or ""
+    Tones kept;                // of C, the entry at start
+};
+
+void PrintTo(const ChordTypeCase& c, std::ostream* out) {
+    *out << c.button;
 }
+
+// Maj is checked at start; it is clicked after another type.
+const std::vector<ChordTypeCase> kChordTypeCases{
+    {"RadioButton6", "", {"C", "E", "G", "B"}},
+    {"RadioButton7", "", {"C", "E", "G", "Bb"}},
+    {"RadioButton8", "", {"C", "Eb", "F#"}},
+    {"RadioButton9", "", {"C", "Eb", "G"}},
+    {"RadioButton10", "", {"C", "Eb", "G", "Bb"}},
+    {"RadioButton11", "", {"C", "E", "G", "D"}},
+    {"RadioButton12", "", {"C", "E", "F#"}},
+    {"RadioButton5", "RadioButton12", {"C", "E", "G"}},
+};
+
+class ChordTypeButton : public FinderControls,
+                        public ::testing::WithParamInterface<ChordTypeCase> {};
+
+TEST_P(ChordTypeButton, RunsTheSubmitOnly) {
+    const ChordTypeCase& c = GetParam();
+    click("RadioButton4");
+    if (!c.checkedBefore.empty())
+        click(c.checkedBefore);
+    takeTrace();
+    click(c.button);
+    EXPECT_EQ(takeTrace(), (std::vector<std::string>{c.button + "Click@0", "Button15Click@1"}));
+    expectOnly(c.kept, kE9th);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachType, ChordTypeButton, ::testing::ValuesIn(kChordTypeCases),
+                         [](const auto& test) { return test.param.button; });
 
 TEST_F(FinderControls, ChordTypeStaysCheckedWhileHiddenAndIsUsedAgain) {
     chordMode("RadioButton9"); // Minor

@@ -129,22 +129,56 @@ TEST_F(FinderTest, ChordFinderFollowsToggledStrings) {
     EXPECT_EQ(cell(3, 5), "E");
 }
 
-TEST_F(FinderTest, NoteFinderKeepsEachNoteTwiceOnEveryString) {
+struct NoteCase {
+    std::string note;
+    bool c6th;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* out) {
+    *out << c.note << (c.c6th ? " in C6th" : " in E9th");
+}
+
+std::vector<NoteCase> everyNoteInBothTunings() {
+    std::vector<NoteCase> cases;
     for (const bool c6th : {false, true}) {
-        click(c6th ? "RadioButton2" : "RadioButton1");
-        for (std::string_view entry : kNotes) {
-            SCOPED_TRACE(std::string(entry) + (c6th ? " in C6th" : " in E9th"));
-            submit(entry);
-            expectOnly({std::string(entry)}, c6th ? kC6th : kE9th);
-            EXPECT_EQ(keptCells(), 20);
-            for (int row = 1; row <= kStrings; ++row) {
-                for (int fret = 1; fret <= 12; ++fret)
-                    EXPECT_EQ(cell(fret, row), cell(fret + 12, row)) << "string " << row;
-            }
-        }
+        for (std::string_view note : kNotes)
+            cases.push_back({std::string(note), c6th});
+    }
+    return cases;
+}
+
+// A test name of letters, digits and underscores only.
+std::string testName(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        if (c == '#')
+            name += "Sharp";
+        else
+            name += c;
+    }
+    return name;
+}
+
+class NoteFinder : public FinderTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(NoteFinder, KeepsTheNoteTwiceOnEveryString) {
+    const NoteCase& c = GetParam();
+    click(c.c6th ? "RadioButton2" : "RadioButton1");
+    submit(c.note);
+    expectOnly({c.note}, c.c6th ? kC6th : kE9th);
+    EXPECT_EQ(keptCells(), 20);
+    for (int row = 1; row <= kStrings; ++row) {
+        for (int fret = 1; fret <= 12; ++fret)
+            EXPECT_EQ(cell(fret, row), cell(fret + 12, row)) << "string " << row;
     }
     EXPECT_EQ(f().Label16.caption(), "Label16");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryNote, NoteFinder, ::testing::ValuesIn(everyNoteInBothTunings()),
+                         [](const auto& test) {
+                             return testName(test.param.note) +
+                                    (test.param.c6th ? "InC6th" : "InE9th");
+                         });
 
 TEST_F(FinderTest, NoteFinderFindsEOnTheOpenEStringAndAboveFSharp) {
     f().Edit1.userEdit("E");
@@ -181,36 +215,52 @@ TEST_F(FinderTest, SubmittingAgainGivesTheSameBoard) {
 
 // Entries that are no note name match nothing: every fret cell is blank, the
 // headers stay, and the scale text is not touched.
-TEST_F(FinderTest, EntryThatIsNoNoteNameBlanksEveryFretInBothModes) {
-    const std::vector<std::string> entries{
-        "",
-        "c",
-        "D#",
-        "Gb",
-        "G#",
-        " C",
-        "C ",
-        "CC",
-        std::string(300, 'C'),
-        "C\xE2\x99\xAF", // C followed by a sharp sign in UTF-8
-        "\xC3\x89",      // an accented E in UTF-8
-    };
-    for (const bool chord : {false, true}) {
-        click(chord ? "RadioButton4" : "RadioButton3");
-        for (const std::string& entry : entries) {
-            SCOPED_TRACE((chord ? "Get Chord, entry \"" : "Get Note, entry \"") + entry + "\"");
-            if (chord)
-                submit("G"); // leaves the scale text of G
-            const std::string scale = f().Label16.caption();
-            submit(entry);
-            ASSERT_EQ(f().Edit1.text(), entry);
-            EXPECT_EQ(keptCells(), 0);
-            expectHeadersIntact(kE9th);
-            EXPECT_EQ(f().Label16.caption(), scale);
-        }
-    }
-    EXPECT_EQ(f().Label16.caption(), "G Maj Scale = G  A  B  C  D  E  F#");
+struct NoNoteCase {
+    std::string name;
+    std::string entry;
+};
+
+void PrintTo(const NoNoteCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+const std::vector<NoNoteCase> kNoNoteEntries{
+    {"Empty", ""},
+    {"LowerCase", "c"},
+    {"DSharp", "D#"},
+    {"GFlat", "Gb"},
+    {"GSharp", "G#"},
+    {"BlankBefore", " C"},
+    {"BlankAfter", "C "},
+    {"Twice", "CC"},
+    {"ThreeHundredCs", std::string(300, 'C')},
+    {"SharpSign", "C\xE2\x99\xAF"}, // C followed by a sharp sign in UTF-8
+    {"AccentedE", "\xC3\x89"},      // an accented E in UTF-8
+};
+
+class EntryThatIsNoNoteName : public FinderTest,
+                              public ::testing::WithParamInterface<std::tuple<bool, NoNoteCase>> {};
+
+TEST_P(EntryThatIsNoNoteName, BlanksEveryFret) {
+    const auto& [chord, c] = GetParam();
+    click(chord ? "RadioButton4" : "RadioButton3");
+    if (chord)
+        submit("G"); // leaves the scale text of G
+    const std::string scale = f().Label16.caption();
+    submit(c.entry);
+    ASSERT_EQ(f().Edit1.text(), c.entry);
+    EXPECT_EQ(keptCells(), 0);
+    expectHeadersIntact(kE9th);
+    EXPECT_EQ(f().Label16.caption(), scale);
+    EXPECT_EQ(f().Label16.caption(), chord ? "G Maj Scale = G  A  B  C  D  E  F#" : "Label16");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, EntryThatIsNoNoteName,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kNoNoteEntries)),
+                         [](const auto& test) {
+                             return (std::get<0>(test.param) ? "GetChord" : "GetNote") +
+                                    std::get<1>(test.param).name;
+                         });
 
 TEST_F(FinderTest, SubmitWritesTheTuningLabelOfTheCheckedTuning) {
     f().Label9.setCaption("changed");

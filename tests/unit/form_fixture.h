@@ -1,10 +1,10 @@
 // What the form tests share: a fresh main window per test, a trace of the
-// handlers it runs, and the test's own knowledge of notes and tunings, written
-// out here rather than taken from the program, so that the tests do not
-// check the program against itself.
+// handlers it runs, and the tests' own knowledge of notes and tunings
+// (tests/common/notes.h).
 #pragma once
 
 #include "app/steel.h"
+#include "tests/common/notes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,35 +18,16 @@
 
 namespace tolvane::unit {
 
-inline constexpr std::array<std::string_view, 12> kNotes{"C",  "C#", "D",  "Eb", "E",  "F",
-                                                         "F#", "G",  "Ab", "A",  "Bb", "B"};
-
-// Open notes of strings 1 to 10.
-inline constexpr std::array<std::string_view, 10> kE9th{"F#", "Eb", "Ab", "E", "B",
-                                                        "Ab", "F#", "E",  "D", "B"};
-inline constexpr std::array<std::string_view, 10> kC6th{"G", "E", "C", "A", "G",
-                                                        "E", "C", "A", "F", "C"};
+using tests::kC6th;
+using tests::kE9th;
+using tests::kNotes;
+using tests::noteAbove;
+using tests::positionOf;
 
 using Tones = std::set<std::string>;
 
 inline constexpr int kStrings = 10;
 inline constexpr int kFrets = 24;
-
-// Position 0 to 11 of a note name, or -1 for any other text.
-inline int positionOf(std::string_view name) {
-    for (int i = 0; i < 12; ++i) {
-        if (kNotes[static_cast<std::size_t>(i)] == name)
-            return i;
-    }
-    return -1;
-}
-
-// The note the given number of semitones above a note name.
-inline std::string noteAbove(std::string_view open, int semitones) {
-    const int start = positionOf(open);
-    EXPECT_GE(start, 0) << "not a note name: \"" << open << "\"";
-    return std::string(kNotes[static_cast<std::size_t>((start + semitones) % 12)]);
-}
 
 // Everything a person can see change on the window, to compare before and
 // after an action that must change nothing.

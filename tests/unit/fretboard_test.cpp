@@ -67,41 +67,50 @@ TEST_F(StartupTest, WindowOpensWithTheE9thFretboardAndEveryToggleReleased) {
 
 class FillFretsTest : public FormTest {};
 
-TEST_F(FillFretsTest, RowsReadTheNotesAboveTheirOpenNote) {
-    // Frets 1 to 12; frets 13 to 24 repeat them.
-    struct Row {
-        const char* name;
-        bool c6th;
-        int row;
-        std::array<std::string_view, 12> notes;
-    };
-    const std::vector<Row> rows{
-        {"E9thString1OpenFSharp",
-         false,
-         1,
-         {"G", "Ab", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#"}},
-        {"E9thString9OpenD",
-         false,
-         9,
-         {"Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B", "C", "C#", "D"}},
-        {"C6thString1OpenG",
-         true,
-         1,
-         {"Ab", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#", "G"}},
-        {"C6thString10OpenC",
-         true,
-         10,
-         {"C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B", "C"}},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        click(r.c6th ? "RadioButton2" : "RadioButton1");
-        for (int fret = 1; fret <= kFrets; ++fret) {
-            EXPECT_EQ(cell(fret, r.row), r.notes[static_cast<std::size_t>((fret - 1) % 12)])
-                << "fret " << fret;
-        }
+// Frets 1 to 12; frets 13 to 24 repeat them.
+struct RowCase {
+    std::string name;
+    bool c6th;
+    int row;
+    std::array<std::string_view, 12> notes;
+};
+
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<RowCase> kRowCases{
+    {"E9thString1OpenFSharp",
+     false,
+     1,
+     {"G", "Ab", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#"}},
+    {"E9thString9OpenD",
+     false,
+     9,
+     {"Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B", "C", "C#", "D"}},
+    {"C6thString1OpenG",
+     true,
+     1,
+     {"Ab", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#", "G"}},
+    {"C6thString10OpenC",
+     true,
+     10,
+     {"C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B", "C"}},
+};
+
+class FillFretsRow : public FillFretsTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(FillFretsRow, ReadsTheNotesAboveItsOpenNote) {
+    const RowCase& r = GetParam();
+    click(r.c6th ? "RadioButton2" : "RadioButton1");
+    for (int fret = 1; fret <= kFrets; ++fret) {
+        EXPECT_EQ(cell(fret, r.row), r.notes[static_cast<std::size_t>((fret - 1) % 12)])
+            << "fret " << fret;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, FillFretsRow, ::testing::ValuesIn(kRowCases),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(FillFretsTest, EveryCellFollowsItsOpenNoteInBothTunings) {
     expectFretsFollowColumn0();
@@ -121,39 +130,49 @@ TEST_F(FillFretsTest, RefillsCellsAFinderBlankedAndLeavesTheHeaders) {
 // Column 0 only ever holds note names through the window; these texts reach
 // it only when the fill is driven directly. A string without a note name is
 // filled like the nearest string above that has one, or from C.
-TEST_F(FillFretsTest, StringWithoutANoteNameIsFilledLikeTheStringAbove) {
-    struct Case {
-        const char* name;
-        std::map<int, std::string> column0;  // over the E9th open notes
-        std::map<int, std::string> filledAs; // string -> the open note it is filled from
-    };
-    const std::vector<Case> cases{
-        {"EmptyFirstStringFromC", {{1, ""}}, {{1, "C"}}},
-        {"FirstTwoStringsNotNotesFromC", {{1, "c"}, {2, "D#"}}, {{1, "C"}, {2, "C"}}},
-        {"JunkBelowBLikeB", {{4, "B"}, {5, "H#x"}}, {{4, "B"}, {5, "B"}}},
-        {"DbBelowEbLikeEb", {{3, "Db"}}, {{3, "Eb"}}},
-        {"TwoInARowLikeTheLastName", {{9, " D"}, {10, ""}}, {{9, "E"}, {10, "E"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        click("GroupBox1"); // back to the plain E9th board
-        for (const auto& [row, text] : c.column0)
-            f().StringGrid1.setCell(0, row, text);
-        FillFrets();
-        for (int row = 1; row <= kStrings; ++row) {
-            const auto written = c.column0.find(row);
-            EXPECT_EQ(cell(0, row), written != c.column0.end()
-                                        ? written->second
-                                        : std::string(kE9th[static_cast<std::size_t>(row - 1)]))
-                << "open note of string " << row << " changed";
-            const auto as = c.filledAs.find(row);
-            const std::string open = as != c.filledAs.end() ? as->second : cell(0, row);
-            for (int fret = 1; fret <= kFrets; ++fret)
-                EXPECT_EQ(cell(fret, row), noteAbove(open, fret))
-                    << "string " << row << " fret " << fret;
-        }
+struct NoNoteNameCase {
+    std::string name;
+    std::map<int, std::string> column0;  // over the E9th open notes
+    std::map<int, std::string> filledAs; // string -> the open note it is filled from
+};
+
+void PrintTo(const NoNoteNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<NoNoteNameCase> kNoNoteNameCases{
+    {"EmptyFirstStringFromC", {{1, ""}}, {{1, "C"}}},
+    {"FirstTwoStringsNotNotesFromC", {{1, "c"}, {2, "D#"}}, {{1, "C"}, {2, "C"}}},
+    {"JunkBelowBLikeB", {{4, "B"}, {5, "H#x"}}, {{4, "B"}, {5, "B"}}},
+    {"DbBelowEbLikeEb", {{3, "Db"}}, {{3, "Eb"}}},
+    {"TwoInARowLikeTheLastName", {{9, " D"}, {10, ""}}, {{9, "E"}, {10, "E"}}},
+};
+
+class StringWithoutANoteName : public FillFretsTest,
+                               public ::testing::WithParamInterface<NoNoteNameCase> {};
+
+TEST_P(StringWithoutANoteName, IsFilledLikeTheStringAbove) {
+    const NoNoteNameCase& c = GetParam();
+    click("GroupBox1"); // back to the plain E9th board
+    for (const auto& [row, text] : c.column0)
+        f().StringGrid1.setCell(0, row, text);
+    FillFrets();
+    for (int row = 1; row <= kStrings; ++row) {
+        const auto written = c.column0.find(row);
+        EXPECT_EQ(cell(0, row), written != c.column0.end()
+                                    ? written->second
+                                    : std::string(kE9th[static_cast<std::size_t>(row - 1)]))
+            << "open note of string " << row << " changed";
+        const auto as = c.filledAs.find(row);
+        const std::string open = as != c.filledAs.end() ? as->second : cell(0, row);
+        for (int fret = 1; fret <= kFrets; ++fret)
+            EXPECT_EQ(cell(fret, row), noteAbove(open, fret))
+                << "string " << row << " fret " << fret;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fills, StringWithoutANoteName, ::testing::ValuesIn(kNoNoteNameCases),
+                         [](const auto& test) { return test.param.name; });
 
 class InitialisationTest : public FormTest {};
 

@@ -1,6 +1,7 @@
 // The note vocabulary: exact names only, the fallback for every other text,
 // and the wrap from B to C.
 #include "fretboard/notes.h"
+#include "tests/common/notes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,8 @@ namespace tolvane {
 namespace {
 
 TEST(Notes, EveryNameHasItsNumberWhateverTheFallback) {
-    const std::vector<std::string> names{"C",  "C#", "D",  "Eb", "E",  "F",
-                                         "F#", "G",  "Ab", "A",  "Bb", "B"};
     for (int n = 1; n <= 12; ++n) {
-        const std::string& name = names[static_cast<std::size_t>(n - 1)];
+        const std::string name(tests::kNotes[static_cast<std::size_t>(n - 1)]);
         SCOPED_TRACE(name);
         EXPECT_EQ(NoteNumberOf(name, 0), n);
         EXPECT_EQ(NoteNumberOf(name, 7), n);

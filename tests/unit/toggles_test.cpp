@@ -119,47 +119,58 @@ INSTANTIATE_TEST_SUITE_P(Sequences, ToggleClicks, ::testing::ValuesIn(kClickCase
 
 // Every toggle, engaged in its tuning and released again, gives back the
 // open tuning on its strings.
-TEST_F(ToggleTest, EveryToggleReleasesToTheOpenTuning) {
-    struct Toggle {
-        const char* button;
-        bool c6th;
-        const char* label;
-        const char* engaged;
-        std::map<int, std::string> strings;
-    };
-    // clang-format off
-    const std::vector<Toggle> toggles{
-        {"Button2",  false, "Label1",  "DN",     {{10, "C#"}, {5, "C#"}}},
-        {"Button3",  false, "Label2",  "DN",     {{6, "A"}, {3, "A"}}},
-        {"Button4",  false, "Label3",  "DN",     {{5, "C#"}, {4, "F#"}}},
-        {"Button10", false, "Label11", "ACTIVE", {{8, "F"}, {4, "F"}}},
-        {"Button11", false, "Label12", "ACTIVE", {{8, "Eb"}, {4, "Eb"}}},
-        {"Button14", false, "Label13", "ACTIVE", {{10, "Bb"}, {5, "Bb"}}},
-        {"Button12", false, "Label14", "ACTIVE", {{6, "G"}}},
-        {"Button13", false, "Label15", "ACTIVE", {{2, "C#"}}},
-        {"Button5",  true,  "Label4",  "DN",     {{8, "B"}, {4, "B"}}},
-        {"Button6",  true,  "Label5",  "DN",     {{10, "D"}, {9, "F#"}, {5, "F#"}, {1, "Ab"}}},
-        {"Button7",  true,  "Label6",  "DN",     {{6, "Eb"}, {2, "F"}}},
-        {"Button8",  true,  "Label7",  "DN",     {{4, "B"}, {3, "D"}}},
-        {"Button9",  true,  "Label8",  "DN",     {{10, "A"}, {9, "E"}, {7, "C#"}}},
-        {"Button12", true,  "Label14", "ACTIVE", {{6, "F#"}, {1, "G"}}},
-        {"Button13", true,  "Label15", "ACTIVE", {{3, "B"}}},
-    };
-    // clang-format on
-    for (const Toggle& t : toggles) {
-        SCOPED_TRACE(std::string(t.button) + (t.c6th ? " in C6th" : " in E9th"));
-        click(t.c6th ? "RadioButton2" : "RadioButton1");
-        const auto& open = t.c6th ? kC6th : kE9th;
-        takeTrace();
-        click(t.button);
-        EXPECT_EQ(takeTrace(), std::vector<std::string>{std::string(t.button) + "Click@0"});
-        expectColumn0(open, t.strings);
-        expectIndicators({{t.label, t.engaged}});
-        click(t.button);
-        expectColumn0(open, {});
-        expectIndicators({});
-    }
+struct ReleaseCase {
+    std::string button;
+    bool c6th;
+    std::string label;
+    std::string engaged;
+    std::map<int, std::string> strings;
+};
+
+// clang-format off
+const std::vector<ReleaseCase> kReleaseCases{
+    {"Button2",  false, "Label1",  "DN",     {{10, "C#"}, {5, "C#"}}},
+    {"Button3",  false, "Label2",  "DN",     {{6, "A"}, {3, "A"}}},
+    {"Button4",  false, "Label3",  "DN",     {{5, "C#"}, {4, "F#"}}},
+    {"Button10", false, "Label11", "ACTIVE", {{8, "F"}, {4, "F"}}},
+    {"Button11", false, "Label12", "ACTIVE", {{8, "Eb"}, {4, "Eb"}}},
+    {"Button14", false, "Label13", "ACTIVE", {{10, "Bb"}, {5, "Bb"}}},
+    {"Button12", false, "Label14", "ACTIVE", {{6, "G"}}},
+    {"Button13", false, "Label15", "ACTIVE", {{2, "C#"}}},
+    {"Button5",  true,  "Label4",  "DN",     {{8, "B"}, {4, "B"}}},
+    {"Button6",  true,  "Label5",  "DN",     {{10, "D"}, {9, "F#"}, {5, "F#"}, {1, "Ab"}}},
+    {"Button7",  true,  "Label6",  "DN",     {{6, "Eb"}, {2, "F"}}},
+    {"Button8",  true,  "Label7",  "DN",     {{4, "B"}, {3, "D"}}},
+    {"Button9",  true,  "Label8",  "DN",     {{10, "A"}, {9, "E"}, {7, "C#"}}},
+    {"Button12", true,  "Label14", "ACTIVE", {{6, "F#"}, {1, "G"}}},
+    {"Button13", true,  "Label15", "ACTIVE", {{3, "B"}}},
+};
+// clang-format on
+
+void PrintTo(const ReleaseCase& c, std::ostream* out) {
+    *out << c.button << (c.c6th ? " in C6th" : " in E9th");
 }
+
+class ToggleRelease : public ToggleTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(ToggleRelease, GivesBackTheOpenTuning) {
+    const ReleaseCase& t = GetParam();
+    click(t.c6th ? "RadioButton2" : "RadioButton1");
+    const auto& open = t.c6th ? kC6th : kE9th;
+    takeTrace();
+    click(t.button);
+    EXPECT_EQ(takeTrace(), std::vector<std::string>{t.button + "Click@0"});
+    expectColumn0(open, t.strings);
+    expectIndicators({{t.label, t.engaged}});
+    click(t.button);
+    expectColumn0(open, {});
+    expectIndicators({});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryToggle, ToggleRelease, ::testing::ValuesIn(kReleaseCases),
+                         [](const auto& test) {
+                             return test.param.button + (test.param.c6th ? "InC6th" : "InE9th");
+                         });
 
 // Lever K lowers both B strings to B flat and gives them back on release.
 TEST_F(ToggleTest, LeverKEngagedWritesBbToStrings10And5AndReleasedWritesB) {
@@ -193,27 +204,38 @@ TEST_F(ToggleTest, LeverRklInC6thWritesFSharpAndGAndReleasesToTheOpenNotes) {
 }
 
 // A caption that is neither of the toggle's two counts as engaged.
-TEST_F(ToggleTest, IndicatorWithAnyOtherCaptionMakesTheNextClickARelease) {
-    struct Case {
-        const char* button;
-        bool c6th;
-        const char* label;
-        const char* caption;
-    };
-    const std::vector<Case> cases{
-        {"Button2", false, "Label1", "up"},     {"Button14", false, "Label13", ""},
-        {"Button13", false, "Label15", "RKR "}, {"Button9", true, "Label8", "ACTIVE"},
-        {"Button12", true, "Label14", "LKUP"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        click(c.c6th ? "RadioButton2" : "RadioButton1");
-        static_cast<Label*>(f().findControl(c.label))->setCaption(c.caption);
-        click(c.button);
-        expectColumn0(c.c6th ? kC6th : kE9th, {});
-        expectIndicators({});
-    }
+struct OtherCaptionCase {
+    std::string button;
+    bool c6th;
+    std::string label;
+    std::string caption;
+};
+
+void PrintTo(const OtherCaptionCase& c, std::ostream* out) {
+    *out << c.button << " with " << c.label << " reading \"" << c.caption << "\"";
 }
+
+const std::vector<OtherCaptionCase> kOtherCaptionCases{
+    {"Button2", false, "Label1", "up"},     {"Button14", false, "Label13", ""},
+    {"Button13", false, "Label15", "RKR "}, {"Button9", true, "Label8", "ACTIVE"},
+    {"Button12", true, "Label14", "LKUP"},
+};
+
+class IndicatorWithAnyOtherCaption : public ToggleTest,
+                                     public ::testing::WithParamInterface<OtherCaptionCase> {};
+
+TEST_P(IndicatorWithAnyOtherCaption, MakesTheNextClickARelease) {
+    const OtherCaptionCase& c = GetParam();
+    click(c.c6th ? "RadioButton2" : "RadioButton1");
+    static_cast<Label*>(f().findControl(c.label))->setCaption(c.caption);
+    click(c.button);
+    expectColumn0(c.c6th ? kC6th : kE9th, {});
+    expectIndicators({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Toggles, IndicatorWithAnyOtherCaption,
+                         ::testing::ValuesIn(kOtherCaptionCases),
+                         [](const auto& test) { return test.param.button; });
 
 struct OtherTuningCase {
     std::string button;

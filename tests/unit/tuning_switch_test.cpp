@@ -109,30 +109,40 @@ TEST_F(FormTest, TuningSwitchLeavesTheOtherRadioGroupsAlone) {
 
 // A click on the tuning already checked runs nothing: a toggle engaged and a
 // finder's blanks stay.
-TEST_F(FormTest, ClickOnTheCheckedTuningChangesNothing) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> arrange;
-        std::string radio;
-    };
-    const std::vector<Case> cases{
-        {"E9th", {"RadioButton1", "Button2"}, "RadioButton1"},
-        {"C6th", {"RadioButton2", "Button5"}, "RadioButton2"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const std::string& name : c.arrange)
-            click(name);
-        submit("B");
-        takeTrace();
-        const WindowState before = state();
-        ASSERT_EQ(cell(1, 1), "") << "the finder should have thinned the board";
+struct CheckedTuningCase {
+    std::string name;
+    std::vector<std::string> arrange;
+    std::string radio;
+};
 
-        click(c.radio);
-        EXPECT_EQ(takeTrace(), std::vector<std::string>{});
-        expectUnchanged(before);
-    }
+void PrintTo(const CheckedTuningCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+const std::vector<CheckedTuningCase> kCheckedTuningCases{
+    {"E9th", {"RadioButton1", "Button2"}, "RadioButton1"},
+    {"C6th", {"RadioButton2", "Button5"}, "RadioButton2"},
+};
+
+class ClickOnTheCheckedTuning : public FormTest,
+                                public ::testing::WithParamInterface<CheckedTuningCase> {};
+
+TEST_P(ClickOnTheCheckedTuning, ChangesNothing) {
+    const CheckedTuningCase& c = GetParam();
+    for (const std::string& name : c.arrange)
+        click(name);
+    submit("B");
+    takeTrace();
+    const WindowState before = state();
+    ASSERT_EQ(cell(1, 1), "") << "the finder should have thinned the board";
+
+    click(c.radio);
+    EXPECT_EQ(takeTrace(), std::vector<std::string>{});
+    expectUnchanged(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tunings, ClickOnTheCheckedTuning, ::testing::ValuesIn(kCheckedTuningCases),
+                         [](const auto& test) { return test.param.name; });
 
 } // namespace
 } // namespace tolvane::unit

@@ -4,6 +4,8 @@
 // the degrees the main window's kept cells describe.
 #include "app/chords_tool.h"
 #include "app/steel.h"
+#include "tests/common/notes.h"
+#include "tests/common/window_fixture.h"
 #include "theory/grips.h"
 #include "toggles/toggles.h"
 #include "view/form_window.h"
@@ -37,17 +39,18 @@ namespace {
 
 using Cells = std::set<std::pair<int, int>>; // (fret, string)
 
-const char* kNotes[] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+using tests::kNotes;
 
-class ChordsWindowTest : public ::testing::Test {
+// A note name as Qt text.
+QString noteName(int pitchClass) {
+    const std::string_view name = kNotes[static_cast<std::size_t>(pitchClass)];
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+class ChordsWindowTest : public tests::WindowFixture {
 protected:
-    void SetUp() override {
-        form = CreateSteelGuitar();
-        window = std::make_unique<FormWindow>(*form);
-        action = attachChordsTool(*form, *window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
+    // The tool is attached as the application does, before the window shows.
+    void beforeShow() override { action = attachChordsTool(*form, *window); }
 
     void openChords() {
         action->trigger();
@@ -63,7 +66,6 @@ protected:
         return w;
     }
 
-    QTableWidget* grid() { return qobject_cast<QTableWidget*>(window->widgetFor("StringGrid1")); }
     QTableWidget* grips() { return child<QTableWidget>("grips"); }
     std::string bestName() { return child<QLabel>("bestName")->text().toStdString(); }
     std::string nameStatus() { return child<QLabel>("nameStatus")->text().toStdString(); }
@@ -80,10 +82,6 @@ protected:
     void tick(const char* name) {
         auto* box = child<QCheckBox>(name);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(7, box->height() / 2));
-    }
-
-    void clickPedal(const char* button) {
-        QTest::mouseClick(qobject_cast<QPushButton*>(window->widgetFor(button)), Qt::LeftButton);
     }
 
     Cells gridSelection() {
@@ -135,8 +133,9 @@ protected:
                     (c > 0 ? *c > change : *c < change))
                     change = *c;
             }
-            EXPECT_EQ(grid()->item(string, 0)->text().toStdString(),
-                      kNotes[neck.open(string).transposed(change).pitchClass()])
+            EXPECT_EQ(
+                grid()->item(string, 0)->text().toStdString(),
+                kNotes[static_cast<std::size_t>(neck.open(string).transposed(change).pitchClass())])
                 << "string " << string;
         }
         Cells cells;
@@ -148,8 +147,6 @@ protected:
         EXPECT_EQ(ticked(), cells);
     }
 
-    std::unique_ptr<TSteelGuitar> form;
-    std::unique_ptr<FormWindow> window;
     QAction* action = nullptr;
     QWidget* chords = nullptr;
 };
@@ -162,10 +159,10 @@ TEST_F(ChordsWindowTest, NamesTickedStringsAndFollowsThePedals) {
         tick(box);
     EXPECT_EQ(bestName(), "E/Ab");
     EXPECT_EQ(nameStatus(), "Strings 3, 4, 5, 6 at fret 0 sound Ab, E, B, Ab.");
-    clickPedal("Button2"); // A raises string 5 to C#
+    clickButton("Button2"); // A raises string 5 to C#
     EXPECT_EQ(bestName(), "C#m/Ab");
     EXPECT_EQ(child<QListWidget>("otherNames")->item(0)->text(), "E6/Ab");
-    clickPedal("Button2");
+    clickButton("Button2");
     EXPECT_EQ(bestName(), "E/Ab");
     child<QSpinBox>("fret")->setValue(3);
     EXPECT_EQ(bestName(), "G/B");
@@ -173,7 +170,7 @@ TEST_F(ChordsWindowTest, NamesTickedStringsAndFollowsThePedals) {
 
 TEST_F(ChordsWindowTest, NamesTheStringsSelectedInOneFret) {
     openChords();
-    clickPedal("Button2");
+    clickButton("Button2");
     clickCell(1, 3);
     clickCell(1, 6, Qt::ShiftModifier);
     EXPECT_EQ(gridSelection(), (Cells{{1, 3}, {1, 4}, {1, 5}, {1, 6}}));
@@ -191,7 +188,7 @@ TEST_F(ChordsWindowTest, NamesTheStringsSelectedInOneFret) {
     QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(ticked(), (Cells{{5, 3}, {5, 4}, {5, 5}}));
     EXPECT_EQ(bestName(), "F#m");
-    clickPedal("Button2"); // releasing A: B at fret 5 is E
+    clickButton("Button2"); // releasing A: B at fret 5 is E
     EXPECT_EQ(bestName(), "A/E");
 }
 
@@ -216,7 +213,7 @@ TEST_F(ChordsWindowTest, ListsGripsInOrderAndShowsTheChosenOne) {
             strings << QString::number(grip.strings[i]);
             const int interval = (grip.notes[i] + 12 - 2) % 12;
             const std::map<int, const char*> degrees{{0, "R"}, {3, "b3"}, {7, "5"}, {10, "b7"}};
-            notes << QStringLiteral("%1 (%2)").arg(kNotes[grip.notes[i]], degrees.at(interval));
+            notes << QStringLiteral("%1 (%2)").arg(noteName(grip.notes[i]), degrees.at(interval));
         }
         EXPECT_EQ(table->item(row, 2)->text(), strings.join(", ")) << row;
         EXPECT_EQ(table->item(row, 3)->text(), notes.join(", ")) << row;
@@ -334,8 +331,7 @@ TEST_F(ChordsWindowTest, ScreenReadersHearHeadersNamesAndTheChord) {
 // ---- Degrees in the main window ----------------------------------------------
 
 TEST_F(ChordsWindowTest, KeptCellsTellTheirDegree) {
-    auto* getChord = qobject_cast<QRadioButton*>(window->widgetFor("RadioButton4"));
-    QTest::mouseClick(getChord, Qt::LeftButton, {}, QPoint(7, getChord->height() / 2));
+    clickRadio("RadioButton4");
     ASSERT_TRUE(form->RadioButton4.checked());
     QTableWidgetItem* e = grid()->item(4, 12); // string 4, open E
     ASSERT_EQ(e->text(), "E");
@@ -347,8 +343,7 @@ TEST_F(ChordsWindowTest, KeptCellsTellTheirDegree) {
     ASSERT_EQ(grid()->item(4, 1)->text(), ""); // F is no tone of C Maj
     EXPECT_EQ(grid()->item(4, 1)->toolTip(), "");
 
-    auto* getNote = qobject_cast<QRadioButton*>(window->widgetFor("RadioButton3"));
-    QTest::mouseClick(getNote, Qt::LeftButton, {}, QPoint(7, getNote->height() / 2));
+    clickRadio("RadioButton3");
     EXPECT_EQ(grid()->item(4, 12)->toolTip(), "");
     EXPECT_EQ(cell->text(QAccessible::Description), "");
 }

@@ -2,6 +2,7 @@
 // that fits its controls, the keyboard, screen readers, and the error box.
 #include "app/layout.h"
 #include "app/steel.h"
+#include "tests/common/window_fixture.h"
 #include "view/application.h"
 #include "view/form_window.h"
 
@@ -35,33 +36,14 @@
 namespace tolvane::view {
 namespace {
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public tests::WindowFixture {
 protected:
-    void SetUp() override { open(); }
-
-    // A fresh form in a fresh window, shown and active.
-    void open() {
-        window.reset();
-        form = CreateSteelGuitar();
-        window = std::make_unique<FormWindow>(*form);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    QWidget* widget(const char* name) {
-        QWidget* w = window->widgetFor(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    DesktopTest() : WindowFixture(Activation::ShownAndActive) {}
 
     QString accessibleName(QObject* object) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
         return iface ? iface->text(QAccessible::Name) : QString();
     }
-
-    std::unique_ptr<TSteelGuitar> form;
-    std::unique_ptr<FormWindow> window;
 };
 
 // ---- Fonts -----------------------------------------------------------------

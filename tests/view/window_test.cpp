@@ -2,6 +2,8 @@
 // handlers, and the widgets show what the controls hold.
 #include "app/layout.h"
 #include "app/steel.h"
+#include "tests/common/notes.h"
+#include "tests/common/window_fixture.h"
 #include "view/form_window.h"
 #include "view/palette.h"
 
@@ -24,41 +26,14 @@
 namespace tolvane::view {
 namespace {
 
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        form = CreateSteelGuitar();
-        window = std::make_unique<FormWindow>(*form);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    template <typename W> W* widget(const char* name) {
-        auto* w = qobject_cast<W*>(window->widgetFor(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    QTableWidget* grid() { return widget<QTableWidget>("StringGrid1"); }
-
-    std::string cell(int col, int row) { return grid()->item(row, col)->text().toStdString(); }
-
-    // A radio button is clicked on its indicator, as a person aims.
-    void clickRadio(const char* name) {
-        auto* radio = widget<QRadioButton>(name);
-        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(7, radio->height() / 2));
-    }
-
-    std::unique_ptr<TSteelGuitar> form;
-    std::unique_ptr<FormWindow> window;
-};
+using WindowTest = tests::WindowFixture;
 
 TEST_F(WindowTest, ShowsTheStartUpFretboard) {
     for (int fret = 0; fret <= 24; ++fret)
         EXPECT_EQ(cell(fret, 0), std::to_string(fret));
-    const char* open[] = {"F#", "Eb", "Ab", "E", "B", "Ab", "F#", "E", "D", "B"};
     for (int row = 1; row <= 10; ++row)
-        EXPECT_EQ(cell(0, row), open[row - 1]) << "string " << row;
+        EXPECT_EQ(cell(0, row), tests::kE9th[static_cast<std::size_t>(row - 1)])
+            << "string " << row;
     const char* string1[] = {"G", "Ab", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#"};
     for (int fret = 1; fret <= 24; ++fret)
         EXPECT_EQ(cell(fret, 1), string1[(fret - 1) % 12]) << "fret " << fret;
@@ -74,7 +49,7 @@ TEST_F(WindowTest, ShowsTheStartUpFretboard) {
 }
 
 TEST_F(WindowTest, ClickOnTheTuningFrameRebuildsTheFretboard) {
-    QTest::mouseClick(widget<QPushButton>("Button2"), Qt::LeftButton);
+    clickButton("Button2");
     ASSERT_EQ(cell(0, 5), "C#");
     ASSERT_EQ(widget<QLabel>("Label1")->text(), "DN");
 
@@ -96,7 +71,7 @@ TEST_F(WindowTest, ClickOnTheTuningFrameRebuildsTheFretboard) {
 }
 
 TEST_F(WindowTest, EngagedIndicatorIsPaintedPureGreen) {
-    QTest::mouseClick(widget<QPushButton>("Button2"), Qt::LeftButton);
+    clickButton("Button2");
     QApplication::processEvents();
     auto* label = widget<QLabel>("Label1");
     const QImage image = label->grab().toImage();
