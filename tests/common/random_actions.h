@@ -15,7 +15,7 @@ namespace tolvane::robustness {
 
 class RandomActions {
 public:
-    explicit RandomActions(unsigned seed) : random_(seed) {
+    explicit RandomActions(unsigned seed) : random_(static_cast<std::mt19937::result_type>(seed)) {
         for (int i = 1; i <= 16; ++i)
             buttons_.push_back("Button" + std::to_string(i));
         for (int i = 1; i <= 12; ++i)

@@ -34,7 +34,7 @@ protected:
     }
 
     fs::path write(const std::string& name, const std::string& bytes) const {
-        const fs::path path = dir_ / name;
+        fs::path path = dir_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -61,7 +61,7 @@ TEST_F(CopedentFile, WhatCannotBeLoadedIsNamedWithItsPath) {
         {"a folder", [&] { return dir_; }, "is a folder, not a copedent file"},
         {"a FIFO, which would block a read",
          [&] {
-             const fs::path fifo = dir_ / "fifo.json";
+             fs::path fifo = dir_ / "fifo.json";
              EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
              return fifo;
          },
@@ -70,7 +70,7 @@ TEST_F(CopedentFile, WhatCannotBeLoadedIsNamedWithItsPath) {
         // A sparse megabyte: refused by its size, never read.
         {"over 64 KiB",
          [&] {
-             const fs::path big = write("big.json", "");
+             fs::path big = write("big.json", "");
              fs::resize_file(big, 1 << 20);
              return big;
          },

@@ -101,9 +101,12 @@ std::string checkDumps(const std::string& output) {
                                ? ""
                                : std::string(kNotes[static_cast<std::size_t>((open + col) % 12)]);
                 }
-                if (cell != want)
-                    wrong += where + "cell (" + std::to_string(col) + ", " + std::to_string(row) +
-                             ") holds \"" + cell + "\", want \"" + want + "\"\n";
+                if (cell != want) {
+                    std::ostringstream problem;
+                    problem << where << "cell (" << col << ", " << row << ") holds \"" << cell
+                            << "\", want \"" << want << "\"\n";
+                    wrong += problem.str();
+                }
             }
         } else if (line == "end") {
             ++dumps;

@@ -117,6 +117,7 @@ std::vector<Candidate> candidates(const Neck& neck) {
                 continue;
             for (int fret = 0; fret <= 24; ++fret) {
                 std::vector<int> notes;
+                notes.reserve(strings.size());
                 for (const int s : strings)
                     notes.push_back((*pitchUnder(neck, stance, s) + fret) % 12);
                 bool smallerSoundsTheSame = false;
@@ -200,6 +201,7 @@ TEST_P(EveryGrip, IsFoundAndNothingElse) {
             }
             std::sort(expected.begin(), expected.end(), before);
             std::vector<std::string> want;
+            want.reserve(expected.size());
             for (const Candidate& c : expected)
                 want.push_back(line(c));
             std::vector<std::string> got;

@@ -363,7 +363,9 @@ TEST(Dispatcher, ObserversCoexistAndLeaveWhenTheirConnectionEnds) {
     std::vector<std::string> second;
     Handler inner{"Inner", [](Control*) { throw std::runtime_error("bad"); }};
     Handler outer{"Outer", [&](Control*) { dispatcher.run(inner, nullptr); }};
-    auto record = [](std::vector<std::string>& log, std::string what) { log.push_back(what); };
+    auto record = [](std::vector<std::string>& log, const std::string& what) {
+        log.push_back(what);
+    };
     {
         const Connection<std::string_view, int> a(dispatcher.started, [&](auto n, int d) {
             record(first, "start " + std::string(n) + "@" + std::to_string(d));
