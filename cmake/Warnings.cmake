@@ -7,6 +7,11 @@ set(TOLVANE_SANITIZERS "" CACHE STRING
 
 function(tolvane_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+    # clang's -Wconversion adds signedness, which gcc's leaves alone in C++;
+    # both compilers hold the code to the same set.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+    endif()
     if(TOLVANE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
