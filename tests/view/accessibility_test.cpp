@@ -259,7 +259,7 @@ TEST_F(AccessibilityTest, EveryActOfAScreenReaderIsAPersonsAct) {
         std::function<void(Window&)> person;
         std::function<void(Window&)> screenReader;
     };
-    const auto action = [](const char* name, QString act) {
+    const auto action = [](const char* name, const QString& act) {
         return [name, act](Window& w) {
             QAccessibleActionInterface* actions = w.spoken(name)->actionInterface();
             ASSERT_NE(actions, nullptr);
@@ -267,7 +267,7 @@ TEST_F(AccessibilityTest, EveryActOfAScreenReaderIsAPersonsAct) {
             actions->doAction(act);
         };
     };
-    const auto paste = [](QString text) {
+    const auto paste = [](const QString& text) {
         return [text](Window& w) {
             auto* edit = qobject_cast<QLineEdit*>(w.widget("Edit1"));
             edit->setFocus();
