@@ -28,7 +28,7 @@ std::vector<unsigned> stringSetsInOrder() {
     for (unsigned mask = 1; mask < (1U << StringCount); ++mask) {
         const int count = std::popcount(mask);
         const int low = std::countr_zero(mask) + 1;
-        const int high = std::bit_width(mask);
+        const int high = static_cast<int>(std::bit_width(mask));
         if ((count == 3 || count == 4) && high - low <= MaxGripSpan) {
             std::vector<int> strings;
             for (int s = 1; s <= StringCount; ++s) {

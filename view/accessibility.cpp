@@ -110,7 +110,7 @@ public:
         : QAccessibleWidget(radio, QAccessible::RadioButton) {}
 
     QString text(QAccessible::Text t) const override {
-        const QString text = QAccessibleWidget::text(t);
+        QString text = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && text.isEmpty())
             return static_cast<QAbstractButton*>(widget())->text();
         return text;

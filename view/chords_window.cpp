@@ -160,6 +160,7 @@ void ChordsWindow::followSelection() {
                                [fret](const GridCell& cell) { return cell.fret != fret; });
     if (!acrossFrets_) {
         std::vector<int> strings;
+        strings.reserve(cells.size());
         for (const GridCell& cell : cells)
             strings.push_back(cell.string);
         tick(fret, strings);

@@ -38,7 +38,7 @@ QString saveWhole(QSaveFile& file, std::string_view bytes) {
     while (!bytes.empty()) {
         const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         if (written <= 0) {
-            const QString why = file.errorString();
+            QString why = file.errorString();
             file.cancelWriting();
             return why;
         }
@@ -121,7 +121,7 @@ QAction* MainWindow::presetAction(std::string_view name) const {
 }
 
 QString MainWindow::titleFor(const Form& form, const copedent::Copedent& copedent) {
-    const QString caption = QString::fromStdString(form.caption());
+    QString caption = QString::fromStdString(form.caption());
     if (copedent == copedent::Classic())
         return caption;
     QString name = qText(copedent.name);
@@ -167,7 +167,7 @@ void MainWindow::chooseFile() {
 }
 
 QString MainWindow::openFile(const QString& path) {
-    const QString error = qText(host_.openFile(std::filesystem::path(path.toStdString())));
+    QString error = qText(host_.openFile(std::filesystem::path(path.toStdString())));
     if (!error.isEmpty()) {
         showError(QStringLiteral("The copedent was not loaded.\n\n%1").arg(error));
         return error;
@@ -191,7 +191,7 @@ QString MainWindow::saveFile(const QString& path) {
     // old one only once written: a failure or a crash never leaves half a file.
     QSaveFile file(path);
     if (const QString why = saveWhole(file, json); !why.isEmpty()) {
-        const QString error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+        QString error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
         showError(QStringLiteral("The copedent was not saved.\n\n%1").arg(error));
         return error;
     }

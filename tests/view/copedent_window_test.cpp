@@ -150,7 +150,7 @@ protected:
     }
 
     QString write(const QString& name, const std::string& bytes) {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         std::ofstream(path.toStdString(), std::ios::binary) << bytes;
         return path;
     }
@@ -521,7 +521,7 @@ protected:
     }
     QSettings settings() const { return {dir.filePath("settings.ini"), QSettings::IniFormat}; }
     QString write(const QString& name, const std::string& bytes) {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         std::ofstream(path.toStdString(), std::ios::binary) << bytes;
         return path;
     }
