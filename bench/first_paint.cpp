@@ -1,24 +1,30 @@
 // The application's own start-up, as tolvane's main runs it: the fonts, the
-// form created (its start-up handler filling the fretboard), the window built
-// and shown; it quits once the window has been painted. Timed against the
-// empty window (tolvane-empty-window), run by run.
+// form created (its start-up handler filling the fretboard), the main window
+// with its menu bar built and shown; it quits once the fretboard has been
+// painted. Timed against the empty window (tolvane-empty-window), run by run.
+#include "app/copedent_host.h"
 #include "app/steel.h"
 #include "view/application.h"
 #include "view/fonts.h"
-#include "view/form_window.h"
+#include "view/main_window.h"
 
 #include "paint.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     tolvane::view::installFonts();
     const auto form = tolvane::CreateSteelGuitar();
-    tolvane::view::FormWindow window(*form);
+    tolvane::FormCopedentHost host(*form);
+    tolvane::view::MainWindow window(*form, host);
     const auto errorBox = tolvane::view::reportErrorsInMessageBoxes(*form, &window);
+    // The fretboard is painted last and covers most of the window; the
+    // window itself lies under the scroll area and may get no paint at all.
     tolvane::bench::QuitAfterPaint quit;
-    window.installEventFilter(&quit);
+    auto* grid = qobject_cast<QAbstractScrollArea*>(window.formWindow().widgetFor("StringGrid1"));
+    grid->viewport()->installEventFilter(&quit);
     window.show();
     return QApplication::exec();
 }
