@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     window.resize(1303, 675);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QStringLiteral("--idle")) {
-        const tolvane::bench::Idle idle = tolvane::bench::measureIdle(window, args[2].toDouble());
+        const tolvane::bench::Idle idle =
+            tolvane::bench::measureIdle(window, window, args[2].toDouble());
         std::printf("idle: %.1f ms CPU in %s s, %d events delivered (%s)\n", idle.cpuMillis,
                     qPrintable(args[2]), idle.events, qPrintable(idle.kinds));
         return idle.events < 0 ? 1 : 0;

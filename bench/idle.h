@@ -62,11 +62,12 @@ inline double cpuMillis() {
     return millis(usage.ru_utime) + millis(usage.ru_stime);
 }
 
-// Shows the window, waits for its first paint and whatever that leaves
-// pending, then runs the event loop untouched for `seconds`. The count ends
-// as the closing timer fires, before quitting closes the window.
-inline Idle measureIdle(QWidget& window, double seconds) {
-    const PaintCounter paints(&window);
+// Shows the window, waits for the first paint of `painted` (the window, or
+// the widget of it painted last) and whatever that leaves pending, then runs
+// the event loop untouched for `seconds`. The count ends as the closing timer
+// fires, before quitting closes the window.
+inline Idle measureIdle(QWidget& window, QWidget& painted, double seconds) {
+    const PaintCounter paints(&painted);
     window.show();
     window.activateWindow();
     if (!waitForPaint(paints, 0))

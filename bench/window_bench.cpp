@@ -14,11 +14,14 @@
 #include "idle.h"
 #include "paint.h"
 
+#include "app/copedent_host.h"
 #include "app/steel.h"
 #include "fretboard/fretboard.h"
 #include "view/fonts.h"
 #include "view/form_window.h"
+#include "view/main_window.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
@@ -266,8 +269,12 @@ namespace {
 int reportIdle(double seconds, double baselineMillis) {
     tolvane::view::installFonts();
     const auto form = tolvane::CreateSteelGuitar();
-    tolvane::view::FormWindow window(*form);
-    const tolvane::bench::Idle idle = tolvane::bench::measureIdle(window, seconds);
+    tolvane::FormCopedentHost host(*form);
+    tolvane::view::MainWindow window(*form, host);
+    // The window lies under its scroll area; the fretboard is painted last.
+    auto* grid = qobject_cast<QAbstractScrollArea*>(window.formWindow().widgetFor("StringGrid1"));
+    const tolvane::bench::Idle idle =
+        tolvane::bench::measureIdle(window, *grid->viewport(), seconds);
     if (idle.events < 0) {
         std::fprintf(stderr, "the window was not painted\n");
         return 1;
