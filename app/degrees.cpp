@@ -55,12 +55,18 @@ void describe(StringGrid& grid, const std::optional<Chord>& chord) {
 Connection<std::string_view, int> describeDegrees(TSteelGuitar& form) {
     // The key is the submit's, not the box's: a key typed and not yet
     // submitted has filtered nothing.
-    return {form.dispatcher.finished,
-            [&form, chord = std::optional<Chord>{}](std::string_view handler, int depth) mutable {
+    return {form.dispatcher.finished, [&form, chord = std::optional<Chord>{}, described = false](
+                                          std::string_view handler, int depth) mutable {
                 if (handler == "Button15Click")
                     chord = submittedChord(form);
-                if (depth == 0)
-                    describe(form.StringGrid1, form.RadioButton4.checked() ? chord : std::nullopt);
+                if (depth != 0)
+                    return;
+                const bool describing = form.RadioButton4.checked() && chord;
+                // Outside Get Chord every description is already empty: no
+                // pass over the 240 cells after each pedal press.
+                if (describing || described)
+                    describe(form.StringGrid1, describing ? chord : std::nullopt);
+                described = describing;
             }};
 }
 

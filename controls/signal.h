@@ -31,6 +31,8 @@ public:
         }
         if (emitting_ == 0)
             compact();
+        else
+            disconnectedDuringEmit_ = true;
     }
 
     // Slots connected during the emit are not called by it.
@@ -41,8 +43,11 @@ public:
             if (slots_[i].first != 0)
                 slots_[i].second(args...);
         }
-        if (--emitting_ == 0)
+        // A grid announces every cell it changes: the common emit must stay cheap.
+        if (--emitting_ == 0 && disconnectedDuringEmit_) {
+            disconnectedDuringEmit_ = false;
             compact();
+        }
     }
 
     bool empty() const {
@@ -59,6 +64,7 @@ private:
     std::deque<std::pair<int, Slot>> slots_;
     int lastId_ = 0;
     int emitting_ = 0;
+    bool disconnectedDuringEmit_ = false;
 };
 
 // Keeps one slot connected to a signal for as long as the connection lives.
