@@ -43,7 +43,7 @@ Neck makeNeck(std::initializer_list<std::string_view> open,
 Copedent makeClassic() {
     Copedent c{"Classic", {}};
     c.neck(NeckId::E9th) = makeNeck(
-        {"F#4", "Eb4", "Ab3", "E3", "B2", "Ab2", "F#2", "E2", "D2", "B1"},
+        {"F#4", "Eb4", "Ab4", "E4", "B3", "Ab3", "F#3", "E3", "D3", "B2"},
         {{"A",   {{10, +2}, {5, +2}}},
          {"B",   {{6, +1}, {3, +1}}},
          {"C",   {{5, +2}, {4, +2}}},
@@ -67,7 +67,7 @@ Copedent makeClassic() {
 Copedent makeStandard() {
     Copedent c{"Standard", {}};
     c.neck(NeckId::E9th) = makeNeck(
-        {"F#4", "D#4", "G#3", "E3", "B2", "G#2", "F#2", "E2", "D2", "B1"},
+        {"F#4", "D#4", "G#4", "E4", "B3", "G#3", "F#3", "E3", "D3", "B2"},
         {{"A",   {{5, +2}, {10, +2}}},
          {"B",   {{3, +1}, {6, +1}}},
          {"C",   {{4, +2}, {5, +2}}},
@@ -200,6 +200,11 @@ std::optional<std::string> validate(const Copedent& copedent) {
         }
     }
     return std::nullopt;
+}
+
+Pitch soundingPitch(Pitch open, int pitchClass) {
+    const int up = ((pitchClass - open.pitchClass()) % 12 + 12) % 12;
+    return open.transposed(up <= 6 ? up : up - 12);
 }
 
 std::optional<int> stanceChange(const Neck& neck, Stance stance, int string) {

@@ -103,6 +103,13 @@ std::optional<std::string> nameProblem(std::string_view name);
 // octaves, the changes' range.
 std::optional<std::string> validate(const Copedent& copedent);
 
+// The pitch a string sounds when it shows the note `pitchClass`: its open
+// pitch moved by the change, -4 to +4 semitones, that gives that note. A
+// note no change can give (5 to 7 semitones away) is reached the shorter way.
+// A string's note alone cannot tell its octave; this is what the chord names'
+// bass and the tuner's targets rest on.
+Pitch soundingPitch(Pitch open, int pitchClass);
+
 // A set of engaged controls, bit i for control i.
 using Stance = std::uint16_t;
 constexpr bool engaged(Stance stance, int control) {

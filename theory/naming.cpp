@@ -13,14 +13,13 @@ std::string_view spelling(int pc) {
     return copedent::PitchClassNames[static_cast<std::size_t>(pitchClass(pc))];
 }
 
-int highestString(std::span<const int> strings) {
+void checkStrings(std::span<const int> strings) {
     if (strings.empty())
         throw std::invalid_argument("no strings to name");
     for (const int s : strings) {
         if (s < 1 || s > copedent::StringCount)
             throw std::out_of_range("string " + std::to_string(s) + " is not 1 to 10");
     }
-    return *std::max_element(strings.begin(), strings.end());
 }
 
 } // namespace
@@ -64,25 +63,39 @@ std::vector<ChordName> nameChord(std::span<const int> pitchClasses, int bass) {
     return names;
 }
 
-std::vector<ChordName> nameStrings(std::span<const int, copedent::StringCount> openPitchClasses,
+std::vector<ChordName> nameStrings(std::span<const copedent::Pitch, copedent::StringCount> open,
                                    int fret, std::span<const int> strings) {
-    const int bassString = highestString(strings);
+    checkStrings(strings);
     std::vector<int> sounded;
-    for (const int s : strings)
-        sounded.push_back(openPitchClasses[static_cast<std::size_t>(s - 1)] + fret);
-    return nameChord(sounded, openPitchClasses[static_cast<std::size_t>(bassString - 1)] + fret);
+    copedent::Pitch bass = open[static_cast<std::size_t>(strings.front() - 1)];
+    for (const int s : strings) {
+        const copedent::Pitch pitch = open[static_cast<std::size_t>(s - 1)];
+        sounded.push_back(pitch.pitchClass() + fret);
+        bass = std::min(bass, pitch);
+    }
+    return nameChord(sounded, bass.pitchClass() + fret);
+}
+
+std::vector<ChordName> nameStrings(const copedent::Neck& neck,
+                                   std::span<const int, copedent::StringCount> columnZero, int fret,
+                                   std::span<const int> strings) {
+    std::array<copedent::Pitch, copedent::StringCount> open{};
+    for (int s = 1; s <= copedent::StringCount; ++s) {
+        const auto i = static_cast<std::size_t>(s - 1);
+        open[i] = copedent::soundingPitch(neck.open(s), columnZero[i]);
+    }
+    return nameStrings(open, fret, strings);
 }
 
 std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance stance, int fret,
                                    std::span<const int> strings) {
-    std::array<int, copedent::StringCount> open{};
+    checkStrings(strings);
+    std::array<copedent::Pitch, copedent::StringCount> open{};
     for (const int s : strings) {
-        if (s < 1 || s > copedent::StringCount)
-            throw std::out_of_range("string " + std::to_string(s) + " is not 1 to 10");
         const auto change = copedent::stanceChange(neck, stance, s);
         if (!change)
             throw std::invalid_argument("the stance splits string " + std::to_string(s));
-        open[static_cast<std::size_t>(s - 1)] = neck.open(s).transposed(*change).pitchClass();
+        open[static_cast<std::size_t>(s - 1)] = neck.open(s).transposed(*change);
     }
     return nameStrings(open, fret, strings);
 }

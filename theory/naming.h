@@ -34,12 +34,19 @@ struct ChordName {
 std::vector<ChordName> nameChord(std::span<const int> pitchClasses, int bass);
 
 // The names of what `strings` (numbers 1 to 10, each once, any order) sound
-// at `fret` over open notes given per string (string 1 first), as the
-// window's column 0 holds them; the bass is the highest-numbered string's.
-// Throws std::out_of_range for a string outside 1 to 10, and
-// std::invalid_argument for no strings; the caller checks what a person typed.
-std::vector<ChordName> nameStrings(std::span<const int, copedent::StringCount> openPitchClasses,
+// at `fret`, given the pitch each string sounds open (string 1 first); the
+// bass is the lowest of those pitches, which on a pedal steel need not be on
+// the highest-numbered string. Throws std::out_of_range for a string outside
+// 1 to 10, and std::invalid_argument for no strings; the caller checks what a
+// person typed.
+std::vector<ChordName> nameStrings(std::span<const copedent::Pitch, copedent::StringCount> open,
                                    int fret, std::span<const int> strings);
+// The same for the notes a window's column 0 shows (pitch classes, string 1
+// first) over the neck's open strings: each string sounds the pitch its open
+// pitch moves to for that note.
+std::vector<ChordName> nameStrings(const copedent::Neck& neck,
+                                   std::span<const int, copedent::StringCount> columnZero, int fret,
+                                   std::span<const int> strings);
 // The same for a neck under a stance that splits no string.
 std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance stance, int fret,
                                    std::span<const int> strings);

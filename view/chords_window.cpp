@@ -207,7 +207,12 @@ void ChordsWindow::nameTicked() {
             theory::pitchClass(notes.at(static_cast<std::size_t>(string - 1)) + fret));
     const QString what = strings.size() == 1 ? tr("String %1 at fret %2 sounds %3.")
                                              : tr("Strings %1 at fret %2 sound %3.");
-    const std::vector<theory::ChordName> names = theory::nameStrings(notes, fret, strings);
+    const copedent::Neck* neck = host_.neck();
+    if (!neck) {
+        showNames({}, tr("Choose a neck tuning first."));
+        return;
+    }
+    const std::vector<theory::ChordName> names = theory::nameStrings(*neck, notes, fret, strings);
     showNames(names, what.arg(joined(strings)).arg(fret).arg(sounded.join(QStringLiteral(", "))));
 }
 

@@ -16,14 +16,14 @@ const char* const ClassicChart = "copedent\tClassic\n"
                                  "E9th\topen\tA\tB\tC\t4\t5\t6\t7\t8\tLKL\tLKR\tK\tRKL\tRKR\n"
                                  "1\tF#4\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
                                  "2\tEb4\t\t\t\t\t\t\t\t\t\t\t\t\t-2\n"
-                                 "3\tAb3\t\t+1\t\t\t\t\t\t\t\t\t\t\t\n"
-                                 "4\tE3\t\t\t+2\t\t\t\t\t\t+1\t-1\t\t\t\n"
-                                 "5\tB2\t+2\t\t+2\t\t\t\t\t\t\t\t-1\t\t\n"
-                                 "6\tAb2\t\t+1\t\t\t\t\t\t\t\t\t\t-1\t\n"
-                                 "7\tF#2\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
-                                 "8\tE2\t\t\t\t\t\t\t\t\t+1\t-1\t\t\t\n"
-                                 "9\tD2\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
-                                 "10\tB1\t+2\t\t\t\t\t\t\t\t\t\t-1\t\t\n"
+                                 "3\tAb4\t\t+1\t\t\t\t\t\t\t\t\t\t\t\n"
+                                 "4\tE4\t\t\t+2\t\t\t\t\t\t+1\t-1\t\t\t\n"
+                                 "5\tB3\t+2\t\t+2\t\t\t\t\t\t\t\t-1\t\t\n"
+                                 "6\tAb3\t\t+1\t\t\t\t\t\t\t\t\t\t-1\t\n"
+                                 "7\tF#3\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                                 "8\tE3\t\t\t\t\t\t\t\t\t+1\t-1\t\t\t\n"
+                                 "9\tD3\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                                 "10\tB2\t+2\t\t\t\t\t\t\t\t\t\t-1\t\t\n"
                                  "\n"
                                  "C6th\topen\tA\tB\tC\t4\t5\t6\t7\t8\tLKL\tLKR\tK\tRKL\tRKR\n"
                                  "1\tG4\t\t\t\t\t+1\t\t\t\t\t\t\t0\t\n"
@@ -170,7 +170,7 @@ TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
          "line 1, column 10: the name must not hold control characters"},
         {"invalid UTF-8", classicWith("Classic", "Cl\xC3\xA4ss\xFF"),
          "line 1, column 15: not UTF-8 text"},
-        {"invalid UTF-8 further down", classicWith("D2", "D\xFF"),
+        {"invalid UTF-8 further down", classicWith("D3", "D\xFF"),
          "line 11, column 4: not UTF-8 text"},
         {"header of the wrong neck", classicWith("E9th", "C6th"),
          "line 2, column 1: expected \"E9th\", found \"C6th\""},
@@ -188,11 +188,11 @@ TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
          "line 4, column 1: expected string 2 of E9th, found \"02\""},
         {"a string line missing", classicWith("2\tEb4\t\t\t\t\t\t\t\t\t\t\t\t\t-2\n", ""),
          "line 4, column 1: expected string 2 of E9th, found \"3\""},
-        {"no open pitch", classicWith("\n7\tF#2\t\t\t\t\t\t\t\t\t\t\t\t\t\n", "\n7\n"),
+        {"no open pitch", classicWith("\n7\tF#3\t\t\t\t\t\t\t\t\t\t\t\t\t\n", "\n7\n"),
          "line 9, column 2: expected a tab and the open pitch of string 7"},
-        {"a bad open pitch", classicWith("\tAb3", "\tAb9"),
+        {"a bad open pitch", classicWith("\tAb4", "\tAb9"),
          "line 5, column 3: \"Ab9\" is not a pitch (A to G, maybe # or b, an octave 0 to 8)"},
-        {"an empty open pitch", classicWith("\tAb3", "\t"),
+        {"an empty open pitch", classicWith("\tAb4", "\t"),
          "line 5, column 3: \"\" is not a pitch (A to G, maybe # or b, an octave 0 to 8)"},
         {"an unsigned change", classicWith("\t-2\n", "\t2\n"),
          "line 4, column 19: \"2\" under RKR" + notChange},
@@ -208,7 +208,7 @@ TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
          "line 4, column 22: more than 13 cells: the last control is RKR"},
         {"no line between the necks", classicWith("\n\nC6th", "\nC6th"),
          "line 13, column 1: expected an empty line between the necks"},
-        {"ends inside E9th", chart.substr(0, chart.find("9\tD2")),
+        {"ends inside E9th", chart.substr(0, chart.find("9\tD3")),
          "line 11, column 1: the chart ends here; expected string 9 of E9th"},
         {"ends after E9th", chart.substr(0, chart.find("\nC6th")),
          "line 13, column 1: the chart ends here; expected an empty line, then the C6th neck"},

@@ -17,7 +17,7 @@ const char* const StandardJson = R"({
   "name": "Standard",
   "necks": {
     "E9th": {
-      "strings": ["F#4", "Eb4", "Ab3", "E3", "B2", "Ab2", "F#2", "E2", "D2", "B1"],
+      "strings": ["F#4", "Eb4", "Ab4", "E4", "B3", "Ab3", "F#3", "E3", "D3", "B2"],
       "changes": {
         "A": {"5": 2, "10": 2},
         "B": {"3": 1, "6": 1},
@@ -81,7 +81,7 @@ TEST(Json, TheFormatsExampleReads) {
     "C6th": { "changes": {"LKL": {}},
               "strings": ["D4", "E4", "C4", "A3", "G3", "E3", "C3", "A2", "F2", "C2"] },
     "E9th": {
-      "strings": ["F#4", "D#4", "G#3", "E3", "B2", "G#2", "F#2", "E2", "D2", "B1"],
+      "strings": ["F#4", "D#4", "G#4", "E4", "B3", "G#3", "F#3", "E3", "D3", "B2"],
       "changes": {
         "K": {"10": -1, "5": -1},
         "A": {"5": 2, "10": 2},
@@ -216,29 +216,29 @@ TEST(Json, BadContentGivesOneMessageNamingSourceAndPlace) {
                       "\"strings\": [], \"changes\": {\n        \"A\""),
          E9 + ": key \"strings\" appears twice"},
         {"neck missing strings",
-         standardWith("      \"strings\": [\"F#4\", \"Eb4\", \"Ab3\", \"E3\", \"B2\", \"Ab2\", "
-                      "\"F#2\", \"E2\", \"D2\", \"B1\"],\n",
+         standardWith("      \"strings\": [\"F#4\", \"Eb4\", \"Ab4\", \"E4\", \"B3\", \"Ab3\", "
+                      "\"F#3\", \"E3\", \"D3\", \"B2\"],\n",
                       ""),
          E9 + ": missing key \"strings\""},
         // The strings.
         {"strings an object",
-         standardWith("[\"F#4\", \"Eb4\", \"Ab3\", \"E3\", \"B2\", "
-                      "\"Ab2\", \"F#2\", \"E2\", \"D2\", \"B1\"]",
+         standardWith("[\"F#4\", \"Eb4\", \"Ab4\", \"E4\", \"B3\", "
+                      "\"Ab3\", \"F#3\", \"E3\", \"D3\", \"B2\"]",
                       "{}"),
          E9 + ".strings: expected an array of 10 pitches, found object"},
-        {"nine strings", standardWith("\"D2\", \"B1\"]", "\"D2\"]"),
+        {"nine strings", standardWith("\"D3\", \"B2\"]", "\"D3\"]"),
          E9 + ".strings: 9 strings, expected 10"},
-        {"eleven strings", standardWith("\"D2\", \"B1\"]", "\"D2\", \"B1\", \"A1\"]"),
+        {"eleven strings", standardWith("\"D3\", \"B2\"]", "\"D3\", \"B2\", \"A2\"]"),
          E9 + ".strings: 11 strings, expected 10"},
-        {"a pitch that is a number", standardWith("\"Ab3\"", "56"),
+        {"a pitch that is a number", standardWith("\"Ab4\"", "56"),
          E9 + ".strings: string 3: expected a pitch such as \"Eb4\", found 56"},
-        {"a pitch that is not one", standardWith("\"Ab3\"", "\"H3\""),
+        {"a pitch that is not one", standardWith("\"Ab4\"", "\"H3\""),
          E9 + ".strings: string 3: \"H3\" is not a pitch (A to G, maybe # or b, an octave 0 "
               "to 8)"},
-        {"a pitch out of range", standardWith("\"B1\"", "\"Cb0\""),
+        {"a pitch out of range", standardWith("\"B2\"", "\"Cb0\""),
          E9 + ".strings: string 10: \"Cb0\" is not a pitch (A to G, maybe # or b, an octave 0 "
               "to 8)"},
-        {"a huge pitch is cut short", standardWith("\"B1\"", "\"" + std::string(1000, 'B') + "\""),
+        {"a huge pitch is cut short", standardWith("\"B2\"", "\"" + std::string(1000, 'B') + "\""),
          E9 + ".strings: string 10: \"" + std::string(39, 'B') +
              "... is not a pitch (A to G, maybe # or b, an octave 0 to 8)"},
         // The changes.
@@ -286,7 +286,7 @@ TEST(Json, BadContentGivesOneMessageNamingSourceAndPlace) {
         {"duplicate deep in C6th",
          standardWith("\"RKR\": {\"3\": 1}", "\"RKR\": {\"3\": 1, \"3\": 1}"),
          "rig.json: necks.C6th.changes.RKR: key \"3\" appears twice"},
-        {"duplicate inside an array", standardWith("\"B1\"]", "{\"a\": 1, \"a\": 2}]"),
+        {"duplicate inside an array", standardWith("\"B2\"]", "{\"a\": 1, \"a\": 2}]"),
          E9 + ".strings[9]: key \"a\" appears twice"},
     };
     for (const Case& c : cases) {

@@ -54,8 +54,14 @@ TEST(NameChord, CarriesRootTypeBassAndWhetherTheFifthIsLeftOut) {
     EXPECT_EQ(names[1], (ChordName{C, chordType("6"), A, true}));
 }
 
-// Column 0 of E9th in the Classic set-up, string 1 first.
-const std::array<int, 10> ClassicE9thOpen{Fs, Eb, Ab, E, B, Ab, Fs, E, D, B};
+// E9th in the Classic set-up, open, string 1 first: string 3 is the highest.
+const std::array<copedent::Pitch, 10> ClassicE9thOpen = [] {
+    std::array<copedent::Pitch, 10> open{};
+    for (int s = 1; s <= 10; ++s)
+        open[static_cast<std::size_t>(s - 1)] =
+            copedent::Classic().neck(copedent::NeckId::E9th).open(s);
+    return open;
+}();
 
 TEST(NameStrings, NamesWhatStringsSoundAtAFret) {
     struct Case {
@@ -79,6 +85,117 @@ TEST(NameStrings, RejectsStringsOutsideOneToTen) {
     EXPECT_THROW(nameStrings(ClassicE9thOpen, 0, std::vector<int>{0, 3, 4}), std::out_of_range);
     EXPECT_THROW(nameStrings(ClassicE9thOpen, 0, std::vector<int>{3, 4, 11}), std::out_of_range);
     EXPECT_THROW(nameStrings(ClassicE9thOpen, 0, std::vector<int>{}), std::invalid_argument);
+}
+
+copedent::Stance stanceOf(std::initializer_list<std::string_view> captions) {
+    copedent::Stance stance = 0;
+    for (const std::string_view caption : captions)
+        stance = static_cast<copedent::Stance>(stance | (1U << *copedent::controlIndex(caption)));
+    return stance;
+}
+
+// The bass is the lowest pitch sounded, which on E9th is often not on the
+// highest-numbered string: strings 1 and 2 lie below string 3, and a lever
+// can carry a string past its neighbour.
+TEST(NameStrings, TheBassIsTheLowestPitchNotTheHighestString) {
+    copedent::Copedent lowFirst = copedent::Standard();
+    // A player's C6th with string 1 tuned down to G3, below strings 2 to 4.
+    lowFirst.neck(copedent::NeckId::C6th).strings[0] = *copedent::parsePitch("G3");
+    struct Case {
+        const char* what;
+        const copedent::Copedent& copedent;
+        copedent::NeckId neck;
+        copedent::Stance stance;
+        int fret;
+        std::vector<int> strings;
+        std::string names;
+    };
+    const std::vector<Case> cases{
+        {"E9th open: Eb4 below Ab4 and E4",
+         copedent::Standard(),
+         copedent::NeckId::E9th,
+         0,
+         0,
+         {2, 3, 4},
+         "Emaj7/Eb"},
+        {"the same grip at fret 5",
+         copedent::Standard(),
+         copedent::NeckId::E9th,
+         0,
+         5,
+         {2, 3, 4},
+         "Amaj7/Ab"},
+        {"LKL raises string 4 to F4, still above Eb4",
+         copedent::Standard(),
+         copedent::NeckId::E9th,
+         stanceOf({"LKL"}),
+         0,
+         {2, 3, 4},
+         "Fm7/Eb"},
+        {"RKR lowers string 2 to C#4, the bass",
+         copedent::Classic(),
+         copedent::NeckId::E9th,
+         stanceOf({"RKR"}),
+         0,
+         {2, 3, 4},
+         "C#m, E6/C#"},
+        {"C6th in order: the bass is string 4's A3",
+         copedent::Standard(),
+         copedent::NeckId::C6th,
+         0,
+         0,
+         {1, 2, 4},
+         "Asus4, Dsus2/A, E7sus4/A"},
+        {"C6th with pedal 5: G3 on string 5 lowered to F#3",
+         copedent::Standard(),
+         copedent::NeckId::C6th,
+         stanceOf({"5"}),
+         0,
+         {3, 4, 5},
+         "F#dim, Am6/F#"},
+        {"a low string 1 is the bass", lowFirst, copedent::NeckId::C6th, 0, 0, {1, 2, 3}, "C/G"},
+        {"a low string 1 under pedal 7",
+         lowFirst,
+         copedent::NeckId::C6th,
+         stanceOf({"7"}),
+         3,
+         {1, 3, 4},
+         "Bb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(namesText(nameStrings(c.copedent.neck(c.neck), c.stance, c.fret, c.strings)),
+                  c.names);
+    }
+}
+
+// Column 0 shows notes only; the octave each string sounds comes from the
+// neck's open pitch and the change that gives that note.
+TEST(NameStrings, FromColumnZeroThroughTheNeck) {
+    const copedent::Neck& e9th = copedent::Standard().neck(copedent::NeckId::E9th);
+    // Open: F#, Eb, Ab, E, B, Ab, F#, E, D, B.
+    const std::array<int, 10> open{6, 3, 8, 4, 11, 8, 6, 4, 2, 11};
+    EXPECT_EQ(namesText(nameStrings(e9th, open, 0, std::vector<int>{2, 3, 4})), "Emaj7/Eb");
+    // RKR lowers string 2 to C#: C#4 under Ab4 and E4.
+    std::array<int, 10> rkr = open;
+    rkr[1] = 1;
+    EXPECT_EQ(namesText(nameStrings(e9th, rkr, 0, std::vector<int>{2, 3, 4})), "C#m, E6/C#");
+}
+
+TEST(SoundingPitch, MovesTheOpenPitchByTheChangeThatGivesTheNote) {
+    const copedent::Pitch b3 = *copedent::parsePitch("B3");
+    struct Case {
+        int pitchClass;
+        const char* pitch;
+    };
+    const std::vector<Case> cases{
+        {11, "B3"},  {1, "C#4"}, {3, "Eb4"}, {7, "G3"},  {0, "C4"},
+        {10, "Bb3"}, {4, "E4"},  {5, "F4"},  {6, "F#3"}, // beyond a change: the shorter way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        EXPECT_EQ(copedent::pitchName(copedent::soundingPitch(b3, c.pitchClass)), c.pitch);
+    }
 }
 
 TEST(NameStrings, OnANeckUnderAStance) {

@@ -560,6 +560,35 @@ TEST_F(StartupTest, RestoresWhatWasRemembered) {
     }
 }
 
+// The presets' E9th strings 3 to 10 once stood an octave low. A remembered
+// preset is remembered by name and comes back corrected; a copedent the
+// player edited or pasted is theirs, and keeps its pitches even when it is
+// the old preset's content to the byte.
+TEST_F(StartupTest, ARememberedPresetComesBackCorrectedAndAPlayersCopedentAsItWas) {
+    copedent::Copedent oldStandard = copedent::Standard();
+    const std::array<const char*, 8> lowered{"G#3", "E3", "B2", "G#2", "F#2", "E2", "D2", "B1"};
+    for (std::size_t i = 0; i < lowered.size(); ++i)
+        oldStandard.neck(copedent::NeckId::E9th).strings.at(i + 2) =
+            *copedent::parsePitch(lowered[i]);
+    {
+        QSettings s = settings();
+        rememberPreset(s, "Standard");
+    }
+    const auto preset = start();
+    EXPECT_EQ(preset->form->copedent(), copedent::Standard());
+    EXPECT_EQ(copedent::pitchName(preset->form->copedent().neck(copedent::NeckId::E9th).open(10)),
+              "B2");
+    {
+        QSettings s = settings();
+        rememberCopedent(s, oldStandard);
+    }
+    const auto players = start();
+    EXPECT_EQ(players->form->copedent(), oldStandard);
+    EXPECT_EQ(copedent::pitchName(players->form->copedent().neck(copedent::NeckId::E9th).open(10)),
+              "B1");
+    EXPECT_TRUE(players->message.isEmpty()) << players->message.toStdString();
+}
+
 TEST_F(StartupTest, CommandLineComesBeforeTheRememberedOne) {
     {
         QSettings s = settings();

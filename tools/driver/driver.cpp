@@ -388,7 +388,11 @@ void Driver::names(std::string_view argument) {
             return error("string " + std::to_string(row) + " shows no note: " + jsonString(note));
         open[static_cast<std::size_t>(row - 1)] = *pitchClass;
     }
-    out_ << "names: " << theory::namesText(theory::nameStrings(open, *fret, strings)) << '\n';
+    const copedent::Neck* neck = backend_.form().checkedNeck();
+    if (!neck)
+        return error("no tuning is checked");
+    out_ << "names: " << theory::namesText(theory::nameStrings(*neck, open, *fret, strings))
+         << '\n';
 }
 
 void Driver::grips(std::string_view argument) {
