@@ -3,6 +3,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace tolvane::copedent {
@@ -41,7 +42,7 @@ Neck makeNeck(std::initializer_list<std::string_view> open,
 
 // clang-format off
 Copedent makeClassic() {
-    Copedent c{"Classic", {}};
+    Copedent c{"Classic", {}, {}};
     c.neck(NeckId::E9th) = makeNeck(
         {"F#4", "Eb4", "Ab4", "E4", "B3", "Ab3", "F#3", "E3", "D3", "B2"},
         {{"A",   {{10, +2}, {5, +2}}},
@@ -65,7 +66,7 @@ Copedent makeClassic() {
 }
 
 Copedent makeStandard() {
-    Copedent c{"Standard", {}};
+    Copedent c{"Standard", {}, {}};
     c.neck(NeckId::E9th) = makeNeck(
         {"F#4", "D#4", "G#4", "E4", "B3", "G#3", "F#3", "E3", "D3", "B2"},
         {{"A",   {{5, +2}, {10, +2}}},
@@ -199,7 +200,49 @@ std::optional<std::string> validate(const Copedent& copedent) {
             }
         }
     }
+    const Tuning& tuning = copedent.tuning;
+    if (tuning.reference < Tuning::MinReference || tuning.reference > Tuning::MaxReference)
+        return "the tuning's reference is not 430.0 to 450.0 Hz";
+    if (tuning.sweetening < 0 || tuning.sweetening > Tuning::MaxSweetening)
+        return "the tuning's sweetening is not 0 to 100 %";
+    if (std::abs(tuning.offset) > Tuning::MaxCents)
+        return "the tuning's offset is not -50.0 to +50.0 cents";
+    for (const auto& [place, cents] : tuning.overrides) {
+        const std::string where = std::string(NeckNames[static_cast<std::size_t>(place.neck)]) +
+                                  ": string " + std::to_string(place.string) + " " +
+                                  std::string(columnName(place.column));
+        if (place.string < 1 || place.string > StringCount ||
+            !hasColumn(copedent.neck(place.neck), place.string, place.column))
+            return where + " is not a cell of the tuning chart";
+        if (std::abs(cents) > Tuning::MaxCents)
+            return where + ": the override is not -50.0 to +50.0 cents";
+    }
     return std::nullopt;
+}
+
+std::string_view columnName(int column) {
+    return column == OpenColumn ? std::string_view("open")
+                                : ControlCaptions.at(static_cast<std::size_t>(column));
+}
+
+std::optional<int> columnOf(std::string_view name) {
+    if (name == "open")
+        return OpenColumn;
+    return controlIndex(name);
+}
+
+bool hasColumn(const Neck& neck, int string, int column) {
+    if (column == OpenColumn)
+        return true;
+    return column >= 0 && column < ControlCount && neck.change(column, string).has_value();
+}
+
+void dropStrandedOverrides(Tuning& tuning, const std::array<Neck, 2>& necks) {
+    std::erase_if(tuning.overrides, [&](const auto& entry) {
+        const ChartPlace& place = entry.first;
+        return place.string < 1 || place.string > StringCount ||
+               !hasColumn(necks[static_cast<std::size_t>(place.neck)], place.string, place.column);
+    });
 }
 
 Pitch soundingPitch(Pitch open, int pitchClass) {

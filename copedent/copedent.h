@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,9 +78,53 @@ struct Neck {
     bool operator==(const Neck&) const = default;
 };
 
+// A column of the tuning chart: a string open, or under a control that
+// changes it on that neck.
+inline constexpr int OpenColumn = -1;
+// "open", or the control's caption.
+std::string_view columnName(int column);
+// The column of "open" or a control's caption, exactly as spelt.
+std::optional<int> columnOf(std::string_view name);
+// Whether the string has that column on the neck: open always, a control
+// when it changes the string there (a change of 0 included).
+bool hasColumn(const Neck& neck, int string, int column);
+
+// One cell of the tuning chart.
+struct ChartPlace {
+    NeckId neck = NeckId::E9th;
+    int string = 1;
+    int column = OpenColumn;
+
+    auto operator<=>(const ChartPlace&) const = default;
+};
+
+// How a guitar is tuned against equal temperament. Decimals are held in
+// tenths, as players write them and the file keeps them (one digit after the
+// point), so that a value read, shown and written back is the same value.
+struct Tuning {
+    static constexpr int MinReference = 4300, MaxReference = 4500; // tenths of a hertz
+    static constexpr int MaxSweetening = 100;                      // percent
+    static constexpr int MaxCents = 500;                           // tenths of a cent, either way
+
+    int reference = 4400; // A4, in tenths of a hertz
+    int sweetening = 100; // how much of the just offset, 0 (equal) to 100 (just)
+    int offset = 0;       // tenths of a cent added to every computed target
+    // A player's own target for a cell, in tenths of a cent: it replaces the
+    // computed one, offset and all. Ordered by neck, string and column.
+    std::map<ChartPlace, int> overrides;
+
+    bool isDefault() const { return *this == Tuning{}; }
+    bool operator==(const Tuning&) const = default;
+};
+
+// The overrides of the tuning whose cell the necks still have; the others
+// are dropped when an edit of the copedent takes their cell away.
+void dropStrandedOverrides(Tuning& tuning, const std::array<Neck, 2>& necks);
+
 struct Copedent {
     std::string name;
     std::array<Neck, 2> necks{};
+    Tuning tuning{};
 
     const Neck& neck(NeckId id) const { return necks[static_cast<std::size_t>(id)]; }
     Neck& neck(NeckId id) { return necks[static_cast<std::size_t>(id)]; }
@@ -100,7 +145,7 @@ std::optional<std::string> nameProblem(std::string_view name);
 
 // What is wrong with a copedent built in memory (the editor's), in words, or
 // nothing when it is sound: the name's length and characters, the pitches'
-// octaves, the changes' range.
+// octaves, the changes' range, the tuning's ranges and its overrides' cells.
 std::optional<std::string> validate(const Copedent& copedent);
 
 // The pitch a string sounds when it shows the note `pitchClass`: its open

@@ -21,7 +21,11 @@ namespace tolvane::copedent {
 // it is read.
 inline constexpr std::size_t MaxFileBytes = std::size_t{64} * 1024;
 inline constexpr std::string_view FileFormat = "tolvane-copedent";
+// Version 1 holds the strings and changes; version 2 may add the tuning.
+// A file is written as version 1 whenever its tuning is the default, so that
+// older programs still read it.
 inline constexpr int FileVersion = 1;
+inline constexpr int TuningFileVersion = 2;
 
 // A copedent read, or the message saying why there is none.
 class LoadResult {
@@ -52,8 +56,10 @@ private:
 // The file, pretty-printed with stable bytes: the keys in the order of the
 // format (format, version, name, necks; E9th then C6th; strings then
 // changes), controls in the window's order, strings ascending, pitches in the
-// window's spelling ("Eb4"), only the controls that change something. Ends
-// with a newline. The copedent must pass validate().
+// window's spelling ("Eb4"), only the controls that change something; then,
+// in version 2 and only when it is not the default, the tuning with every
+// member, its overrides by neck, string and column. Ends with a newline. The
+// copedent must pass validate().
 std::string toJson(const Copedent& copedent);
 
 // Reads a file's bytes. `source` names them in the message, which reads

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -202,6 +204,87 @@ void readChanges(const json& changes, const std::string& where, Neck& neck) {
     }
 }
 
+// A decimal with at most one digit after the point, in tenths: 440.0 and
+// 440 are 4400; 440.05 is refused, since the program could not keep it.
+std::optional<int> tenths(const json& value) {
+    if (!value.is_number())
+        return std::nullopt;
+    const double number = value.get<double>();
+    const double scaled = number * 10.0;
+    if (!std::isfinite(scaled) || std::abs(scaled) > 1e6)
+        return std::nullopt;
+    const double rounded = std::round(scaled);
+    if (std::abs(scaled - rounded) > 1e-6)
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+int readTenths(const json& value, const std::string& where, int low, int high,
+               std::string_view range) {
+    const auto read = tenths(value);
+    if (!read || *read < low || *read > high)
+        fail(where, "expected a number " + std::string(range) +
+                        " with at most one decimal, found " + shown(value));
+    return *read;
+}
+
+void readOverrides(const json& overrides, const std::string& where, Copedent& copedent) {
+    expectObject(overrides, where, "an object of necks");
+    for (const auto& [neckName, strings] : overrides.items()) {
+        const auto neck = std::find(NeckNames.begin(), NeckNames.end(), neckName);
+        if (neck == NeckNames.end())
+            fail(where, "unknown neck " + jsonText(neckName) + " (the necks are E9th and C6th)");
+        const auto neckId = static_cast<NeckId>(neck - NeckNames.begin());
+        const std::string neckWhere = joined(where, neckName);
+        expectObject(strings, neckWhere, "an object of strings");
+        for (const auto& [key, columns] : strings.items()) {
+            const auto string = stringNumber(key);
+            if (!string)
+                fail(neckWhere, "string " + jsonText(key) + " is not 1 to 10");
+            const std::string stringWhere = joined(neckWhere, key);
+            expectObject(columns, stringWhere, "an object of columns and cents");
+            for (const auto& [name, cents] : columns.items()) {
+                const auto column = columnOf(name);
+                if (!column || !hasColumn(copedent.neck(neckId), *string, *column))
+                    fail(stringWhere, "string " + std::to_string(*string) + " has no column " +
+                                          jsonText(name) + " on " + std::string(neckName) +
+                                          " (open, or a control that changes it)");
+                copedent.tuning.overrides[{neckId, *string, *column}] =
+                    readTenths(cents, joined(stringWhere, name), -Tuning::MaxCents,
+                               Tuning::MaxCents, "-50.0 to +50.0");
+            }
+        }
+    }
+}
+
+void readTuning(const json& tuning, Copedent& copedent) {
+    expectObject(tuning, "tuning", "an object");
+    for (const auto& [key, value] : tuning.items()) {
+        const std::string where = joined("tuning", key);
+        if (key == "reference") {
+            copedent.tuning.reference = readTenths(value, where, Tuning::MinReference,
+                                                   Tuning::MaxReference, "430.0 to 450.0");
+        } else if (key == "sweetening") {
+            const bool whole = value.is_number_integer() &&
+                               (value.is_number_unsigned()
+                                    ? value.get<std::uint64_t>() <= Tuning::MaxSweetening
+                                    : value.get<std::int64_t>() >= 0 &&
+                                          value.get<std::int64_t>() <= Tuning::MaxSweetening);
+            if (!whole)
+                fail(where, "expected a whole number 0 to 100, found " + shown(value));
+            copedent.tuning.sweetening = value.get<int>();
+        } else if (key == "offset") {
+            copedent.tuning.offset =
+                readTenths(value, where, -Tuning::MaxCents, Tuning::MaxCents, "-50.0 to +50.0");
+        } else if (key == "overrides") {
+            readOverrides(value, where, copedent);
+        } else {
+            fail("tuning", "unknown key " + jsonText(key) +
+                               " (a tuning has reference, sweetening, offset and overrides)");
+        }
+    }
+}
+
 Copedent readDocument(const json& document) {
     expectObject(document, "", "a JSON object");
     // The format and the version first: a file of another kind or of a later
@@ -211,14 +294,19 @@ Copedent readDocument(const json& document) {
             fail("format", "expected " + jsonText(FileFormat) + ", found " + shown(*format) +
                                " (not a Tolvane copedent)");
     }
+    bool withTuning = false;
     if (const auto version = document.find("version"); version != document.end()) {
         if (!version->is_number_integer())
-            fail("version", "expected the integer 1, found " + shown(*version));
-        if (*version != FileVersion)
-            fail("version",
-                 "version " + shown(*version) + " is not supported (this program reads version 1)");
+            fail("version", "expected the integer 1 or 2, found " + shown(*version));
+        if (*version != FileVersion && *version != TuningFileVersion)
+            fail("version", "version " + shown(*version) +
+                                " is not supported (this program reads versions 1 and 2)");
+        withTuning = *version == TuningFileVersion && document.contains("tuning");
     }
-    expectKeys(document, "", {"format", "version", "name", "necks"}, "key");
+    if (withTuning)
+        expectKeys(document, "", {"format", "version", "name", "necks", "tuning"}, "key");
+    else
+        expectKeys(document, "", {"format", "version", "name", "necks"}, "key");
 
     Copedent copedent;
     const json& name = document["name"];
@@ -238,6 +326,9 @@ Copedent readDocument(const json& document) {
         readStrings(neck["strings"], joined(where, "strings"), copedent.necks[n]);
         readChanges(neck["changes"], joined(where, "changes"), copedent.necks[n]);
     }
+    // The overrides name cells of the necks, so the necks come first.
+    if (withTuning)
+        readTuning(document["tuning"], copedent);
     return copedent;
 }
 
@@ -257,12 +348,50 @@ std::string message(std::string_view source, std::string_view where, std::string
     return text;
 }
 
+// Tenths as a decimal with one digit: 4400 is 440.0, -5 is -0.5.
+std::string decimal(int tenths) {
+    const int whole = std::abs(tenths) / 10;
+    return (tenths < 0 ? "-" : "") + std::to_string(whole) + "." +
+           std::to_string(std::abs(tenths) % 10);
+}
+
+std::string tuningJson(const Tuning& tuning) {
+    std::string out = "  \"tuning\": {\n";
+    out += "    \"reference\": " + decimal(tuning.reference) + ",\n";
+    out += "    \"sweetening\": " + std::to_string(tuning.sweetening) + ",\n";
+    out += "    \"offset\": " + decimal(tuning.offset) + ",\n";
+    out += "    \"overrides\": {";
+    // The map is ordered by neck, string and column, the file's order.
+    std::optional<NeckId> neck;
+    std::optional<int> string;
+    for (const auto& [place, cents] : tuning.overrides) {
+        if (place.neck != neck) {
+            out += neck ? "}\n      },\n" : "\n";
+            out += "      " + jsonText(NeckNames[static_cast<std::size_t>(place.neck)]) + ": {\n";
+            neck = place.neck;
+            string.reset();
+        }
+        if (place.string != string) {
+            out += string ? "},\n" : "";
+            out += "        " + jsonText(std::to_string(place.string)) + ": {";
+            string = place.string;
+        } else {
+            out += ", ";
+        }
+        out += jsonText(columnName(place.column)) + ": " + decimal(cents);
+    }
+    out += neck ? "}\n      }\n    }\n" : "}\n";
+    out += "  }\n";
+    return out;
+}
+
 } // namespace
 
 std::string toJson(const Copedent& copedent) {
+    const bool withTuning = !copedent.tuning.isDefault();
     std::string out = "{\n";
     out += "  \"format\": " + jsonText(FileFormat) + ",\n";
-    out += "  \"version\": " + std::to_string(FileVersion) + ",\n";
+    out += "  \"version\": " + std::to_string(withTuning ? TuningFileVersion : FileVersion) + ",\n";
     out += "  \"name\": " + jsonText(copedent.name) + ",\n";
     out += "  \"necks\": {\n";
     for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
@@ -294,7 +423,8 @@ std::string toJson(const Copedent& copedent) {
         out += first ? "}\n" : "\n      }\n";
         out += n + 1 < copedent.necks.size() ? "    },\n" : "    }\n";
     }
-    out += "  }\n}\n";
+    out += withTuning ? "  },\n" + tuningJson(copedent.tuning) : "  }\n";
+    out += "}\n";
     return out;
 }
 

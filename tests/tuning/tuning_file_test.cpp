@@ -1,0 +1,190 @@
+// The tuning in the copedent file: version 2 carries it, version 1 and a
+// default tuning stay as they were, and every bad member is refused whole.
+#include "copedent/io.h"
+#include "tuning/temperament.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvane::copedent {
+namespace {
+
+int control(std::string_view caption) {
+    return *controlIndex(caption);
+}
+
+Copedent tunedStandard() {
+    Copedent c = Standard();
+    c.name = "Tuned";
+    c.tuning.reference = 4415;
+    c.tuning.sweetening = 80;
+    c.tuning.offset = 25;
+    c.tuning.overrides[{NeckId::C6th, 2, control("6")}] = 0;
+    c.tuning.overrides[{NeckId::E9th, 4, OpenColumn}] = 25;
+    c.tuning.overrides[{NeckId::E9th, 4, control("C")}] = -176;
+    c.tuning.overrides[{NeckId::E9th, 10, control("K")}] = -5;
+    return c;
+}
+
+TEST(TuningFile, WrittenAsVersion2InTheFormatsOrder) {
+    const std::string text = toJson(tunedStandard());
+    EXPECT_NE(text.find("\"version\": 2,"), std::string::npos);
+    const std::string tail = R"(  },
+  "tuning": {
+    "reference": 441.5,
+    "sweetening": 80,
+    "offset": 2.5,
+    "overrides": {
+      "E9th": {
+        "4": {"open": 2.5, "C": -17.6},
+        "10": {"K": -0.5}
+      },
+      "C6th": {
+        "2": {"6": 0.0}
+      }
+    }
+  }
+}
+)";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(TuningFile, ADefaultTuningIsWrittenAsVersion1) {
+    Copedent c = Standard();
+    const std::string before = toJson(c);
+    EXPECT_NE(before.find("\"version\": 1,"), std::string::npos);
+    EXPECT_EQ(before.find("tuning"), std::string::npos);
+    c.tuning.overrides[{NeckId::E9th, 3, OpenColumn}] = 0;
+    EXPECT_NE(toJson(c).find("\"version\": 2,"), std::string::npos);
+}
+
+TEST(TuningFile, RoundTripGivesTheSameCopedentAndChart) {
+    for (const Copedent& c : {tunedStandard(), Standard()}) {
+        const LoadResult back = readJson(toJson(c), "tuned.json");
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(back.copedent(), c);
+        const auto before = tuning::chart(c);
+        const auto after = tuning::chart(back.copedent());
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(tuning::centsText(before[i].cents), tuning::centsText(after[i].cents));
+            EXPECT_EQ(tuning::hertzText(before[i].hertz), tuning::hertzText(after[i].hertz));
+        }
+    }
+}
+
+// The file with its version and tuning member replaced.
+std::string withTuning(std::string_view version, std::string_view tuning) {
+    std::string text = toJson(Standard());
+    text.replace(text.find("\"version\": 1"), 12, "\"version\": " + std::string(version));
+    if (!tuning.empty())
+        text.replace(text.rfind("  }\n}\n"), 6,
+                     "  },\n  \"tuning\": " + std::string(tuning) + "\n}\n");
+    return text;
+}
+
+TEST(TuningFile, ReadsWhatAPlayerWrites) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Tuning want;
+    };
+    Tuning halfSweet;
+    halfSweet.sweetening = 50;
+    Tuning low;
+    low.reference = 4300;
+    low.offset = -500;
+    Tuning oneOverride;
+    oneOverride.overrides[{NeckId::E9th, 5, control("A")}] = 500;
+    const std::vector<Case> cases{
+        {"version 2 without a tuning", withTuning("2", ""), Tuning{}},
+        {"an empty tuning", withTuning("2", "{}"), Tuning{}},
+        {"one member", withTuning("2", R"({"sweetening": 50})"), halfSweet},
+        {"whole numbers for decimals, the ends of the ranges",
+         withTuning("2", R"({"reference": 430, "offset": -50})"), low},
+        {"an override", withTuning("2", R"({"overrides": {"E9th": {"5": {"A": 50.0}}}})"),
+         oneOverride},
+        {"empty overrides", withTuning("2", R"({"overrides": {"C6th": {"3": {}}}})"), Tuning{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadResult read = readJson(c.text, "rig.json");
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read.copedent().tuning, c.want);
+    }
+}
+
+TEST(TuningFile, EveryBadMemberIsRefusedWithWhereAndWhat) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const std::string range = " with at most one decimal, found ";
+    const std::vector<Case> cases{
+        {"version 3", withTuning("3", ""),
+         "rig.json: version: version 3 is not supported (this program reads versions 1 and 2)"},
+        {"a tuning in version 1", withTuning("1", "{}"), "rig.json: unknown key \"tuning\""},
+        {"a tuning that is not an object", withTuning("2", "[]"),
+         "rig.json: tuning: expected an object, found array"},
+        {"an unknown member", withTuning("2", R"({"temperament": "just"})"),
+         "rig.json: tuning: unknown key \"temperament\" (a tuning has reference, sweetening, "
+         "offset and overrides)"},
+        {"a reference too low", withTuning("2", R"({"reference": 429.9})"),
+         "rig.json: tuning.reference: expected a number 430.0 to 450.0" + range + "429.9"},
+        {"a reference with two decimals", withTuning("2", R"({"reference": 440.05})"),
+         "rig.json: tuning.reference: expected a number 430.0 to 450.0" + range + "440.05"},
+        {"a reference as text", withTuning("2", R"({"reference": "440"})"),
+         "rig.json: tuning.reference: expected a number 430.0 to 450.0" + range + "\"440\""},
+        {"a sweetening over 100", withTuning("2", R"({"sweetening": 101})"),
+         "rig.json: tuning.sweetening: expected a whole number 0 to 100, found 101"},
+        {"a negative sweetening", withTuning("2", R"({"sweetening": -1})"),
+         "rig.json: tuning.sweetening: expected a whole number 0 to 100, found -1"},
+        {"a fractional sweetening", withTuning("2", R"({"sweetening": 50.5})"),
+         "rig.json: tuning.sweetening: expected a whole number 0 to 100, found 50.5"},
+        {"an offset out of range", withTuning("2", R"({"offset": 50.1})"),
+         "rig.json: tuning.offset: expected a number -50.0 to +50.0" + range + "50.1"},
+        {"a huge offset", withTuning("2", R"({"offset": 1e308})"),
+         "rig.json: tuning.offset: expected a number -50.0 to +50.0" + range + "1e+308"},
+        {"overrides not an object", withTuning("2", R"({"overrides": 3})"),
+         "rig.json: tuning.overrides: expected an object of necks, found number"},
+        {"an unknown neck", withTuning("2", R"({"overrides": {"E9": {}}})"),
+         "rig.json: tuning.overrides: unknown neck \"E9\" (the necks are E9th and C6th)"},
+        {"string 11", withTuning("2", R"({"overrides": {"E9th": {"11": {"open": 1}}}})"),
+         "rig.json: tuning.overrides.E9th: string \"11\" is not 1 to 10"},
+        {"a column the string lacks",
+         withTuning("2", R"({"overrides": {"E9th": {"4": {"A": 1}}}})"),
+         "rig.json: tuning.overrides.E9th.4: string 4 has no column \"A\" on E9th (open, or a "
+         "control that changes it)"},
+        {"a column that is no control",
+         withTuning("2", R"({"overrides": {"C6th": {"1": {"P": 1}}}})"),
+         "rig.json: tuning.overrides.C6th.1: string 1 has no column \"P\" on C6th (open, or a "
+         "control that changes it)"},
+        {"an override out of range",
+         withTuning("2", R"({"overrides": {"E9th": {"4": {"open": -50.5}}}})"),
+         "rig.json: tuning.overrides.E9th.4.open: expected a number -50.0 to +50.0" + range +
+             "-50.5"},
+        {"an override given twice",
+         withTuning("2", R"({"overrides": {"E9th": {"4": {"open": 1, "open": 2}}}})"),
+         "rig.json: tuning.overrides.E9th.4: key \"open\" appears twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadResult read = readJson(c.text, "rig.json");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), c.message);
+    }
+}
+
+TEST(TuningFile, AnEditThatTakesACellAwayDropsItsOverride) {
+    Copedent c = tunedStandard();
+    c.neck(NeckId::E9th).changes[static_cast<std::size_t>(control("C"))].fill(std::nullopt);
+    dropStrandedOverrides(c.tuning, c.necks);
+    EXPECT_FALSE(c.tuning.overrides.contains({NeckId::E9th, 4, control("C")}));
+    EXPECT_TRUE(c.tuning.overrides.contains({NeckId::E9th, 4, OpenColumn}));
+    EXPECT_EQ(c.tuning.overrides.size(), 3U);
+    EXPECT_FALSE(validate(c).has_value());
+}
+
+} // namespace
+} // namespace tolvane::copedent

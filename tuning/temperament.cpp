@@ -1,0 +1,123 @@
+#include "tuning/temperament.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tolvane::tuning {
+
+namespace {
+
+using copedent::NeckId;
+
+// The just ratios of the twelve intervals above the tonic.
+struct Ratio {
+    int over;
+    int under;
+};
+constexpr std::array<Ratio, 12> JustRatios{{{1, 1},
+                                            {25, 24},
+                                            {9, 8},
+                                            {6, 5},
+                                            {5, 4},
+                                            {4, 3},
+                                            {45, 32},
+                                            {3, 2},
+                                            {8, 5},
+                                            {5, 3},
+                                            {9, 5},
+                                            {15, 8}}};
+
+const std::array<double, 12>& justCents() {
+    static const std::array<double, 12> cents = [] {
+        std::array<double, 12> table{};
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            const double ratio = static_cast<double>(JustRatios[k].over) / JustRatios[k].under;
+            table[k] = 1200.0 * std::log2(ratio) - 100.0 * static_cast<double>(k);
+        }
+        return table;
+    }();
+    return cents;
+}
+
+constexpr int tonic(NeckId neck) {
+    return neck == NeckId::E9th ? 4 : 0; // E, C
+}
+
+// Rounded half away from zero to `decimals`, without a negative zero.
+std::string fixed(double value, int decimals, bool signedAlways) {
+    const double scale = decimals == 1 ? 10.0 : 100.0;
+    const double rounded = std::round(value * scale);
+    const long long units = static_cast<long long>(rounded);
+    const long long magnitude = std::llabs(units);
+    const long long unit = static_cast<long long>(scale);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%lld.%0*lld",
+                  units < 0 ? "-" : (signedAlways && units > 0 ? "+" : ""), magnitude / unit,
+                  decimals, magnitude % unit);
+    return text;
+}
+
+} // namespace
+
+double justOffset(NeckId neck, int pitchClass) {
+    const int k = ((pitchClass - tonic(neck)) % 12 + 12) % 12;
+    return justCents()[static_cast<std::size_t>(k)];
+}
+
+double frequency(double referenceHz, copedent::Pitch pitch, double cents) {
+    return referenceHz * std::exp2((pitch.midi - 69) / 12.0 + cents / 1200.0);
+}
+
+copedent::Pitch cellPitch(const copedent::Neck& neck, int string, int column) {
+    const copedent::Pitch open = neck.open(string);
+    if (column == copedent::OpenColumn)
+        return open;
+    return open.transposed(neck.change(column, string).value_or(0));
+}
+
+Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place) {
+    const copedent::Tuning& tuning = copedent.tuning;
+    Cell c;
+    c.place = place;
+    c.pitch = cellPitch(copedent.neck(place.neck), place.string, place.column);
+    if (const auto found = tuning.overrides.find(place); found != tuning.overrides.end()) {
+        c.cents = found->second / 10.0;
+        c.overridden = true;
+    } else {
+        c.cents = tuning.sweetening / 100.0 * justOffset(place.neck, c.pitch.pitchClass()) +
+                  tuning.offset / 10.0;
+    }
+    c.hertz = frequency(tuning.reference / 10.0, c.pitch, c.cents);
+    return c;
+}
+
+std::vector<Cell> chart(const copedent::Copedent& copedent) {
+    std::vector<Cell> cells;
+    cells.reserve(2 * copedent::StringCount * (1 + copedent::ControlCount));
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        const copedent::Neck& n = copedent.neck(neck);
+        for (int string = 1; string <= copedent::StringCount; ++string) {
+            for (int column = copedent::OpenColumn; column < copedent::ControlCount; ++column) {
+                if (copedent::hasColumn(n, string, column))
+                    cells.push_back(cell(copedent, {neck, string, column}));
+            }
+        }
+    }
+    return cells;
+}
+
+std::string centsText(double cents) {
+    return fixed(cents, 1, true);
+}
+
+std::string hertzText(double hertz) {
+    return fixed(hertz, 2, false);
+}
+
+std::string tenthsText(int tenths, bool signedAlways) {
+    return fixed(tenths / 10.0, 1, signedAlways);
+}
+
+} // namespace tolvane::tuning

@@ -1,0 +1,53 @@
+// The tuning chart: for every string of both necks, open and under each
+// control that changes it, the pitch it sounds and the target a player tunes
+// it to, in cents from equal temperament and in hertz. The targets come from
+// the just intervals above the neck's tonic (E on E9th, C on C6th), scaled
+// by the tuning's sweetening and moved by its offset, unless the player set
+// a cell's target by hand. The tuning itself is part of the copedent
+// (copedent.h); this file only computes from it, and formats numbers the way
+// the chart shows and prints them.
+#pragma once
+
+#include "copedent/copedent.h"
+
+#include <string>
+#include <vector>
+
+namespace tolvane::tuning {
+
+// The cents by which the just interval from the neck's tonic to the pitch
+// class lies from equal temperament: 0.0 on the tonic, about -13.7 on its
+// major third, +2.0 on its fifth.
+double justOffset(copedent::NeckId neck, int pitchClass);
+
+// The frequency of a pitch moved by some cents, at a reference for A4.
+double frequency(double referenceHz, copedent::Pitch pitch, double cents);
+
+struct Cell {
+    copedent::ChartPlace place;
+    copedent::Pitch pitch;
+    double cents = 0.0; // from equal temperament
+    double hertz = 0.0;
+    bool overridden = false;
+};
+
+// The pitch of a cell: the string's open pitch, moved by the column's change.
+copedent::Pitch cellPitch(const copedent::Neck& neck, int string, int column);
+
+// One cell of the copedent's chart; the place must be one of its cells
+// (copedent::hasColumn).
+Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place);
+
+// Every cell of both necks: E9th then C6th, strings 1 to 10, and for each
+// string its columns in chart order (open, then the controls in the window's
+// order that change it).
+std::vector<Cell> chart(const copedent::Copedent& copedent);
+
+// "+2.0", "-13.7", "0.0" (never "-0.0"), "412.03": one or two decimals,
+// rounded half away from zero.
+std::string centsText(double cents);
+std::string hertzText(double hertz);
+// Tenths as the chart shows them: 4400 is "440.0", -5 is "-0.5", 25 "+2.5".
+std::string tenthsText(int tenths, bool signedAlways);
+
+} // namespace tolvane::tuning

@@ -1,0 +1,79 @@
+#include "tuning/tuner.h"
+
+#include <cmath>
+
+namespace tolvane::tuning {
+
+namespace {
+
+// The column that gives the string its note now, in the contract's order of
+// preference, or nothing.
+std::optional<int> columnSounding(const copedent::Neck& neck, int string, int note,
+                                  copedent::Stance engaged) {
+    const copedent::Pitch open = neck.open(string);
+    if (open.pitchClass() == note)
+        return copedent::OpenColumn;
+    std::optional<int> first;
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        const auto change = neck.change(control, string);
+        if (!change || open.transposed(*change).pitchClass() != note)
+            continue;
+        if (copedent::engaged(engaged, control))
+            return control;
+        if (!first)
+            first = control;
+    }
+    return first;
+}
+
+} // namespace
+
+Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck,
+                std::span<const int, copedent::StringCount> columnZero, copedent::Stance engaged) {
+    Targets result;
+    const copedent::Neck& n = copedent.neck(neck);
+    for (int string = 1; string <= copedent::StringCount; ++string) {
+        const auto i = static_cast<std::size_t>(string - 1);
+        const int note = ((columnZero[i] % 12) + 12) % 12;
+        if (const auto column = columnSounding(n, string, note, engaged))
+            result[i] = cell(copedent, {neck, string, *column});
+    }
+    return result;
+}
+
+Reading hear(const Targets& targets, double referenceHz, double hertz) {
+    Reading reading;
+    double nearest = 0.0;
+    for (const auto& target : targets) {
+        if (!target)
+            continue;
+        const double cents = 1200.0 * std::log2(hertz / target->hertz);
+        if (!reading.target || std::abs(cents) < nearest) {
+            reading.target = target;
+            reading.cents = cents;
+            nearest = std::abs(cents);
+        }
+    }
+    if (reading.target && nearest <= CaptureCents)
+        return reading;
+    const double semitones = 69.0 + 12.0 * std::log2(hertz / referenceHz);
+    const double midi = std::round(semitones);
+    return {std::nullopt, 100.0 * (semitones - midi), {static_cast<int>(midi)}};
+}
+
+std::string anyPitchName(copedent::Pitch pitch) {
+    const int octave = static_cast<int>(std::floor(pitch.midi / 12.0)) - 1;
+    return std::string(copedent::PitchClassNames[static_cast<std::size_t>(pitch.pitchClass())]) +
+           std::to_string(octave);
+}
+
+std::string readingText(const Reading& reading) {
+    if (!reading.target)
+        return "no string, " + anyPitchName(reading.nearest) + " " + centsText(reading.cents);
+    const Cell& t = *reading.target;
+    return "string " + std::to_string(t.place.string) + " " +
+           std::string(copedent::columnName(t.place.column)) + " " + anyPitchName(t.pitch) +
+           " heard " + centsText(reading.cents);
+}
+
+} // namespace tolvane::tuning

@@ -1,0 +1,50 @@
+// The tuner's side of the chart: which cell each string sounds now, and which
+// string a heard frequency is nearest. The window as it stands is given as
+// the notes its column 0 shows and the controls whose indicators read
+// engaged; from those each string gets its pitch (the open pitch moved by the
+// change that gives its note) and its column (open; else the first engaged
+// control that gives the note; else the first control that does), and so
+// its target in the chart.
+#pragma once
+
+#include "tuning/temperament.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tolvane::tuning {
+
+// What the strings of the checked neck sound now: one target a string, or
+// nothing for a string whose note no column of the chart gives.
+using Targets = std::array<std::optional<Cell>, copedent::StringCount>;
+
+Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck,
+                std::span<const int, copedent::StringCount> columnZero, copedent::Stance engaged);
+
+// Strings farther than this from every target are no string at all.
+inline constexpr double CaptureCents = 50.0;
+
+struct Reading {
+    // The string named, with its target; nothing when none lies within
+    // CaptureCents.
+    std::optional<Cell> target;
+    // With a string: the cents heard from its target. Without: the nearest
+    // equal-tempered pitch at the reference, and the cents from it.
+    double cents = 0.0;
+    copedent::Pitch nearest;
+};
+
+// The string nearest the heard frequency in absolute cents, the lower string
+// number on a tie. `hertz` must be positive.
+Reading hear(const Targets& targets, double referenceHz, double hertz);
+
+// "string 3 open Ab4 heard +1.2" or "no string, A4 +3.9".
+std::string readingText(const Reading& reading);
+
+// A pitch with its octave in the window's spelling, for any MIDI number (the
+// tuner may hear far below octave 0).
+std::string anyPitchName(copedent::Pitch pitch);
+
+} // namespace tolvane::tuning
