@@ -1,9 +1,9 @@
 // The sound library's costs. Synthesis: ten strings ringing, a second of
 // sound at 48 kHz in blocks of 256 as a sound device asks for them, against
-// the second itself (the goal: at least 50 times faster than real time);
+// the second itself (the goal: made at least 50 times faster than real time);
 // beside it, the same blocks only cleared and limited, the mix's bare
 // floor. Detection: one 4,096-sample frame (the goal: 2 ms at most), against
-// a bare real FFT of the same size.
+// a bare real FFT of the same size; and the tuner's own frame at 48 kHz.
 #include "collector.h"
 #include "figures.h"
 
@@ -89,6 +89,21 @@ void BM_BareFft(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFft)->Unit(benchmark::kMicrosecond);
 
+// The frame the tuner uses at 48 kHz (frameSizeFor()), for reference.
+void BM_DetectTunerFrame(benchmark::State& state) {
+    const int size = audio::frameSizeFor(Rate);
+    audio::PitchDetector detector(Rate, size);
+    std::vector<float> samples = frame();
+    samples.resize(static_cast<std::size_t>(size));
+    for (std::size_t i = FrameSize; i < samples.size(); ++i)
+        samples[i] = samples[i - FrameSize];
+    for (auto _ : state) {
+        auto reading = detector.estimate(samples);
+        benchmark::DoNotOptimize(reading);
+    }
+}
+BENCHMARK(BM_DetectTunerFrame)->Unit(benchmark::kMicrosecond);
+
 std::string timeText(double nanos) {
     return nanos >= 1e6   ? format("%.2f ms", nanos / 1e6)
            : nanos >= 1e3 ? format("%.2f us", nanos / 1e3)
@@ -99,16 +114,15 @@ void printFigures(const Collector& collector) {
     const double synth = collector.nanos("BM_SynthTenStrings");
     const double silent = collector.nanos("BM_SynthSilent");
     if (synth > 0) {
-        // The baseline is the second of sound itself; the ratio, the share
-        // of real time the synthesis takes.
+        // Read as speed: a second of sound against the time it takes to make.
         const double second = 1e9;
-        print({.name = "ten strings, one second at 48 kHz",
+        print({.name = "ten strings at 48 kHz, sound per work",
                .platform = "model",
-               .measured = timeText(synth),
-               .baseline = timeText(second) + " (real time)",
-               .ratio = synth / second,
-               .goal = "<= 0.02x (50x real time)",
-               .met = synth <= second / 50});
+               .measured = timeText(second) + " of sound",
+               .baseline = timeText(synth) + " of work",
+               .ratio = second / synth,
+               .goal = ">= 50x",
+               .met = second / synth >= 50});
     }
     if (synth > 0 && silent > 0)
         print({.name = "ten strings against the silent mix",
@@ -128,6 +142,15 @@ void printFigures(const Collector& collector) {
                .ratio = detect / fft,
                .goal = "<= 2.00 ms",
                .met = detect <= 2e6});
+    const double tuner = collector.nanos("BM_DetectTunerFrame");
+    if (tuner > 0 && fft > 0)
+        print({.name = "pitch of the tuner's 8192-sample frame",
+               .platform = "model",
+               .measured = timeText(tuner),
+               .baseline = timeText(fft) + " (real FFT, 4096)",
+               .ratio = tuner / fft,
+               .goal = "",
+               .met = false});
 }
 
 } // namespace
