@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the headless form, the chord tools,
-# the real window on the offscreen platform and under Xvfb, start-up, peak
-# memory and idle.
+# the synthesiser and the pitch detector, the real window on the offscreen
+# platform and under Xvfb, start-up, peak memory and idle.
 # Ends with one table: each figure beside a baseline measured in the same
 # run, their ratio, and the goal. Takes two to three minutes. Goals are
 # printed, never enforced: the script fails only if a benchmark cannot run.
@@ -84,7 +84,8 @@ fi
 scripts/deps.sh
 build="${TOLVANE_BUILD_DIR:-build}"
 cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-window-bench \
+cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-audio-bench \
+    tolvane-window-bench \
     tolvane-empty-window tolvane-first-paint tolvane-paired-runs tolvane-driver
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -99,6 +100,8 @@ echo "== the headless form (Google Benchmark, medians of 5 interleaved repetitio
 record "$figures" "$build/bench/tolvane-model-bench" --benchmark_color=false
 echo "== the chord tools (Google Benchmark, medians of 5 interleaved repetitions)"
 record "$figures" "$build/bench/tolvane-theory-bench" --benchmark_color=false
+echo "== sound: synthesis and pitch detection (Google Benchmark, medians of 5 interleaved repetitions)"
+record "$figures" "$build/bench/tolvane-audio-bench" --benchmark_color=false
 platform_part "$build" "$figures" offscreen
 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" "$0" --platform-part "$build" "$figures" xcb
 

@@ -10,7 +10,7 @@ packages=(
     xvfb xauth x11-xserver-utils
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind time
-    nlohmann-json3-dev
+    nlohmann-json3-dev libkissfft-dev
     librsvg2-bin desktop-file-utils appstream lintian xdotool
     qt6-base-private-dev
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
