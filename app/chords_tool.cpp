@@ -26,15 +26,6 @@ toggles::OpenColumn columnZero(const TSteelGuitar& form) {
 
 } // namespace
 
-copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck) {
-    copedent::Stance stance = 0;
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        if (neck.acts(control) && toggles::isEngaged(form.indicatorOf(control), control))
-            stance = static_cast<copedent::Stance>(stance | (1U << control));
-    }
-    return stance;
-}
-
 SteelChordsHost::SteelChordsHost(TSteelGuitar& form, QTableWidget& grid)
     : form_(form), grid_(grid), handlers_(form.dispatcher.finished,
                                           [this](std::string_view, int depth) {

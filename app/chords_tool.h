@@ -4,6 +4,7 @@
 // the entry: it sees both.
 #pragma once
 
+#include "app/sounding.h"
 #include "app/steel.h"
 #include "view/chords_host.h"
 
@@ -37,11 +38,6 @@ private:
     Connection<std::string_view, int> handlers_;
     Connection<> copedent_;
 };
-
-// The controls engaged on the neck, as their indicators read; a control
-// that does nothing on the neck counts as released, as its click changes
-// nothing there.
-copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck);
 
 // Gives the form's window the Chords tool: the "Chords..." action (Ctrl+K)
 // on it with a host over the form and the window's grid, returned for a menu

@@ -90,6 +90,14 @@ void TSteelGuitar::loadCopedent(const copedent::Copedent& copedent) {
         toggles::release(indicatorOf(control), control);
     Button1.Click();
     copedentChanged.emit();
+    tuningChanged.emit();
+}
+
+void TSteelGuitar::setTuning(const copedent::Tuning& tuning) {
+    if (copedent_.tuning == tuning)
+        return;
+    copedent_.tuning = tuning;
+    tuningChanged.emit();
 }
 
 // ---- The fretboard ---------------------------------------------------------

@@ -2,19 +2,17 @@
 // creates the main window and runs until it is closed (by the player, the
 // window manager, SIGTERM or SIGINT).
 #include "app/announcer.h"
-#include "app/chords_tool.h"
 #include "app/command_line.h"
+#include "app/compose.h"
 #include "app/copedent_host.h"
 #include "app/display_guard.h"
 #include "app/steel.h"
 #include "app/termination_signals.h"
 #include "view/application.h"
 
-#include "view/chords_window.h"
 #include "view/main_window.h"
 
 #include <QCoreApplication>
-#include <QMenuBar>
 
 #include <cstdio>
 #include <memory>
@@ -73,8 +71,6 @@ int main(int argc, char** argv) {
     const tolvane::entry::TerminationSignals closeOnTermination;
     tolvane::FormCopedentHost host(*form);
     return application.run(
-        *form, host, commandLine.copedent, [&form](tolvane::view::MainWindow& window) {
-            QAction* chords = tolvane::attachChordsTool(*form, window.formWindow());
-            tolvane::view::addToToolsMenu(*window.menuBar(), chords);
-        });
+        *form, host, commandLine.copedent,
+        [&form](tolvane::view::MainWindow& window) { tolvane::composeMainWindow(*form, window); });
 }

@@ -119,6 +119,13 @@ public:
     void loadCopedent(const copedent::Copedent& copedent);
     // After a copedent is put in force.
     Signal<> copedentChanged;
+    // Puts a tuning in force on the copedent in force (the copedent with it
+    // must pass copedent::validate). Nothing the window shows changes: the
+    // tuning only moves the targets strings are tuned and sounded to.
+    void setTuning(const copedent::Tuning& tuning);
+    // After the tuning of the copedent in force changes, and after a copedent
+    // is put in force (each brings its own tuning).
+    Signal<> tuningChanged;
 
     // The neck of the checked tuning, or nullptr while neither is checked.
     const copedent::Neck* checkedNeck() const;

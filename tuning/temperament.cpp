@@ -108,6 +108,22 @@ std::vector<Cell> chart(const copedent::Copedent& copedent) {
     return cells;
 }
 
+std::string chartText(const copedent::Copedent& copedent, char separator) {
+    std::string text;
+    for (const Cell& c : chart(copedent)) {
+        for (const std::string& field :
+             {std::string(copedent::NeckNames[static_cast<std::size_t>(c.place.neck)]),
+              std::to_string(c.place.string), std::string(copedent::columnName(c.place.column)),
+              copedent::pitchName(c.pitch), centsText(c.cents)}) {
+            text += field;
+            text += separator;
+        }
+        text += hertzText(c.hertz);
+        text += '\n';
+    }
+    return text;
+}
+
 std::string centsText(double cents) {
     return fixed(cents, 1, true);
 }

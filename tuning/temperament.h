@@ -43,6 +43,11 @@ Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place);
 // order that change it).
 std::vector<Cell> chart(const copedent::Copedent& copedent);
 
+// The chart as text, one line a cell in chart order, its fields joined by
+// the separator: "E9th 3 open Ab4 -13.7 412.03" (the neck, the string, the
+// column, the pitch, its cents, its hertz). Every line ends with "\n".
+std::string chartText(const copedent::Copedent& copedent, char separator);
+
 // "+2.0", "-13.7", "0.0" (never "-0.0"), "412.03": one or two decimals,
 // rounded half away from zero.
 std::string centsText(double cents);

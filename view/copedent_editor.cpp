@@ -123,7 +123,7 @@ public:
 } // namespace
 
 CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), tuning_(copedent.tuning) {
     setWindowTitle(QStringLiteral("Edit copedent"));
 
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
@@ -271,6 +271,8 @@ void CopedentEditor::check() {
             }
         }
     }
+    result.tuning = tuning_;
+    copedent::dropStrandedOverrides(result.tuning, result.necks);
     if (const auto problem = copedent::validate(result))
         return fail(qText(*problem));
     edited_ = std::move(result);

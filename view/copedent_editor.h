@@ -51,6 +51,9 @@ private:
     QLabel* message_ = nullptr;
     QPushButton* ok_ = nullptr;
     std::optional<copedent::Copedent> edited_;
+    // The tuning comes with the copedent edited; the editor does not show it,
+    // and drops the overrides of cells an edit takes away.
+    copedent::Tuning tuning_;
 };
 
 } // namespace tolvane::view

@@ -210,6 +210,11 @@ void MainWindow::editCopedent() {
         rememberCopedent(*settings_, edited);
 }
 
+void MainWindow::rememberChanged(const copedent::Copedent& copedent) {
+    if (settings_)
+        rememberCopedent(*settings_, copedent);
+}
+
 void MainWindow::copyChart() {
     QGuiApplication::clipboard()->setText(qText(copedent::toChart(host_.copedent())));
 }

@@ -48,6 +48,10 @@ public:
     QString openFile(const QString& path);
     QString saveFile(const QString& path);
 
+    // Remembers a copedent a person changed outside the Copedent menu (its
+    // tuning, in the Tuning panel) as the one to start with next time.
+    void rememberChanged(const copedent::Copedent& copedent);
+
     // Where failures go: a message box over this window, unless replaced.
     using ErrorReporter = std::function<void(const QString& message)>;
     void setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }

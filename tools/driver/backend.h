@@ -52,6 +52,20 @@ public:
     virtual std::string openCopedentFile(const std::string& path) = 0;
     virtual std::string copedentChart() = 0;
 
+    // The Tuning panel: a person sets the reference, the sweetening or the
+    // offset, types a cell's own target or clears it. Each value is checked
+    // before it reaches the back end.
+    virtual void setReference(int tenths) = 0;
+    virtual void setSweetening(int percent) = 0;
+    virtual void setOffset(int tenths) = 0;
+    virtual void setOverride(copedent::ChartPlace place, int tenths) = 0;
+    virtual void clearOverride(copedent::ChartPlace place) = 0;
+    // The chart as shown, one line a cell: "E9th 3 open Ab4 -13.7 412.03\n".
+    virtual std::string tuningChart() = 0;
+    // What the tuner shows for a heard frequency: "string 3 open Ab4 heard
+    // +1.2" or "no string, A4 +3.9".
+    virtual std::string tunerReading(double hertz) = 0;
+
     // Saves a picture of the whole window; returns an error text, empty on
     // success. A back end without a window says so.
     virtual std::string screenshot(const std::string& file) = 0;

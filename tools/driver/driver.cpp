@@ -34,6 +34,9 @@ enum class Verb {
     CopedentChart,
     Names,
     Grips,
+    Tuning,
+    TuningChart,
+    Tuner,
 };
 
 struct VerbInfo {
@@ -41,7 +44,7 @@ struct VerbInfo {
     Verb verb;
 };
 
-constexpr std::array<VerbInfo, 15> verbs{{
+constexpr std::array<VerbInfo, 18> verbs{{
     {"click", Verb::Click},
     {"select", Verb::Select},
     {"type", Verb::Type},
@@ -57,6 +60,9 @@ constexpr std::array<VerbInfo, 15> verbs{{
     {"copedent-chart", Verb::CopedentChart},
     {"names", Verb::Names},
     {"grips", Verb::Grips},
+    {"tuning", Verb::Tuning},
+    {"tuning-chart", Verb::TuningChart},
+    {"tuner", Verb::Tuner},
 }};
 
 // Which kinds of control each verb that names one applies to.
@@ -220,6 +226,15 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
         return names(argument);
     case Verb::Grips:
         return grips(argument);
+    case Verb::Tuning:
+        return tuningVerb(argument);
+    case Verb::TuningChart:
+        if (hasArgument)
+            return error("tuning-chart takes no argument");
+        out_ << backend_.tuningChart() << "end\n";
+        return;
+    case Verb::Tuner:
+        return tuner(argument);
     case Verb::Screenshot:
         if (!backend_.canScreenshot()) {
             error(backend_.screenshot({}));

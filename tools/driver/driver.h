@@ -36,6 +36,8 @@ private:
     void copedentFile(std::string_view argument);
     void names(std::string_view argument);
     void grips(std::string_view argument);
+    void tuningVerb(std::string_view argument);
+    void tuner(std::string_view argument);
 
     Backend& backend_;
     std::ostream& out_;

@@ -1,5 +1,9 @@
 #include "model_backend.h"
 
+#include "app/sounding.h"
+#include "tuning/temperament.h"
+#include "tuning/tuner.h"
+
 #include "text.h"
 
 #include "app/copedent_files.h"
@@ -79,6 +83,46 @@ std::string ModelBackend::openCopedentFile(const std::string& path) {
 
 std::string ModelBackend::copedentChart() {
     return tolvane::copedentChart(*form_);
+}
+
+// The tuning goes to the form as the panel puts it there.
+void ModelBackend::setReference(int tenths) {
+    copedent::Tuning tuning = form_->copedent().tuning;
+    tuning.reference = tenths;
+    form_->setTuning(tuning);
+}
+
+void ModelBackend::setSweetening(int percent) {
+    copedent::Tuning tuning = form_->copedent().tuning;
+    tuning.sweetening = percent;
+    form_->setTuning(tuning);
+}
+
+void ModelBackend::setOffset(int tenths) {
+    copedent::Tuning tuning = form_->copedent().tuning;
+    tuning.offset = tenths;
+    form_->setTuning(tuning);
+}
+
+void ModelBackend::setOverride(copedent::ChartPlace place, int tenths) {
+    copedent::Tuning tuning = form_->copedent().tuning;
+    tuning.overrides[place] = tenths;
+    form_->setTuning(tuning);
+}
+
+void ModelBackend::clearOverride(copedent::ChartPlace place) {
+    copedent::Tuning tuning = form_->copedent().tuning;
+    tuning.overrides.erase(place);
+    form_->setTuning(tuning);
+}
+
+std::string ModelBackend::tuningChart() {
+    return tuning::chartText(form_->copedent(), ' ');
+}
+
+std::string ModelBackend::tunerReading(double hertz) {
+    return tuning::readingText(
+        tuning::hear(soundingTargets(*form_), form_->copedent().tuning.reference / 10.0, hertz));
 }
 
 } // namespace tolvane::driver

@@ -34,6 +34,14 @@ public:
     std::string openCopedentFile(const std::string& path) override;
     std::string copedentChart() override;
 
+    void setReference(int tenths) override;
+    void setSweetening(int percent) override;
+    void setOffset(int tenths) override;
+    void setOverride(copedent::ChartPlace place, int tenths) override;
+    void clearOverride(copedent::ChartPlace place) override;
+    std::string tuningChart() override;
+    std::string tunerReading(double hertz) override;
+
     std::string screenshot(const std::string& file) override;
     bool canScreenshot() const override { return false; }
 

@@ -1,5 +1,15 @@
 #include "widgets_backend.h"
 
+#include "tuning/temperament.h"
+#include "view/tuning_panel.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+
 #include "app/copedent_files.h"
 #include "view/form_window.h"
 #include "view/main_window.h"
@@ -56,7 +66,8 @@ QPoint clickPoint(QWidget* widget, Kind kind) {
 
 WidgetsBackend::WidgetsBackend()
     : form_(CreateSteelGuitar()), announcer_(*form_), host_(*form_),
-      window_(std::make_unique<view::MainWindow>(*form_, host_)) {
+      window_(std::make_unique<view::MainWindow>(*form_, host_)),
+      composed_(composeMainWindow(*form_, *window_)) {
     // A message box would wait for a person; the driver prints the error the
     // window's own code returns instead.
     window_->setErrorReporter({});
@@ -247,6 +258,114 @@ std::string WidgetsBackend::copedentChart() {
     const QString copied = clipboard->text();
     // A platform without a clipboard: the text the action would have put there.
     return copied.isEmpty() ? tolvane::copedentChart(*form_) : copied.toStdString();
+}
+
+view::TuningPanel& WidgetsBackend::tuningPanel() {
+    view::TuningPanel& panel = *composed_.tuningPanel;
+    if (!panel.isVisible()) {
+        // Floating, so that the form's window keeps its size and place.
+        panel.setFloating(true);
+        composed_.tuning->trigger();
+        settle();
+        (void)QTest::qWaitForWindowExposed(&panel);
+    }
+    return panel;
+}
+
+void WidgetsBackend::retype(QWidget* field, const QString& text) {
+    field->activateWindow();
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+}
+
+void WidgetsBackend::setReference(int tenths) {
+    retype(tuningPanel().referenceBox(), qText(tuning::tenthsText(tenths, false)));
+}
+
+void WidgetsBackend::setSweetening(int percent) {
+    retype(tuningPanel().sweeteningBox(), QString::number(percent));
+}
+
+void WidgetsBackend::setOffset(int tenths) {
+    retype(tuningPanel().offsetBox(), qText(tuning::tenthsText(tenths, true)));
+}
+
+void WidgetsBackend::clickTuningCell(copedent::ChartPlace place) {
+    view::TuningPanel& panel = tuningPanel();
+    QTabBar* tabs = panel.neckTabs()->tabBar();
+    clickAt(tabs, tabs->tabRect(static_cast<int>(place.neck)).center());
+    settle();
+    QTableWidget* table = panel.table(place.neck);
+    const auto cell = panel.cellOf(place);
+    if (!cell)
+        return;
+    QTableWidgetItem* item = table->item(cell->first, cell->second);
+    table->scrollToItem(item);
+    settle();
+    const QRect shown = table->visualItemRect(item) & table->viewport()->rect();
+    clickAt(table->viewport(), shown.center());
+    settle();
+}
+
+void WidgetsBackend::setOverride(copedent::ChartPlace place, int tenths) {
+    clickTuningCell(place);
+    QTableWidget* table = tuningPanel().table(place.neck);
+    QTest::keyClick(table, Qt::Key_F2);
+    settle();
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || editor == table)
+        return;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, qText(tuning::tenthsText(tenths, true)));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+}
+
+void WidgetsBackend::clearOverride(copedent::ChartPlace place) {
+    clickTuningCell(place);
+    QPushButton* clear = tuningPanel().clearButton();
+    if (clear->isEnabled())
+        clickAt(clear, clear->rect().center());
+    settle();
+}
+
+// Read off the cells as the panel shows them: "Ab4 -13.7" over "412.03 Hz",
+// a star marking the player's own target.
+std::string WidgetsBackend::tuningChart() {
+    view::TuningPanel& panel = tuningPanel();
+    std::string chart;
+    for (const copedent::NeckId neck : {copedent::NeckId::E9th, copedent::NeckId::C6th}) {
+        const QTableWidget* table = panel.table(neck);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int col = 0; col < table->columnCount(); ++col) {
+                const QTableWidgetItem* item = table->item(row, col);
+                if (!item || !(item->flags() & Qt::ItemIsEnabled))
+                    continue;
+                const QStringList lines = item->text().split(QLatin1Char('\n'));
+                const QStringList top = lines.value(0).split(QLatin1Char(' '));
+                QString cents = top.value(1);
+                if (cents.endsWith(QLatin1Char('*')))
+                    cents.chop(1);
+                const QString hertz = lines.value(1).split(QLatin1Char(' ')).value(0);
+                chart += std::string(copedent::NeckNames[static_cast<std::size_t>(neck)]) + " " +
+                         std::to_string(row + 1) + " " +
+                         table->horizontalHeaderItem(col)->text().toStdString() + " " +
+                         top.value(0).toStdString() + " " + cents.toStdString() + " " +
+                         hertz.toStdString() + "\n";
+            }
+        }
+    }
+    return chart;
+}
+
+std::string WidgetsBackend::tunerReading(double hertz) {
+    view::TuningPanel& panel = tuningPanel();
+    panel.hear(hertz);
+    settle();
+    return panel.tunerReading()->text().toStdString();
 }
 
 } // namespace tolvane::driver

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/announcer.h"
+#include "app/compose.h"
 #include "app/copedent_host.h"
 #include "backend.h"
 
@@ -21,6 +22,7 @@ class QWidget;
 namespace tolvane::view {
 class FormWindow;
 class MainWindow;
+class TuningPanel;
 } // namespace tolvane::view
 
 namespace tolvane::driver {
@@ -54,6 +56,14 @@ public:
     std::string openCopedentFile(const std::string& path) override;
     std::string copedentChart() override;
 
+    void setReference(int tenths) override;
+    void setSweetening(int percent) override;
+    void setOffset(int tenths) override;
+    void setOverride(copedent::ChartPlace place, int tenths) override;
+    void clearOverride(copedent::ChartPlace place) override;
+    std::string tuningChart() override;
+    std::string tunerReading(double hertz) override;
+
     std::string screenshot(const std::string& file) override;
     bool canScreenshot() const override { return true; }
 
@@ -68,11 +78,18 @@ private:
     void clickAt(QWidget* widget, const QPoint& point);
     void focus(QWidget* widget);
     void settle();
+    // The Tuning panel, shown through its menu item the first time.
+    view::TuningPanel& tuningPanel();
+    // Selects all of a field's text, types the new text and presses Return.
+    void retype(QWidget* field, const QString& text);
+    // Clicks a cell of the Tuning panel's chart, its neck's tab first.
+    void clickTuningCell(copedent::ChartPlace place);
 
     std::unique_ptr<TSteelGuitar> form_;
     Announcer announcer_; // screen readers hear the window as the application's
     FormCopedentHost host_;
     std::unique_ptr<view::MainWindow> window_; // destroyed before the form it shows
+    Composition composed_;
 };
 
 } // namespace tolvane::driver

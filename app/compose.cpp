@@ -1,0 +1,26 @@
+#include "compose.h"
+
+#include "chords_tool.h"
+#include "tuning_tool.h"
+
+#include "view/chords_window.h"
+#include "view/tuning_panel.h"
+
+#include <memory>
+
+namespace tolvane {
+
+Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
+    Composition composed;
+    composed.chords = attachChordsTool(form, window.formWindow());
+    view::addToToolsMenu(*window.menuBar(), composed.chords);
+    composed.tuning = view::createTuningPanel(
+        std::make_shared<SteelTuningHost>(
+            form, [&window](const copedent::Copedent& c) { window.rememberChanged(c); }),
+        window);
+    view::addToToolsMenu(*window.menuBar(), composed.tuning);
+    composed.tuningPanel = window.findChild<view::TuningPanel*>(QStringLiteral("tuningPanel"));
+    return composed;
+}
+
+} // namespace tolvane

@@ -1,0 +1,27 @@
+// The application's main window with everything in it beyond the form and
+// its Copedent menu: the chord tools and the Tuning panel in the Tools menu.
+// The entry, the driver's window back end and the window tests compose the
+// window through this one function, so that what they drive is what a
+// player sees.
+#pragma once
+
+#include "app/steel.h"
+#include "view/main_window.h"
+
+class QAction;
+
+namespace tolvane {
+
+namespace view {
+class TuningPanel;
+}
+
+struct Composition {
+    QAction* chords = nullptr;
+    QAction* tuning = nullptr;
+    view::TuningPanel* tuningPanel = nullptr;
+};
+
+Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window);
+
+} // namespace tolvane

@@ -1,0 +1,46 @@
+#include "sounding.h"
+
+#include "toggles/toggles.h"
+
+namespace tolvane {
+
+copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck) {
+    copedent::Stance stance = 0;
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        if (neck.acts(control) && toggles::isEngaged(form.indicatorOf(control), control))
+            stance = static_cast<copedent::Stance>(stance | (1U << control));
+    }
+    return stance;
+}
+
+std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form) {
+    if (form.RadioButton1.checked())
+        return copedent::NeckId::E9th;
+    if (form.RadioButton2.checked())
+        return copedent::NeckId::C6th;
+    return std::nullopt;
+}
+
+tuning::Targets soundingTargets(TSteelGuitar& form) {
+    const auto id = checkedNeckId(form);
+    if (!id)
+        return {};
+    const copedent::Neck& neck = form.copedent().neck(*id);
+    std::array<int, copedent::StringCount> column{};
+    std::array<bool, copedent::StringCount> shown{};
+    for (int string = 1; string <= copedent::StringCount; ++string) {
+        const auto i = static_cast<std::size_t>(string - 1);
+        const auto note = copedent::pitchClassOf(form.StringGrid1.cell(0, string));
+        column[i] = note.value_or(0);
+        shown[i] = note.has_value();
+    }
+    tuning::Targets targets =
+        tuning::targets(form.copedent(), *id, column, engagedStance(form, neck));
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (!shown[i])
+            targets[i].reset();
+    }
+    return targets;
+}
+
+} // namespace tolvane

@@ -1,0 +1,25 @@
+// What the form's strings sound now, as the chord tools, the Tuning panel,
+// the sound and the driver ask it: the controls engaged as their indicators
+// read, and the chart cell each string of the checked neck sounds (the
+// tuner's target).
+#pragma once
+
+#include "app/steel.h"
+#include "tuning/tuner.h"
+
+namespace tolvane {
+
+// The controls engaged on the neck, as their indicators read; a control
+// that does nothing on the neck counts as released, as its click changes
+// nothing there.
+copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck);
+
+// The neck of the checked tuning switch, or nothing while neither is.
+std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form);
+
+// What each string of the checked neck sounds now, as the tuner targets it;
+// no target for a string whose cell in column 0 shows no note, and none at
+// all while no neck is checked.
+tuning::Targets soundingTargets(TSteelGuitar& form);
+
+} // namespace tolvane

@@ -1,0 +1,32 @@
+#include "tuning_tool.h"
+
+#include "sounding.h"
+
+namespace tolvane {
+
+SteelTuningHost::SteelTuningHost(TSteelGuitar& form,
+                                 std::function<void(const copedent::Copedent&)> edited)
+    : form_(form), edited_(std::move(edited)), handlers_(form.dispatcher.finished,
+                                                         [this](std::string_view, int depth) {
+                                                             if (depth == 0)
+                                                                 soundChanged.emit();
+                                                         }),
+      tuning_(form.tuningChanged, [this] { tuningChanged.emit(); }) {}
+
+void SteelTuningHost::setTuning(const copedent::Tuning& tuning) {
+    if (tuning == form_.copedent().tuning)
+        return;
+    form_.setTuning(tuning);
+    if (edited_)
+        edited_(form_.copedent());
+}
+
+std::optional<copedent::NeckId> SteelTuningHost::neck() const {
+    return checkedNeckId(form_);
+}
+
+tuning::Targets SteelTuningHost::targets() const {
+    return soundingTargets(form_);
+}
+
+} // namespace tolvane

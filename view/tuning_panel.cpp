@@ -1,0 +1,410 @@
+#include "tuning_panel.h"
+
+#include "tuning/temperament.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tolvane::view {
+
+namespace {
+
+using copedent::ChartPlace;
+using copedent::NeckId;
+
+constexpr int PlaceRole = Qt::UserRole;     // the cell's ChartPlace, packed
+constexpr int CentsRole = Qt::UserRole + 1; // its cents, for the editor
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int pack(ChartPlace place) {
+    return static_cast<int>(place.neck) * 10000 + place.string * 100 + place.column + 1;
+}
+
+ChartPlace unpack(int packed) {
+    return {static_cast<NeckId>(packed / 10000), packed / 100 % 100, packed % 100 - 1};
+}
+
+// "A flat 4", "F sharp 3": how a screen reader should say a pitch.
+QString spokenPitch(copedent::Pitch pitch) {
+    const std::string name = copedent::pitchName(pitch);
+    QString spoken(QChar::fromLatin1(name[0]));
+    if (name[1] == 'b')
+        spoken += QStringLiteral(" flat");
+    else if (name[1] == '#')
+        spoken += QStringLiteral(" sharp");
+    return spoken + QLatin1Char(' ') + QString::number(pitch.octave());
+}
+
+QString spokenCents(double cents) {
+    const std::string text = tuning::centsText(cents);
+    if (text[0] == '-')
+        return QStringLiteral("minus %1 cents").arg(qText(text).mid(1));
+    if (text[0] == '+')
+        return QStringLiteral("plus %1 cents").arg(qText(text).mid(1));
+    return QStringLiteral("%1 cents").arg(qText(text));
+}
+
+// The columns of a neck's table: open, then every control that changes a
+// string on that neck.
+std::vector<int> columnsOf(const copedent::Neck& neck) {
+    std::vector<int> columns{copedent::OpenColumn};
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        if (neck.acts(control))
+            columns.push_back(control);
+    }
+    return columns;
+}
+
+// A cell's target is typed as cents, -50.0 to +50.0 with one decimal.
+class CentsDelegate : public QStyledItemDelegate {
+public:
+    using Commit = std::function<void(ChartPlace, int)>;
+    CentsDelegate(Commit commit, QObject* parent)
+        : QStyledItemDelegate(parent), commit_(std::move(commit)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* box = new QDoubleSpinBox(parent);
+        box->setRange(-50.0, 50.0);
+        box->setDecimals(1);
+        box->setSingleStep(0.1);
+        box->setSuffix(QStringLiteral(" ¢"));
+        box->setAccessibleName(QStringLiteral("target in cents"));
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QDoubleSpinBox*>(editor)->setValue(index.data(CentsRole).toDouble());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        auto* box = static_cast<QDoubleSpinBox*>(editor);
+        box->interpretText();
+        commit_(unpack(index.data(PlaceRole).toInt()),
+                static_cast<int>(std::lround(box->value() * 10.0)));
+    }
+
+private:
+    Commit commit_;
+};
+
+} // namespace
+
+TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
+    : QDockWidget(tr("Tuning"), parent), host_(std::move(host)) {
+    setObjectName(QStringLiteral("tuningPanel"));
+    auto* page = new QWidget(this);
+
+    reference_ = new QDoubleSpinBox(page);
+    reference_->setObjectName(QStringLiteral("reference"));
+    reference_->setRange(430.0, 450.0);
+    reference_->setDecimals(1);
+    reference_->setSingleStep(0.1);
+    reference_->setSuffix(QStringLiteral(" Hz"));
+    reference_->setKeyboardTracking(false);
+    reference_->setAccessibleName(tr("Reference, A4 in hertz"));
+
+    sweeteningSlider_ = new QSlider(Qt::Horizontal, page);
+    sweeteningSlider_->setObjectName(QStringLiteral("sweeteningSlider"));
+    sweeteningSlider_->setRange(0, copedent::Tuning::MaxSweetening);
+    sweeteningSlider_->setPageStep(10);
+    sweeteningSlider_->setAccessibleName(tr("Sweetening, from equal to just"));
+    sweeteningBox_ = new QSpinBox(page);
+    sweeteningBox_->setObjectName(QStringLiteral("sweetening"));
+    sweeteningBox_->setRange(0, copedent::Tuning::MaxSweetening);
+    sweeteningBox_->setSuffix(QStringLiteral(" %"));
+    sweeteningBox_->setKeyboardTracking(false);
+    sweeteningBox_->setAccessibleName(tr("Sweetening in percent"));
+    auto* sweetening = new QHBoxLayout;
+    sweetening->addWidget(new QLabel(tr("equal"), page));
+    sweetening->addWidget(sweeteningSlider_, 1);
+    sweetening->addWidget(new QLabel(tr("just"), page));
+    sweetening->addWidget(sweeteningBox_);
+
+    offset_ = new QDoubleSpinBox(page);
+    offset_->setObjectName(QStringLiteral("offset"));
+    offset_->setRange(-50.0, 50.0);
+    offset_->setDecimals(1);
+    offset_->setSingleStep(0.1);
+    offset_->setSuffix(QStringLiteral(" cents"));
+    offset_->setKeyboardTracking(false);
+    offset_->setAccessibleName(tr("Offset in cents, added to every computed target"));
+
+    auto* fields = new QFormLayout;
+    auto* referenceLabel = new QLabel(tr("&Reference:"), page);
+    referenceLabel->setBuddy(reference_);
+    fields->addRow(referenceLabel, reference_);
+    auto* sweeteningLabel = new QLabel(tr("S&weetening:"), page);
+    sweeteningLabel->setBuddy(sweeteningSlider_);
+    fields->addRow(sweeteningLabel, sweetening);
+    auto* offsetLabel = new QLabel(tr("O&ffset:"), page);
+    offsetLabel->setBuddy(offset_);
+    fields->addRow(offsetLabel, offset_);
+
+    necks_ = new QTabWidget(page);
+    necks_->setObjectName(QStringLiteral("tuningNecks"));
+    auto* delegate = new CentsDelegate(
+        [this](ChartPlace place, int tenths) { setOverride(place, tenths); }, this);
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        auto* table = new QTableWidget(copedent::StringCount, 1, necks_);
+        const QString name = qText(copedent::NeckNames[static_cast<std::size_t>(neck)]);
+        table->setObjectName(QStringLiteral("tuning") + name);
+        table->setAccessibleName(tr("Tuning chart of %1").arg(name));
+        table->setItemDelegate(delegate);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        QStringList strings;
+        for (int s = 1; s <= copedent::StringCount; ++s)
+            strings << QString::number(s);
+        table->setVerticalHeaderLabels(strings);
+        connect(table, &QTableWidget::currentCellChanged, this, [this] { updateClear(); });
+        tables_[static_cast<std::size_t>(neck)] = table;
+        necks_->addTab(table, neck == NeckId::E9th ? tr("&E9th") : tr("C&6th"));
+    }
+    connect(necks_, &QTabWidget::currentChanged, this, [this] { updateClear(); });
+
+    clear_ = new QPushButton(tr("C&lear"), page);
+    clear_->setObjectName(QStringLiteral("clearOverride"));
+    clear_->setToolTip(tr("Give the chosen cell back its computed target"));
+    copy_ = new QPushButton(tr("C&opy chart"), page);
+    copy_->setObjectName(QStringLiteral("copyTuningChart"));
+    copy_->setToolTip(tr("Put the chart on the clipboard as a tab-separated table"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(clear_);
+    buttons->addWidget(copy_);
+    buttons->addStretch(1);
+
+    reading_ = new QLabel(tr("no reading"), page);
+    reading_->setObjectName(QStringLiteral("tunerReading"));
+    reading_->setAccessibleName(tr("Tuner reading"));
+    target_ = new QLabel(page);
+    target_->setObjectName(QStringLiteral("tunerTarget"));
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(fields);
+    layout->addWidget(necks_, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(reading_);
+    layout->addWidget(target_);
+    setWidget(page);
+
+    // A person's acts go to the host; what the host says comes back through
+    // showTuning() and showChart() with the fields' signals blocked.
+    connect(reference_, &QDoubleSpinBox::valueChanged, this, [this](double hz) {
+        changeTuning(
+            [hz](copedent::Tuning& t) { t.reference = static_cast<int>(std::lround(hz * 10)); });
+    });
+    connect(sweeteningSlider_, &QSlider::valueChanged, this, [this](int percent) {
+        changeTuning([percent](copedent::Tuning& t) { t.sweetening = percent; });
+    });
+    connect(sweeteningBox_, &QSpinBox::valueChanged, this, [this](int percent) {
+        changeTuning([percent](copedent::Tuning& t) { t.sweetening = percent; });
+    });
+    connect(offset_, &QDoubleSpinBox::valueChanged, this, [this](double cents) {
+        changeTuning(
+            [cents](copedent::Tuning& t) { t.offset = static_cast<int>(std::lround(cents * 10)); });
+    });
+    connect(clear_, &QPushButton::clicked, this, [this] { clearCurrent(); });
+    connect(copy_, &QPushButton::clicked, this, [this] {
+        const std::string header = "neck\tstring\tcolumn\tpitch\tcents\thertz\n";
+        QGuiApplication::clipboard()->setText(
+            qText(header + tuning::chartText(host_->copedent(), '\t')));
+    });
+
+    tuningChanged_ = Connection<>(host_->tuningChanged, [this] {
+        showTuning();
+        showChart();
+    });
+    soundChanged_ = Connection<>(host_->soundChanged, [this] { showSounding(); });
+    showTuning();
+    showChart();
+}
+
+TuningPanel::~TuningPanel() = default;
+
+QTableWidget* TuningPanel::table(NeckId neck) const {
+    return tables_[static_cast<std::size_t>(neck)];
+}
+
+std::optional<std::pair<int, int>> TuningPanel::cellOf(ChartPlace place) const {
+    const QTableWidget* t = table(place.neck);
+    for (int col = 0; col < t->columnCount(); ++col) {
+        const QTableWidgetItem* item = t->item(place.string - 1, col);
+        if (item && item->data(PlaceRole).isValid() &&
+            unpack(item->data(PlaceRole).toInt()) == place)
+            return std::pair{place.string - 1, col};
+    }
+    return std::nullopt;
+}
+
+void TuningPanel::changeTuning(const std::function<void(copedent::Tuning&)>& change) {
+    copedent::Tuning tuning = host_->copedent().tuning;
+    change(tuning);
+    host_->setTuning(tuning);
+}
+
+void TuningPanel::setOverride(ChartPlace place, int tenths) {
+    changeTuning([&](copedent::Tuning& t) { t.overrides[place] = tenths; });
+}
+
+void TuningPanel::clearCurrent() {
+    const QTableWidget* t = tables_[static_cast<std::size_t>(necks_->currentIndex())];
+    const QTableWidgetItem* item = t->currentItem();
+    if (!item || !item->data(PlaceRole).isValid())
+        return;
+    const ChartPlace place = unpack(item->data(PlaceRole).toInt());
+    changeTuning([&](copedent::Tuning& tuning) { tuning.overrides.erase(place); });
+}
+
+void TuningPanel::updateClear() {
+    const QTableWidget* t = tables_[static_cast<std::size_t>(necks_->currentIndex())];
+    const QTableWidgetItem* item = t->currentItem();
+    clear_->setEnabled(
+        item && item->data(PlaceRole).isValid() &&
+        host_->copedent().tuning.overrides.contains(unpack(item->data(PlaceRole).toInt())));
+}
+
+void TuningPanel::showTuning() {
+    const copedent::Tuning& tuning = host_->copedent().tuning;
+    const QSignalBlocker a(reference_), b(sweeteningSlider_), c(sweeteningBox_), d(offset_);
+    reference_->setValue(tuning.reference / 10.0);
+    sweeteningSlider_->setValue(tuning.sweetening);
+    sweeteningBox_->setValue(tuning.sweetening);
+    offset_->setValue(tuning.offset / 10.0);
+}
+
+void TuningPanel::showChart() {
+    const copedent::Copedent& copedent = host_->copedent();
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        QTableWidget* t = table(neck);
+        const QSignalBlocker blocker(t);
+        const int currentRow = t->currentRow();
+        const int currentColumn = t->currentColumn();
+        const std::vector<int> columns = columnsOf(copedent.neck(neck));
+        t->clearContents();
+        t->setColumnCount(static_cast<int>(columns.size()));
+        QStringList headers;
+        for (const int column : columns)
+            headers << qText(copedent::columnName(column));
+        t->setHorizontalHeaderLabels(headers);
+        for (int string = 1; string <= copedent::StringCount; ++string) {
+            for (std::size_t col = 0; col < columns.size(); ++col) {
+                auto* item = new QTableWidgetItem;
+                if (!copedent::hasColumn(copedent.neck(neck), string, columns[col])) {
+                    item->setFlags(Qt::NoItemFlags);
+                    item->setData(Qt::AccessibleTextRole, tr("string %1, %2: no change")
+                                                              .arg(string)
+                                                              .arg(headers[static_cast<int>(col)]));
+                    t->setItem(string - 1, static_cast<int>(col), item);
+                    continue;
+                }
+                const tuning::Cell cell = tuning::cell(copedent, {neck, string, columns[col]});
+                const QString cents =
+                    qText(tuning::centsText(cell.cents)) + (cell.overridden ? "*" : "");
+                item->setText(QStringLiteral("%1 %2\n%3 Hz")
+                                  .arg(qText(copedent::pitchName(cell.pitch)), cents,
+                                       qText(tuning::hertzText(cell.hertz))));
+                item->setTextAlignment(Qt::AlignCenter);
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+                item->setData(PlaceRole, pack(cell.place));
+                item->setData(CentsRole, std::round(cell.cents * 10.0) / 10.0);
+                QString spoken = QStringLiteral("string %1, %2, %3, %4")
+                                     .arg(string)
+                                     .arg(headers[static_cast<int>(col)], spokenPitch(cell.pitch),
+                                          spokenCents(cell.cents));
+                if (cell.overridden) {
+                    spoken += tr(", your own target");
+                    QFont font = item->font();
+                    font.setItalic(true);
+                    item->setFont(font);
+                    item->setToolTip(tr("Your own target; Clear gives back the computed one"));
+                }
+                item->setData(Qt::AccessibleTextRole, spoken);
+                t->setItem(string - 1, static_cast<int>(col), item);
+            }
+        }
+        if (currentRow >= 0 && currentColumn >= 0 && currentColumn < t->columnCount())
+            t->setCurrentCell(currentRow, currentColumn);
+    }
+    showSounding();
+    updateClear();
+}
+
+void TuningPanel::showSounding() {
+    const auto neck = host_->neck();
+    const tuning::Targets targets = host_->targets();
+    for (const NeckId n : {NeckId::E9th, NeckId::C6th}) {
+        QTableWidget* t = table(n);
+        for (int row = 0; row < t->rowCount(); ++row) {
+            for (int col = 0; col < t->columnCount(); ++col) {
+                QTableWidgetItem* item = t->item(row, col);
+                if (!item || !item->data(PlaceRole).isValid())
+                    continue;
+                const ChartPlace place = unpack(item->data(PlaceRole).toInt());
+                const auto& target = targets[static_cast<std::size_t>(row)];
+                const bool sounding = neck == n && target && target->place == place;
+                item->setBackground(sounding ? QBrush(QColor(255, 230, 140)) : QBrush());
+                QFont font = item->font();
+                font.setBold(sounding);
+                item->setFont(font);
+                QString spoken = item->data(Qt::AccessibleTextRole).toString();
+                const QString now = tr(", sounding now");
+                if (spoken.endsWith(now) && !sounding)
+                    spoken.chop(now.size());
+                else if (!spoken.endsWith(now) && sounding)
+                    spoken += now;
+                item->setData(Qt::AccessibleTextRole, spoken);
+            }
+        }
+    }
+}
+
+void TuningPanel::hear(double hertz) {
+    const tuning::Reading reading =
+        tuning::hear(host_->targets(), host_->copedent().tuning.reference / 10.0, hertz);
+    reading_->setText(qText(tuning::readingText(reading)));
+    target_->setText(reading.target
+                         ? tr("target %1 Hz").arg(qText(tuning::hertzText(reading.target->hertz)))
+                         : QString());
+}
+
+QAction* createTuningPanel(std::shared_ptr<TuningHost> host, QMainWindow& window) {
+    auto* panel = new TuningPanel(std::move(host), &window);
+    window.addDockWidget(Qt::RightDockWidgetArea, panel);
+    panel->hide();
+    auto* action = new QAction(QObject::tr("&Tuning"), &window);
+    action->setObjectName(QStringLiteral("tuningAction"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    QObject::connect(action, &QAction::triggered, panel, [panel] {
+        panel->show();
+        panel->raise();
+        panel->table(copedent::NeckId::E9th)->setFocus(Qt::ShortcutFocusReason);
+    });
+    return action;
+}
+
+} // namespace tolvane::view
