@@ -101,8 +101,15 @@ public:
                       const QModelIndex& index) const override {
         auto* box = static_cast<QDoubleSpinBox*>(editor);
         box->interpretText();
-        commit_(unpack(index.data(PlaceRole).toInt()),
-                static_cast<int>(std::lround(box->value() * 10.0)));
+        // After the view has closed its editor: the new tuning rebuilds the
+        // table's items, the edited one among them.
+        QMetaObject::invokeMethod(
+            const_cast<CentsDelegate*>(this),
+            [commit = commit_, place = unpack(index.data(PlaceRole).toInt()),
+             tenths = static_cast<int>(std::lround(box->value() * 10.0))] {
+                commit(place, tenths);
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -164,15 +171,17 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
 
     necks_ = new QTabWidget(page);
     necks_->setObjectName(QStringLiteral("tuningNecks"));
-    auto* delegate = new CentsDelegate(
-        [this](ChartPlace place, int tenths) { setOverride(place, tenths); }, this);
     for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
         auto* table = new QTableWidget(copedent::StringCount, 1, necks_);
         const QString name = qText(copedent::NeckNames[static_cast<std::size_t>(neck)]);
         table->setObjectName(QStringLiteral("tuning") + name);
         table->setAccessibleName(tr("Tuning chart of %1").arg(name));
-        table->setItemDelegate(delegate);
+        // A delegate of its own: a shared one would send each commit to both tables.
+        table->setItemDelegate(new CentsDelegate(
+            [this](ChartPlace place, int tenths) { setOverride(place, tenths); }, table));
         table->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Arrows move between cells; Tab leaves the chart for the buttons.
+        table->setTabKeyNavigation(false);
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
