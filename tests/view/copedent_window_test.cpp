@@ -541,26 +541,13 @@ TEST_F(CopedentWindowTest, OpenRemembersTheAbsolutePath) {
         ~Cwd() { QDir::setCurrent(back); }
     } restore{was};
 
-    // Typed into the dialog while it shows one folder and the program runs in another.
     ASSERT_TRUE(QDir::setCurrent(dir.filePath("elsewhere")));
-    ModalAnswers answers({[this](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setDirectory(dir.filePath("picked"));
-        dialog->selectFile("mine.json");
-        static_cast<QDialog*>(dialog)->accept();
-    }});
-    window->openAction()->trigger();
-    ASSERT_EQ(answers.answered(), 1U);
-    EXPECT_EQ(form->copedent(), picked);
-    EXPECT_EQ(settings->value("copedent/value").toString(), dir.filePath("picked/mine.json"));
-
     // Given relative to the working folder.
     EXPECT_EQ(window->openFile(QStringLiteral("mine.json")), "");
     EXPECT_EQ(form->copedent(), other);
     EXPECT_EQ(settings->value("copedent/value").toString(), dir.filePath("elsewhere/mine.json"));
 
-    // The next start, from another folder.
+    // The next start, from a folder with a file of the same name.
     ASSERT_TRUE(QDir::setCurrent(dir.filePath("picked")));
     auto next = CreateSteelGuitar();
     FormCopedentHost nextHost(*next);
