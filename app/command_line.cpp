@@ -29,12 +29,27 @@ void describe(QCommandLineParser& parser) {
     parser.addOption(kCopedent);
 }
 
+// The parser reads text, and a file's name is bytes that need not be text.
+// Read as Latin-1, each byte is one character and comes back unchanged; the
+// options themselves are ASCII and read the same.
+QStringList asLatin1(const QByteArrayList& arguments) {
+    QStringList list;
+    for (const QByteArray& argument : arguments)
+        list.append(QString::fromLatin1(argument));
+    return list;
+}
+
+// Text read as Latin-1 back to what a person reads.
+QString shown(const QString& latin1) {
+    return QString::fromLocal8Bit(latin1.toLatin1());
+}
+
 } // namespace
 
-CommandLine readCommandLine(const QStringList& arguments, QtOptions qtOptions) {
+CommandLine readCommandLine(const QByteArrayList& arguments, QtOptions qtOptions) {
     QCommandLineParser parser;
     describe(parser);
-    const bool parsed = parser.parse(arguments);
+    const bool parsed = parser.parse(asLatin1(arguments));
 
     CommandLine result;
     if (parser.isSet(kHelp)) {
@@ -45,17 +60,17 @@ CommandLine readCommandLine(const QStringList& arguments, QtOptions qtOptions) {
         result.action = CommandLine::Action::ShowVersion;
         return result;
     }
-    result.copedent = parser.value(kCopedent);
+    result.copedent = parser.value(kCopedent).toLatin1();
     if (qtOptions == QtOptions::MayRemain)
         return result;
 
     if (!parsed) {
         result.action = CommandLine::Action::Fail;
-        result.error = parser.errorText();
+        result.error = shown(parser.errorText());
     } else if (!parser.positionalArguments().isEmpty()) {
         result.action = CommandLine::Action::Fail;
         result.error = QStringLiteral("Unexpected argument '%1'.")
-                           .arg(parser.positionalArguments().constFirst());
+                           .arg(shown(parser.positionalArguments().constFirst()));
     } else if (parser.isSet(kCopedent) && result.copedent.isEmpty()) {
         result.action = CommandLine::Action::Fail;
         result.error = QStringLiteral("--copedent needs a name or a file.");

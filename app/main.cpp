@@ -14,15 +14,16 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-QStringList argumentList(int argc, char** argv) {
-    QStringList arguments;
+QByteArrayList argumentList(int argc, char** argv) {
+    QByteArrayList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QByteArray(argv[i]));
     return arguments;
 }
 
@@ -33,6 +34,12 @@ void print(std::FILE* stream, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past a file size limit (ulimit -f) a write fails with EFBIG and is
+    // reported like a full disk; by default the signal would end the program
+    // at once, without a word, in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     using tolvane::entry::CommandLine;
     using tolvane::entry::QtOptions;
     QCoreApplication::setApplicationName(QStringLiteral("tolvane"));
@@ -57,9 +64,9 @@ int main(int argc, char** argv) {
     tolvane::view::Application application(argc, argv);
     display.reset();
 
-    // QApplication has taken its own options out of the arguments by now.
+    // QApplication has taken its own options out of argc and argv by now.
     const CommandLine commandLine =
-        tolvane::entry::readCommandLine(QCoreApplication::arguments(), QtOptions::Removed);
+        tolvane::entry::readCommandLine(argumentList(argc, argv), QtOptions::Removed);
     if (commandLine.action == CommandLine::Action::Fail) {
         print(stderr, QStringLiteral("tolvane: %1\n\n").arg(commandLine.error));
         print(stderr, tolvane::entry::helpText());

@@ -243,6 +243,13 @@ LoadResult readChart(std::string_view text) {
                                    1;
         return LoadResult::failure(located(static_cast<int>(line), column, "not UTF-8 text"));
     }
+    // Lines ended by a lone CR (old Mac editors) read as one long line, whose
+    // first complaint would be about a character far along it: say what it is.
+    if (const auto cr = text.find('\r'); text.find('\n') == std::string_view::npos &&
+                                         cr != std::string_view::npos && cr + 1 < text.size())
+        return LoadResult::failure(located(1, utf8::characterCount(text.substr(0, cr)) + 1,
+                                           "the lines end in a lone carriage return (CR); a "
+                                           "chart's lines end in a line feed (LF) or CR LF"));
     try {
         Copedent copedent = ChartReader(text).read();
         // Every rule of validate() was checked above at its place; this is a

@@ -13,9 +13,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace tolvane::copedent {
@@ -38,93 +41,189 @@ std::string jsonText(std::string_view text) {
     return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// A value as the file wrote it, cut short so that a huge one keeps the
-// message readable. The input is well-formed UTF-8 by now; the cut backs up
-// to the start of a character.
-std::string shown(const json& value) {
-    constexpr std::size_t Longest = 40;
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+// The source text of each number in the document that is not an integer, by
+// the value that holds it: nlohmann keeps only the double, and a message
+// should show "2.0" or "1e308" as the file wrote it, not as the double prints.
+using NumberTexts = std::map<const json*, std::string>;
+
+// A message shows at most this much of a value or a key, so that a huge one
+// keeps it readable.
+constexpr std::size_t Longest = 40;
+
+// Cut at Longest, backing up to the start of a character: the text is
+// well-formed UTF-8 by now.
+std::string cut(std::string text) {
     if (text.size() <= Longest)
         return text;
-    std::size_t cut = Longest;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return text.substr(0, cut) + "...";
+    std::size_t at = Longest;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return text.substr(0, at) + "...";
+}
+
+// Appends the value as JSON, its numbers as written, and stops once more
+// than Longest is out: no more is shown, and a deeply nested value is not
+// walked to its bottom.
+void appendWritten(const json& value, const NumberTexts& numbers, std::string& out) {
+    if (out.size() > Longest)
+        return;
+    if (value.is_number_float()) {
+        if (const auto text = numbers.find(&value); text != numbers.end()) {
+            out += text->second;
+            return;
+        }
+    }
+    if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            out += first ? "" : ",";
+            first = false;
+            out += jsonText(key) + ':';
+            appendWritten(member, numbers, out);
+            if (out.size() > Longest)
+                return;
+        }
+        out += '}';
+        return;
+    }
+    if (value.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const json& element : value) {
+            out += first ? "" : ",";
+            first = false;
+            appendWritten(element, numbers, out);
+            if (out.size() > Longest)
+                return;
+        }
+        out += ']';
+        return;
+    }
+    out += value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A value as the file wrote it, cut short.
+std::string shown(const json& value, const NumberTexts& numbers) {
+    std::string text;
+    appendWritten(value, numbers, text);
+    return cut(std::move(text));
+}
+
+// A key in quotes, cut short like a value.
+std::string shownKey(std::string_view key) {
+    return cut(jsonText(key));
 }
 
 std::string joined(std::string_view where, std::string_view key) {
     return where.empty() ? std::string(key) : std::string(where) + "." + std::string(key);
 }
 
-// Parses the bytes, refusing a key given twice in one object: nlohmann keeps
-// one of them silently, and a player's edit would be lost without a word.
-json parseWithoutDuplicates(std::string_view bytes) {
-    struct Container {
-        bool object = false;
-        std::set<std::string> keys;
-        std::string key;       // in an object: the key being read
-        std::size_t index = 0; // in an array: the element being read
-    };
-    std::vector<Container> open;
-    std::optional<Problem> duplicate;
-
-    const auto pathOfInnermost = [&] {
-        std::string path;
-        for (std::size_t i = 0; i + 1 < open.size(); ++i) {
-            if (open[i].object)
-                path = joined(path, open[i].key);
-            else
-                path += "[" + std::to_string(open[i].index) + "]";
-        }
-        return path;
-    };
-    const auto finishedValue = [&] {
-        if (!open.empty() && !open.back().object)
-            ++open.back().index;
-    };
-
-    const json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-        case json::parse_event_t::object_start:
-            open.push_back({true, {}, {}, 0});
-            break;
-        case json::parse_event_t::array_start:
-            open.push_back({false, {}, {}, 0});
-            break;
-        case json::parse_event_t::key: {
-            const auto& key = parsed.get_ref<const std::string&>();
-            if (!open.back().keys.insert(key).second && !duplicate)
-                duplicate = Problem{pathOfInnermost(), "key " + jsonText(key) + " appears twice"};
-            open.back().key = key;
-            break;
-        }
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            open.pop_back();
-            finishedValue();
-            break;
-        case json::parse_event_t::value:
-            finishedValue();
-            break;
-        }
-        return true;
-    };
-
+struct Parsed {
     json document;
-    try {
-        document = json::parse(bytes.begin(), bytes.end(), callback);
-    } catch (const json::exception& error) {
+    NumberTexts numbers;
+};
+
+// One pass over the bytes before the document is built: it refuses a key
+// given twice in one object (nlohmann keeps one of them silently, and a
+// player's edit would be lost without a word), and keeps the text of each
+// number that is not an integer, which only this interface hands out.
+class Scanner final : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return valueDone(); }
+    bool boolean(bool) override { return valueDone(); }
+    bool number_integer(number_integer_t) override { return valueDone(); }
+    bool number_unsigned(number_unsigned_t) override { return valueDone(); }
+    bool number_float(number_float_t, const string_t& text) override {
+        json::json_pointer at;
+        for (const Container& c : open_) {
+            if (c.object)
+                at /= c.key;
+            else
+                at /= c.index;
+        }
+        numbers.emplace_back(std::move(at), text);
+        return valueDone();
+    }
+    bool string(string_t&) override { return valueDone(); }
+    bool binary(binary_t&) override { return valueDone(); }
+    bool start_object(std::size_t) override {
+        open_.push_back({true, {}, {}, 0});
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (!open_.back().keys.insert(key).second && !duplicate)
+            duplicate = Problem{pathOfInnermost(), "key " + shownKey(key) + " appears twice"};
+        open_.back().key = key;
+        return true;
+    }
+    bool end_object() override {
+        open_.pop_back();
+        return valueDone();
+    }
+    bool start_array(std::size_t) override {
+        open_.push_back({false, {}, {}, 0});
+        return true;
+    }
+    bool end_array() override {
+        open_.pop_back();
+        return valueDone();
+    }
+    bool parse_error(std::size_t, const std::string&, const json::exception& error) override {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
         std::string what = error.what();
         if (const auto at = what.find("line "); at != std::string::npos)
             what.erase(0, at);
         else if (const auto end = what.find("] "); end != std::string::npos)
             what.erase(0, end + 2);
-        fail("", "not JSON: " + what);
+        syntax = Problem{"", "not JSON: " + what};
+        return false;
     }
-    if (duplicate)
-        throw *duplicate;
-    return document;
+
+    std::optional<Problem> syntax;
+    std::optional<Problem> duplicate;
+    std::vector<std::pair<json::json_pointer, std::string>> numbers;
+
+private:
+    struct Container {
+        bool object = false;
+        std::set<std::string> keys;
+        std::string key;       // in an object: the key being read
+        std::size_t index = 0; // in an array: the element being read
+    };
+
+    bool valueDone() {
+        if (!open_.empty() && !open_.back().object)
+            ++open_.back().index;
+        return true;
+    }
+
+    std::string pathOfInnermost() const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+            if (open_[i].object)
+                path = joined(path, open_[i].key);
+            else
+                path += "[" + std::to_string(open_[i].index) + "]";
+        }
+        return path;
+    }
+
+    std::vector<Container> open_;
+};
+
+Parsed parse(std::string_view bytes) {
+    Scanner scanner;
+    json::sax_parse(bytes.begin(), bytes.end(), &scanner);
+    if (scanner.syntax)
+        throw *scanner.syntax;
+    if (scanner.duplicate)
+        throw *scanner.duplicate;
+    Parsed parsed;
+    parsed.document = json::parse(bytes.begin(), bytes.end());
+    for (const auto& [at, text] : scanner.numbers)
+        parsed.numbers.emplace(&parsed.document.at(at), text);
+    return parsed;
 }
 
 const json& expectObject(const json& value, std::string_view where, std::string_view what) {
@@ -140,7 +239,7 @@ void expectKeys(const json& object, std::string_view where,
                 std::initializer_list<std::string_view> allowed, std::string_view unknownWhat) {
     for (const auto& [key, value] : object.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            fail(std::string(where), "unknown " + std::string(unknownWhat) + " " + jsonText(key));
+            fail(std::string(where), "unknown " + std::string(unknownWhat) + " " + shownKey(key));
     }
     for (std::string_view key : allowed) {
         if (!object.contains(key))
@@ -158,7 +257,8 @@ std::optional<int> stringNumber(std::string_view key) {
     return std::nullopt;
 }
 
-void readStrings(const json& strings, const std::string& where, Neck& neck) {
+void readStrings(const json& strings, const std::string& where, const NumberTexts& numbers,
+                 Neck& neck) {
     if (!strings.is_array())
         fail(where, "expected an array of 10 pitches, found " + std::string(strings.type_name()));
     if (strings.size() != StringCount)
@@ -167,37 +267,41 @@ void readStrings(const json& strings, const std::string& where, Neck& neck) {
         const json& pitch = strings[i];
         const std::string string = "string " + std::to_string(i + 1) + ": ";
         if (!pitch.is_string())
-            fail(where, string + "expected a pitch such as \"Eb4\", found " + shown(pitch));
+            fail(where,
+                 string + "expected a pitch such as \"Eb4\", found " + shown(pitch, numbers));
         const auto parsed = parsePitch(pitch.get_ref<const std::string&>());
         if (!parsed)
-            fail(where, string + shown(pitch) +
+            fail(where, string + shown(pitch, numbers) +
                             " is not a pitch (A to G, maybe # or b, an octave 0 to 8)");
         neck.strings[i] = *parsed;
     }
 }
 
-void readChanges(const json& changes, const std::string& where, Neck& neck) {
+void readChanges(const json& changes, const std::string& where, const NumberTexts& numbers,
+                 Neck& neck) {
     expectObject(changes, where, "an object of controls");
     for (const auto& [caption, row] : changes.items()) {
         const auto control = controlIndex(caption);
         if (!control)
-            fail(where, "unknown control " + jsonText(caption) +
+            fail(where, "unknown control " + shownKey(caption) +
                             " (the controls are A, B, C, 4 to 8, LKL, LKR, K, RKL, RKR)");
         const std::string rowWhere = joined(where, caption);
         expectObject(row, rowWhere, "an object of strings and changes");
         for (const auto& [key, change] : row.items()) {
             const auto string = stringNumber(key);
             if (!string)
-                fail(rowWhere, "string " + jsonText(key) + " is not 1 to 10");
+                fail(rowWhere, "string " + shownKey(key) + " is not 1 to 10");
             const std::string prefix = "string " + std::to_string(*string) + ": ";
             if (!change.is_number_integer())
-                fail(rowWhere, prefix + "expected an integer -4 to +4, found " + shown(change));
+                fail(rowWhere,
+                     prefix + "expected an integer -4 to +4, found " + shown(change, numbers));
             const bool inRange = change.is_number_unsigned()
                                      ? change.get<std::uint64_t>() <= MaxChange
                                      : change.get<std::int64_t>() >= MinChange &&
                                            change.get<std::int64_t>() <= MaxChange;
             if (!inRange)
-                fail(rowWhere, prefix + "the change " + shown(change) + " is not -4 to +4");
+                fail(rowWhere,
+                     prefix + "the change " + shown(change, numbers) + " is not -4 to +4");
             neck.changes[static_cast<std::size_t>(*control)]
                         [static_cast<std::size_t>(*string - 1)] = change.get<int>();
         }
@@ -219,50 +323,51 @@ std::optional<int> tenths(const json& value) {
     return static_cast<int>(rounded);
 }
 
-int readTenths(const json& value, const std::string& where, int low, int high,
-               std::string_view range) {
+int readTenths(const json& value, const std::string& where, const NumberTexts& numbers, int low,
+               int high, std::string_view range) {
     const auto read = tenths(value);
     if (!read || *read < low || *read > high)
         fail(where, "expected a number " + std::string(range) +
-                        " with at most one decimal, found " + shown(value));
+                        " with at most one decimal, found " + shown(value, numbers));
     return *read;
 }
 
-void readOverrides(const json& overrides, const std::string& where, Copedent& copedent) {
+void readOverrides(const json& overrides, const std::string& where, const NumberTexts& numbers,
+                   Copedent& copedent) {
     expectObject(overrides, where, "an object of necks");
     for (const auto& [neckName, strings] : overrides.items()) {
         const auto neck = std::find(NeckNames.begin(), NeckNames.end(), neckName);
         if (neck == NeckNames.end())
-            fail(where, "unknown neck " + jsonText(neckName) + " (the necks are E9th and C6th)");
+            fail(where, "unknown neck " + shownKey(neckName) + " (the necks are E9th and C6th)");
         const auto neckId = static_cast<NeckId>(neck - NeckNames.begin());
         const std::string neckWhere = joined(where, neckName);
         expectObject(strings, neckWhere, "an object of strings");
         for (const auto& [key, columns] : strings.items()) {
             const auto string = stringNumber(key);
             if (!string)
-                fail(neckWhere, "string " + jsonText(key) + " is not 1 to 10");
+                fail(neckWhere, "string " + shownKey(key) + " is not 1 to 10");
             const std::string stringWhere = joined(neckWhere, key);
             expectObject(columns, stringWhere, "an object of columns and cents");
             for (const auto& [name, cents] : columns.items()) {
                 const auto column = columnOf(name);
                 if (!column || !hasColumn(copedent.neck(neckId), *string, *column))
                     fail(stringWhere, "string " + std::to_string(*string) + " has no column " +
-                                          jsonText(name) + " on " + std::string(neckName) +
+                                          shownKey(name) + " on " + std::string(neckName) +
                                           " (open, or a control that changes it)");
                 copedent.tuning.overrides[{neckId, *string, *column}] =
-                    readTenths(cents, joined(stringWhere, name), -Tuning::MaxCents,
+                    readTenths(cents, joined(stringWhere, name), numbers, -Tuning::MaxCents,
                                Tuning::MaxCents, "-50.0 to +50.0");
             }
         }
     }
 }
 
-void readTuning(const json& tuning, Copedent& copedent) {
+void readTuning(const json& tuning, const NumberTexts& numbers, Copedent& copedent) {
     expectObject(tuning, "tuning", "an object");
     for (const auto& [key, value] : tuning.items()) {
         const std::string where = joined("tuning", key);
         if (key == "reference") {
-            copedent.tuning.reference = readTenths(value, where, Tuning::MinReference,
+            copedent.tuning.reference = readTenths(value, where, numbers, Tuning::MinReference,
                                                    Tuning::MaxReference, "430.0 to 450.0");
         } else if (key == "sweetening") {
             const bool whole = value.is_number_integer() &&
@@ -271,35 +376,37 @@ void readTuning(const json& tuning, Copedent& copedent) {
                                     : value.get<std::int64_t>() >= 0 &&
                                           value.get<std::int64_t>() <= Tuning::MaxSweetening);
             if (!whole)
-                fail(where, "expected a whole number 0 to 100, found " + shown(value));
+                fail(where, "expected a whole number 0 to 100, found " + shown(value, numbers));
             copedent.tuning.sweetening = value.get<int>();
         } else if (key == "offset") {
-            copedent.tuning.offset =
-                readTenths(value, where, -Tuning::MaxCents, Tuning::MaxCents, "-50.0 to +50.0");
+            copedent.tuning.offset = readTenths(value, where, numbers, -Tuning::MaxCents,
+                                                Tuning::MaxCents, "-50.0 to +50.0");
         } else if (key == "overrides") {
-            readOverrides(value, where, copedent);
+            readOverrides(value, where, numbers, copedent);
         } else {
-            fail("tuning", "unknown key " + jsonText(key) +
+            fail("tuning", "unknown key " + shownKey(key) +
                                " (a tuning has reference, sweetening, offset and overrides)");
         }
     }
 }
 
-Copedent readDocument(const json& document) {
+Copedent readDocument(const Parsed& parsed) {
+    const json& document = parsed.document;
+    const auto show = [&parsed](const json& value) { return shown(value, parsed.numbers); };
     expectObject(document, "", "a JSON object");
     // The format and the version first: a file of another kind or of a later
     // version should say so rather than complain about its keys.
     if (const auto format = document.find("format"); format != document.end()) {
         if (!format->is_string() || format->get_ref<const std::string&>() != FileFormat)
-            fail("format", "expected " + jsonText(FileFormat) + ", found " + shown(*format) +
+            fail("format", "expected " + jsonText(FileFormat) + ", found " + show(*format) +
                                " (not a Tolvane copedent)");
     }
     bool withTuning = false;
     if (const auto version = document.find("version"); version != document.end()) {
         if (!version->is_number_integer())
-            fail("version", "expected the integer 1 or 2, found " + shown(*version));
+            fail("version", "expected the integer 1 or 2, found " + show(*version));
         if (*version != FileVersion && *version != TuningFileVersion)
-            fail("version", "version " + shown(*version) +
+            fail("version", "version " + show(*version) +
                                 " is not supported (this program reads versions 1 and 2)");
         withTuning = *version == TuningFileVersion && document.contains("tuning");
     }
@@ -323,12 +430,12 @@ Copedent readDocument(const json& document) {
         const json& neck = expectObject(necks[std::string(NeckNames[n])], where,
                                         "an object with strings and changes");
         expectKeys(neck, where, {"strings", "changes"}, "key");
-        readStrings(neck["strings"], joined(where, "strings"), copedent.necks[n]);
-        readChanges(neck["changes"], joined(where, "changes"), copedent.necks[n]);
+        readStrings(neck["strings"], joined(where, "strings"), parsed.numbers, copedent.necks[n]);
+        readChanges(neck["changes"], joined(where, "changes"), parsed.numbers, copedent.necks[n]);
     }
     // The overrides name cells of the necks, so the necks come first.
     if (withTuning)
-        readTuning(document["tuning"], copedent);
+        readTuning(document["tuning"], parsed.numbers, copedent);
     return copedent;
 }
 
@@ -444,7 +551,7 @@ LoadResult readJson(std::string_view bytes, std::string_view source) {
                                                std::to_string(column)));
     }
     try {
-        Copedent copedent = readDocument(parseWithoutDuplicates(bytes));
+        Copedent copedent = readDocument(parse(bytes));
         // Every rule of validate() was checked above at its place; this is a
         // last guard that no unsound copedent leaves the reader.
         if (const auto problem = validate(copedent))

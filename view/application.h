@@ -7,6 +7,7 @@
 #include "copedent_host.h"
 
 #include <QApplication>
+#include <QByteArray>
 
 #include <functional>
 
@@ -26,10 +27,13 @@ public:
 
     // Shows the form's window under its menu bar and dispatches events until
     // it is closed. The copedent to start with is the command line's
-    // (copedentArgument: a preset's name or a file's path) when given, else
-    // the one used last time; what failed is told once the window shows.
+    // (copedentArgument: a preset's name or a file's path, as bytes) when
+    // given, else the one used last time; what failed is told once the
+    // window shows. A settings file that is not a file (a named pipe, a
+    // folder, a loop of links) is left alone: the program runs without
+    // settings and says so on stderr and in the window.
     // `prepare` adds to the window (tools, actions) before it is shown.
-    int run(Form& form, CopedentHost& host, const QString& copedentArgument = {},
+    int run(Form& form, CopedentHost& host, const QByteArray& copedentArgument = {},
             const std::function<void(MainWindow&)>& prepare = {});
 
 private:

@@ -149,14 +149,23 @@ void MainWindow::showError(const QString& message) {
         reportError_(message);
 }
 
+void MainWindow::remember(const std::function<bool(QSettings&)>& write) {
+    if (!settings_ || write(*settings_) || toldNotRemembered_)
+        return;
+    // Said once a run: every later choice would fail for the same reason.
+    toldNotRemembered_ = true;
+    showError(QStringLiteral("The copedent in force will not come back at the next start: the "
+                             "settings file %1 cannot be written.")
+                  .arg(QDir::toNativeSeparators(settings_->fileName())));
+}
+
 void MainWindow::choosePreset(const QString& name) {
     const std::string error = host_.choosePreset(name.toStdString());
     if (!error.empty()) {
         showCopedent(); // the click may have moved the check
         return showError(qText(error));
     }
-    if (settings_)
-        rememberPreset(*settings_, name);
+    remember([&name](QSettings& settings) { return rememberPreset(settings, name); });
 }
 
 void MainWindow::chooseFile() {
@@ -167,18 +176,47 @@ void MainWindow::chooseFile() {
 }
 
 QString MainWindow::openFile(const QString& path) {
-    QString error = qText(host_.openFile(std::filesystem::path(path.toStdString())));
+    return openFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
+}
+
+QString MainWindow::openFile(const std::filesystem::path& path) {
+    QString error = qText(host_.openFile(path));
     if (!error.isEmpty()) {
         showError(QStringLiteral("The copedent was not loaded.\n\n%1").arg(error));
         return error;
     }
-    if (settings_)
-        rememberFile(*settings_, QFileInfo(path).absoluteFilePath());
+    // Absolute, so that the next start, from another folder, finds it.
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    remember([&](QSettings& settings) { return rememberFile(settings, failed ? path : absolute); });
     return {};
 }
 
+QString MainWindow::suggestedFileName(std::string_view copedentName) {
+    // A name is free text ("E9/C6 Universal"); a file's name may not hold a
+    // folder separator, and the characters other systems refuse would make a
+    // file that cannot be copied to them.
+    static const QString unsafe = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    for (const QChar ch : qText(copedentName))
+        name +=
+            unsafe.contains(ch) || ch.category() == QChar::Other_Control ? QLatin1Char('-') : ch;
+    name = name.trimmed();
+    // A leading dot hides the file.
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("copedent");
+    const QString extension = QStringLiteral(".json");
+    // Within the 255 bytes a name may take on most file systems.
+    constexpr qsizetype MaxBytes = 255;
+    while (QFile::encodeName(name + extension).size() > MaxBytes)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return name + extension;
+}
+
 void MainWindow::chooseSaveFile() {
-    const QString suggested = qText(host_.copedent().name) + QStringLiteral(".json");
+    const QString suggested = suggestedFileName(host_.copedent().name);
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save copedent as"),
                                                       suggested, FileFilter);
     if (!path.isEmpty())
@@ -195,8 +233,10 @@ QString MainWindow::saveFile(const QString& path) {
         showError(QStringLiteral("The copedent was not saved.\n\n%1").arg(error));
         return error;
     }
-    if (settings_)
-        rememberFile(*settings_, QFileInfo(path).absoluteFilePath());
+    const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    remember([&absolute](QSettings& settings) {
+        return rememberFile(settings, std::filesystem::path(absolute.toStdString()));
+    });
     return {};
 }
 
@@ -206,13 +246,11 @@ void MainWindow::editCopedent() {
         return;
     const copedent::Copedent edited = *editor.copedent();
     host_.apply(edited);
-    if (settings_)
-        rememberCopedent(*settings_, edited);
+    remember([&edited](QSettings& settings) { return rememberCopedent(settings, edited); });
 }
 
 void MainWindow::rememberChanged(const copedent::Copedent& copedent) {
-    if (settings_)
-        rememberCopedent(*settings_, copedent);
+    remember([&copedent](QSettings& settings) { return rememberCopedent(settings, copedent); });
 }
 
 void MainWindow::copyChart() {
@@ -227,8 +265,7 @@ void MainWindow::pasteChart() {
             QStringLiteral("The chart on the clipboard was not pasted.\n\n%1").arg(qText(error)));
         return;
     }
-    if (settings_)
-        rememberCopedent(*settings_, host_.copedent());
+    remember([this](QSettings& settings) { return rememberCopedent(settings, host_.copedent()); });
 }
 
 void MainWindow::fitInto(const QRect& available) {

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -45,12 +46,19 @@ public:
     // What the Open and Save As dialogs do once a file is picked. Each
     // returns the error, empty on success; a failure is also reported, and
     // changes nothing (the copedent in force, the file already there).
+    // A file's name is bytes; the QString form is the dialog's, whose names
+    // are text.
     QString openFile(const QString& path);
+    QString openFile(const std::filesystem::path& path);
     QString saveFile(const QString& path);
 
     // Remembers a copedent a person changed outside the Copedent menu (its
     // tuning, in the Tuning panel) as the one to start with next time.
     void rememberChanged(const copedent::Copedent& copedent);
+
+    // The name Save As offers for a copedent: its name made safe as a file's
+    // name, with ".json".
+    static QString suggestedFileName(std::string_view copedentName);
 
     // Where failures go: a message box over this window, unless replaced.
     using ErrorReporter = std::function<void(const QString& message)>;
@@ -70,6 +78,9 @@ private:
     void pasteChart();
     void showCopedent();
     void showError(const QString& message);
+    // Runs the write on the settings, if any, and says once a run that what
+    // is in force will not come back when the settings cannot be written.
+    void remember(const std::function<bool(QSettings&)>& write);
 
     Form& form_;
     CopedentHost& host_;
@@ -83,6 +94,7 @@ private:
     QAction* copyChart_ = nullptr;
     QAction* pasteChart_ = nullptr;
     ErrorReporter reportError_;
+    bool toldNotRemembered_ = false;
     Connection<> changed_;
 };
 

@@ -221,7 +221,8 @@ TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
         {"a JSON file", "{\n  \"format\": \"tolvane-copedent\"\n}\n",
          "line 1, column 1: expected \"copedent\", a tab and the name"},
         {"old Mac line ends", eachLine(chart, "\r"),
-         "line 1, column 10: the name must not hold control characters"},
+         "line 1, column 17: the lines end in a lone carriage return (CR); a chart's lines end "
+         "in a line feed (LF) or CR LF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -271,8 +271,20 @@ TEST(Json, BadContentGivesOneMessageNamingSourceAndPlace) {
          A + "string 10: the change -9223372036854775808 is not -4 to +4"},
         {"change a fraction", standardWith("\"10\": 2}", "\"10\": 1.0}"),
          A + "string 10: expected an integer -4 to +4, found 1.0"},
+        // Numbers are shown as the file wrote them, not as a double prints.
         {"change with exponent", standardWith("\"10\": 2}", "\"10\": 2e0}"),
-         A + "string 10: expected an integer -4 to +4, found 2.0"},
+         A + "string 10: expected an integer -4 to +4, found 2e0"},
+        {"change near the largest double", standardWith("\"10\": 2}", "\"10\": 1e308}"),
+         A + "string 10: expected an integer -4 to +4, found 1e308"},
+        {"change with trailing zeros", standardWith("\"10\": 2}", "\"10\": -2.50}"),
+         A + "string 10: expected an integer -4 to +4, found -2.50"},
+        {"change an integer beyond 64 bits",
+         standardWith("\"10\": 2}", "\"10\": 100000000000000000000}"),
+         A + "string 10: expected an integer -4 to +4, found 100000000000000000000"},
+        {"version with a capital exponent", standardWith("\"version\": 1", "\"version\": 1E0"),
+         "rig.json: version: expected the integer 1 or 2, found 1E0"},
+        {"a number inside a value shown", standardWith("\"Ab4\"", "[0.50, {\"x\": 1e2}]"),
+         E9 + ".strings: string 3: expected a pitch such as \"Eb4\", found [0.50,{\"x\":1e2}]"},
         {"change a boolean", standardWith("\"10\": 2}", "\"10\": true}"),
          A + "string 10: expected an integer -4 to +4, found true"},
         {"change as text", standardWith("\"10\": 2}", "\"10\": \"+2\"}"),
@@ -300,6 +312,42 @@ TEST(Json, BadContentGivesOneMessageNamingSourceAndPlace) {
             EXPECT_EQ(read.error(), c.message);
         }
         EXPECT_EQ(read.error().find('\n'), std::string_view::npos) << read.error();
+    }
+}
+
+// A key is cut short as a value is: an unknown key of 60 KB gives a line a
+// person can read.
+TEST(Json, HugeKeysAreCutLikeValues) {
+    const std::string huge(60000, 'k');
+    const std::string shown = "\"" + std::string(39, 'k') + "...";
+    struct Case {
+        const char* why;
+        std::string bytes;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"unknown key", standardWith("\"name\":", "\"" + huge + "\": 1, \"name\":"),
+         "rig.json: unknown key " + shown},
+        {"unknown neck", standardWith("\"C6th\"", "\"" + huge + "\""),
+         "rig.json: necks: unknown neck " + shown},
+        {"unknown control", standardWith("\"LKL\":", "\"" + huge + "\":"),
+         "rig.json: necks.E9th.changes: unknown control " + shown +
+             " (the controls are A, B, C, 4 to 8, LKL, LKR, K, RKL, RKR)"},
+        {"unknown string", standardWith("\"10\": 2}", "\"" + huge + "\": 2}"),
+         "rig.json: necks.E9th.changes.A: string " + shown + " is not 1 to 10"},
+        {"key given twice",
+         standardWith("\"name\":", "\"" + huge.substr(0, 30000) + "\": 1, \"" +
+                                       huge.substr(0, 30000) + "\": 1, \"name\":"),
+         "rig.json: key " + shown + " appears twice"},
+        {"multi-byte key cut at a character",
+         standardWith("\"name\":", "\"" + std::string(38, 'k') + "\u00e9\u00e9\": 1, \"name\":"),
+         "rig.json: unknown key \"" + std::string(38, 'k') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LoadResult read = readJson(c.bytes, "rig.json");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), c.message);
     }
 }
 

@@ -1,14 +1,15 @@
-// Every grip of every chord on every neck of the presets, held against a slow
-// enumeration written here from the contract alone: all 8192 sets of
-// controls, every fret, every set of three or four of the ten strings, each
-// rule checked as it is worded. The library's list must be exactly this one,
-// in this order.
+// Every grip of every chord on every neck of the presets, and of copedents
+// made at random, held against a slow enumeration written here from the
+// contract alone: all 8192 sets of controls, every fret, every set of three
+// or four of the ten strings, each rule checked as it is worded. The
+// library's list must be exactly this one, in this order.
 #include "theory/grips.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bitset>
+#include <random>
 #include <set>
 
 namespace tolvane::theory {
@@ -172,11 +173,9 @@ std::string line(const Candidate& c) {
     return text;
 }
 
-class EveryGrip : public testing::TestWithParam<std::tuple<const char*, copedent::NeckId>> {};
-
-TEST_P(EveryGrip, IsFoundAndNothingElse) {
-    const auto [preset, neckId] = GetParam();
-    const Neck& neck = copedent::presetNamed(preset)->neck(neckId);
+// The library's grips of every chord on every root of the neck against the
+// enumeration's; returns how many there were.
+std::size_t expectEveryGrip(const Neck& neck) {
     const std::vector<Candidate> all = candidates(neck);
     const GripFinder finder(neck);
     std::size_t total = 0;
@@ -208,11 +207,81 @@ TEST_P(EveryGrip, IsFoundAndNothingElse) {
             for (const Grip& g : finder.find(root, type))
                 got.push_back(gripLine(g));
             total += got.size();
-            ASSERT_EQ(got, want) << copedent::PitchClassNames[std::size_t(root)] << ' ' << type.id;
+            EXPECT_EQ(got, want) << copedent::PitchClassNames[std::size_t(root)] << ' ' << type.id;
+            if (got != want)
+                return total;
         }
     }
+    return total;
+}
+
+class EveryGrip : public testing::TestWithParam<std::tuple<const char*, copedent::NeckId>> {};
+
+TEST_P(EveryGrip, IsFoundAndNothingElse) {
+    const auto [preset, neckId] = GetParam();
+    const std::size_t total = expectEveryGrip(copedent::presetNamed(preset)->neck(neckId));
     // Not a count to match, only a guard that the enumeration found grips.
     EXPECT_GT(total, 1000U);
+}
+
+// A copedent made at random, with what the presets lack: two controls that
+// move one string the same way by different amounts, the first of them in
+// the window's order by less (so that taking the first engaged control's
+// change instead of the largest shows), changes of 0, and controls that act
+// on both necks.
+copedent::Copedent randomCopedent(std::mt19937& random) {
+    const auto below = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
+    copedent::Copedent made;
+    made.name = "Random";
+    for (Neck& neck : made.necks) {
+        for (copedent::Pitch& open : neck.strings)
+            open.midi = 40 + below(36);
+        // The pair: adjacent pedals, or a pedal and a knee lever, which may
+        // be engaged together.
+        const int first = below(copedent::PedalCount - 1);
+        const int second = below(2) == 0 ? first + 1 : copedent::PedalCount + below(5);
+        const int string = 1 + below(StringCount);
+        const int other = 1 + (string + below(StringCount - 1)) % StringCount;
+        const int smaller = 1 + below(3);
+        const int larger = smaller + 1 + below(copedent::MaxChange - smaller);
+        const int sign = below(2) == 0 ? 1 : -1;
+        neck.changes[std::size_t(first)][std::size_t(string - 1)] = sign * smaller;
+        // The first control also moves a string of its own, so that it is
+        // not engaged for nothing beside the second.
+        neck.changes[std::size_t(first)][std::size_t(other - 1)] = sign * (1 + below(4));
+        neck.changes[std::size_t(second)][std::size_t(string - 1)] = sign * larger;
+        for (int control = 0; control < ControlCount; ++control) {
+            if (control == first || control == second || below(3) == 0)
+                continue;
+            for (int moved = 1 + below(3); moved > 0; --moved)
+                neck.changes[std::size_t(control)][std::size_t(below(StringCount))] =
+                    copedent::MinChange + below(copedent::MaxChange - copedent::MinChange + 1);
+        }
+        // A change of 0 on a string of its own: the control writes the open note.
+        neck.changes[std::size_t(below(ControlCount))][std::size_t(below(StringCount))] = 0;
+    }
+    return made;
+}
+
+TEST(EveryGripOfRandomCopedents, IsFoundAndNothingElse) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const copedent::Copedent made = randomCopedent(random);
+        ASSERT_FALSE(copedent::validate(made)) << *copedent::validate(made);
+        bool sharedControl = false;
+        for (int control = 0; control < ControlCount; ++control)
+            sharedControl =
+                sharedControl || (made.necks[0].acts(control) && made.necks[1].acts(control));
+        EXPECT_TRUE(sharedControl);
+        for (const Neck& neck : made.necks) {
+            expectEveryGrip(neck);
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

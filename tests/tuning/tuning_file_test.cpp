@@ -145,7 +145,7 @@ TEST(TuningFile, EveryBadMemberIsRefusedWithWhereAndWhat) {
         {"an offset out of range", withTuning("2", R"({"offset": 50.1})"),
          "rig.json: tuning.offset: expected a number -50.0 to +50.0" + range + "50.1"},
         {"a huge offset", withTuning("2", R"({"offset": 1e308})"),
-         "rig.json: tuning.offset: expected a number -50.0 to +50.0" + range + "1e+308"},
+         "rig.json: tuning.offset: expected a number -50.0 to +50.0" + range + "1e308"},
         {"overrides not an object", withTuning("2", R"({"overrides": 3})"),
          "rig.json: tuning.overrides: expected an object of necks, found number"},
         {"an unknown neck", withTuning("2", R"({"overrides": {"E9": {}}})"),

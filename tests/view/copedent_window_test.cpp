@@ -498,6 +498,139 @@ TEST_F(CopedentWindowTest, ChartCopiedPastesBackAndABadChartNamesLineAndColumn) 
     EXPECT_EQ(window->windowTitle(), "SteelGuitar - Pasted");
 }
 
+// Settings that cannot be written: the first choice that is lost says so,
+// the later ones do not say it again.
+TEST_F(CopedentWindowTest, SettingsThatCannotBeWrittenAreToldOnceARun) {
+    // A home where the settings' folder cannot be made: a file stands in its way.
+    write("config", "not a folder\n");
+    QSettings blocked(dir.filePath("config/tolvane/tolvane.conf"), QSettings::IniFormat);
+    const auto lostForm = CreateSteelGuitar();
+    FormCopedentHost lostHost(*lostForm);
+    MainWindow lost(*lostForm, lostHost, &blocked);
+    std::vector<QString> reported;
+    lost.setErrorReporter([&reported](const QString& message) { reported.push_back(message); });
+    copedent::Copedent mine = copedent::Standard();
+    mine.name = "Mine";
+    const QString path = write("mine.json", copedent::toJson(mine));
+
+    lost.presetAction("Standard")->trigger();
+    EXPECT_EQ(lost.openFile(path), "");
+    EXPECT_EQ(lost.saveFile(dir.filePath("saved.json")), "");
+    lost.presetAction("Classic")->trigger();
+
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0], "The copedent in force will not come back at the next start: the "
+                           "settings file " +
+                               blocked.fileName() + " cannot be written.");
+    EXPECT_EQ(lostForm->copedent(), copedent::Classic());
+}
+
+// A relative name is remembered as the absolute one, so that a start from
+// another folder finds the file.
+TEST_F(CopedentWindowTest, OpenRemembersTheAbsolutePath) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("picked") && QDir(dir.path()).mkpath("elsewhere"));
+    copedent::Copedent picked = copedent::Standard();
+    picked.name = "Picked";
+    copedent::Copedent other = copedent::Standard();
+    other.name = "Elsewhere";
+    write("picked/mine.json", copedent::toJson(picked));
+    write("elsewhere/mine.json", copedent::toJson(other));
+    const QString was = QDir::currentPath();
+    struct Cwd {
+        QString back;
+        ~Cwd() { QDir::setCurrent(back); }
+    } restore{was};
+
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath("elsewhere")));
+    // Given relative to the working folder.
+    EXPECT_EQ(window->openFile(QStringLiteral("mine.json")), "");
+    EXPECT_EQ(form->copedent(), other);
+    EXPECT_EQ(settings->value("copedent/value").toString(), dir.filePath("elsewhere/mine.json"));
+
+    // The next start, from a folder with a file of the same name.
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath("picked")));
+    auto next = CreateSteelGuitar();
+    FormCopedentHost nextHost(*next);
+    EXPECT_EQ(startupCopedent(nextHost, settings.get()), "");
+    EXPECT_EQ(next->copedent(), other);
+}
+
+// A file's name is bytes: one that is not UTF-8 opens, is remembered, and
+// opens again at the next start.
+TEST_F(CopedentWindowTest, FileNameThatIsNotUtf8OpensAndComesBack) {
+    copedent::Copedent mine = copedent::Standard();
+    mine.name = "Bytes";
+    const std::string name = QFile::encodeName(dir.path()).toStdString() + "/bad\xFFname.json";
+    std::ofstream(name, std::ios::binary) << copedent::toJson(mine);
+
+    EXPECT_EQ(window->openFile(std::filesystem::path(name)), "");
+    EXPECT_EQ(form->copedent(), mine);
+    settings->sync();
+
+    auto next = CreateSteelGuitar();
+    FormCopedentHost nextHost(*next);
+    QSettings nextSettings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    EXPECT_EQ(startupCopedent(nextHost, &nextSettings), "");
+    EXPECT_EQ(next->copedent(), mine);
+}
+
+// Save As offers the copedent's name as a file's name in the folder it
+// always offers: no separator that would reach another folder, no hidden
+// file, never nothing.
+TEST_F(CopedentWindowTest, SaveAsSuggestsANameMadeSafe) {
+    struct Case {
+        std::string name;
+        QString suggested;
+    };
+    const std::vector<Case> cases{
+        {"Classic", "Classic.json"},
+        {"E9/C6 Universal", "E9-C6 Universal.json"},
+        {"back\\slash: a*b?\"c\"<d>|e", "back-slash- a-b--c--d--e.json"},
+        {".hidden", "hidden.json"},
+        {"...", "copedent.json"},
+        {"/", "-.json"},
+        {" spaced ", "spaced.json"},
+        // 64 characters of four bytes each: cut to fit a file name's 255 bytes.
+        {[] {
+             std::string clefs;
+             for (int i = 0; i < 64; ++i)
+                 clefs += "\xF0\x9D\x84\x9E";
+             return clefs;
+         }(),
+         [] {
+             QString clefs;
+             for (int i = 0; i < 62; ++i)
+                 clefs += QString::fromUtf8("\xF0\x9D\x84\x9E");
+             return clefs + ".json";
+         }()},
+    };
+    QString normalFolder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        copedent::Copedent named = copedent::Classic();
+        named.name = c.name;
+        ASSERT_FALSE(copedent::validate(named));
+        host->apply(named);
+        QString offered;
+        QString folder;
+        ModalAnswers answers({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            offered = edit->text();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        }});
+        window->saveAsAction()->trigger();
+        ASSERT_EQ(answers.answered(), 1U);
+        EXPECT_EQ(offered.toStdString(), c.suggested.toStdString());
+        if (normalFolder.isEmpty())
+            normalFolder = folder;
+        EXPECT_EQ(folder, normalFolder);
+    }
+}
+
 // ---- The copedent to start with ---------------------------------------------
 
 class StartupTest : public ::testing::Test {
@@ -516,7 +649,7 @@ protected:
     std::unique_ptr<Start> start(const QString& commandLine = {}) {
         auto s = std::make_unique<Start>();
         QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
-        s->message = startupCopedent(s->host, settings, commandLine);
+        s->message = startupCopedent(s->host, &settings, QFile::encodeName(commandLine));
         return s;
     }
     QSettings settings() const { return {dir.filePath("settings.ini"), QSettings::IniFormat}; }
@@ -543,9 +676,11 @@ TEST_F(StartupTest, RestoresWhatWasRemembered) {
     };
     const std::vector<Case> cases{
         {"nothing yet", [](QSettings&) {}, copedent::Classic()},
-        {"a preset", [](QSettings& s) { rememberPreset(s, "Standard"); }, copedent::Standard()},
-        {"a file", [&](QSettings& s) { rememberFile(s, path); }, mine},
-        {"an edited copedent", [&](QSettings& s) { rememberCopedent(s, edited); }, edited},
+        {"a preset", [](QSettings& s) { EXPECT_TRUE(rememberPreset(s, "Standard")); },
+         copedent::Standard()},
+        {"a file", [&](QSettings& s) { EXPECT_TRUE(rememberFile(s, path.toStdString())); }, mine},
+        {"an edited copedent", [&](QSettings& s) { EXPECT_TRUE(rememberCopedent(s, edited)); },
+         edited},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -572,7 +707,7 @@ TEST_F(StartupTest, ARememberedPresetComesBackCorrectedAndAPlayersCopedentAsItWa
             *copedent::parsePitch(lowered[i]);
     {
         QSettings s = settings();
-        rememberPreset(s, "Standard");
+        ASSERT_TRUE(rememberPreset(s, "Standard"));
     }
     const auto preset = start();
     EXPECT_EQ(preset->form->copedent(), copedent::Standard());
@@ -580,7 +715,7 @@ TEST_F(StartupTest, ARememberedPresetComesBackCorrectedAndAPlayersCopedentAsItWa
               "B2");
     {
         QSettings s = settings();
-        rememberCopedent(s, oldStandard);
+        ASSERT_TRUE(rememberCopedent(s, oldStandard));
     }
     const auto players = start();
     EXPECT_EQ(players->form->copedent(), oldStandard);
@@ -592,7 +727,7 @@ TEST_F(StartupTest, ARememberedPresetComesBackCorrectedAndAPlayersCopedentAsItWa
 TEST_F(StartupTest, CommandLineComesBeforeTheRememberedOne) {
     {
         QSettings s = settings();
-        rememberPreset(s, "Standard");
+        ASSERT_TRUE(rememberPreset(s, "Standard"));
     }
     EXPECT_EQ(start("Classic")->form->copedent(), copedent::Classic());
     copedent::Copedent mine = copedent::Standard();
@@ -606,6 +741,50 @@ TEST_F(StartupTest, CommandLineComesBeforeTheRememberedOne) {
     EXPECT_EQ(start()->form->copedent(), copedent::Standard());
 }
 
+TEST_F(StartupTest, CommandLineNameThatIsNeitherSaysBoth) {
+    const auto bad = start("standard");
+    EXPECT_EQ(bad->form->copedent(), copedent::Classic());
+    EXPECT_TRUE(bad->message.endsWith("\n\nno preset or file \"standard\"; presets: Classic, "
+                                      "Standard"))
+        << bad->message.toStdString();
+}
+
+// A settings file that cannot be written says nothing at a start that
+// changes nothing; one that must forget a broken copedent and cannot says why
+// the same will be said next time.
+TEST_F(StartupTest, SettingsThatCannotBeWrittenAreNotToldAtEveryStart) {
+    {
+        QSettings s = settings();
+        ASSERT_TRUE(rememberPreset(s, "Standard"));
+    }
+    {
+        const FileSizeLimit limit(16);
+        const auto quiet = start();
+        EXPECT_EQ(quiet->form->copedent(), copedent::Standard());
+        EXPECT_EQ(quiet->message, "");
+    }
+
+    {
+        QSettings s = settings();
+        ASSERT_TRUE(rememberFile(s, dir.filePath("gone.json").toStdString()));
+    }
+    const QByteArray before = [this] {
+        QFile file(dir.filePath("settings.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        const FileSizeLimit limit(16);
+        const auto broken = start();
+        EXPECT_EQ(broken->form->copedent(), copedent::Classic());
+        EXPECT_TRUE(broken->message.endsWith("cannot be written, so this is said again at the "
+                                             "next start."))
+            << broken->message.toStdString();
+    }
+    QFile after(dir.filePath("settings.ini"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
+
 TEST_F(StartupTest, BrokenRememberedFileStartsClassicAndIsToldOnce) {
     const QString broken = write("broken.json", "{\"format\": ");
     const QString missing = dir.filePath("gone.json");
@@ -613,7 +792,7 @@ TEST_F(StartupTest, BrokenRememberedFileStartsClassicAndIsToldOnce) {
         SCOPED_TRACE(path.toStdString());
         {
             QSettings s = settings();
-            rememberFile(s, path);
+            ASSERT_TRUE(rememberFile(s, path.toStdString()));
         }
         const auto first = start();
         EXPECT_EQ(first->form->copedent(), copedent::Classic());

@@ -244,8 +244,9 @@ std::string WidgetsBackend::choosePreset(std::string_view name) {
 }
 
 // What the Open dialog runs once a file is picked, the dialog itself skipped.
+// The path goes on as its bytes, as the model's does.
 std::string WidgetsBackend::openCopedentFile(const std::string& path) {
-    const QString error = window_->openFile(QString::fromStdString(path));
+    const QString error = window_->openFile(std::filesystem::path(path));
     settle();
     return error.toStdString();
 }
