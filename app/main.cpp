@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/copedent_host.h"
 #include "app/display_guard.h"
+#include "app/export_tool.h"
 #include "app/steel.h"
 #include "app/termination_signals.h"
 #include "view/application.h"
@@ -76,5 +77,6 @@ int main(int argc, char** argv) {
         *form, host, commandLine.copedent, [&form](tolvane::view::MainWindow& window) {
             QAction* chords = tolvane::attachChordsTool(*form, window.formWindow());
             tolvane::view::addToToolsMenu(*window.menuBar(), chords);
+            tolvane::attachExport(*form, window);
         });
 }
