@@ -6,6 +6,7 @@
 // fits the control and a control that can be reached.
 #pragma once
 
+#include "app/export_tool.h"
 #include "app/steel.h"
 
 #include <string>
@@ -51,6 +52,11 @@ public:
     virtual std::string choosePreset(std::string_view name) = 0;
     virtual std::string openCopedentFile(const std::string& path) = 0;
     virtual std::string copedentChart() = 0;
+
+    // Writes an export of what the window holds now (app/export_tool.h), as
+    // the File menu does once a file is picked; returns the error text, empty
+    // on success.
+    virtual std::string exportFile(const ExportRequest& request, const std::string& path) = 0;
 
     // Saves a picture of the whole window; returns an error text, empty on
     // success. A back end without a window says so.

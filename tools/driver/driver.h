@@ -36,6 +36,7 @@ private:
     void copedentFile(std::string_view argument);
     void names(std::string_view argument);
     void grips(std::string_view argument);
+    void exportVerb(std::string_view argument);
 
     Backend& backend_;
     std::ostream& out_;

@@ -54,6 +54,8 @@ public:
     std::string openCopedentFile(const std::string& path) override;
     std::string copedentChart() override;
 
+    std::string exportFile(const ExportRequest& request, const std::string& path) override;
+
     std::string screenshot(const std::string& file) override;
     bool canScreenshot() const override { return true; }
 
