@@ -269,17 +269,20 @@ void paintGrip(QPainter& painter, const QRectF& cell, const Points& pt, const Gr
         painter.setFont(pt.font(6));
         painter.drawText(QRectF(left, y - pt(4), pt(11), pt(8)), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(string));
-        // Lower strings are heavier.
-        painter.setPen(QPen(QColor(150, 150, 150), pt(0.3 + 0.07 * string)));
-        painter.drawLine(QPointF(lineLeft, y), QPointF(lineRight, y));
-        if (const QString marks = stanceMarks(neck, grip.stance, string); !marks.isEmpty()) {
+        // What the stance does to the string, at its right end; lower
+        // strings are heavier.
+        const QString marks = stanceMarks(neck, grip.stance, string);
+        const QFont markFont = pt.font(6);
+        const qreal lineEnd =
+            marks.isEmpty() ? lineRight : lineRight - pt.width(markFont, marks) - pt(3);
+        painter.setPen(
+            QPen(QColor(150, 150, 150), pt(0.3 + 0.07 * string), Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(lineLeft, y), QPointF(lineEnd, y));
+        if (!marks.isEmpty()) {
             painter.setPen(QColor(70, 70, 70));
-            painter.setFont(pt.font(6));
-            const QRectF box(lineRight - pt(48), y - pt(4), pt(48), pt(8));
-            painter.fillRect(
-                box.adjusted(box.width() - pt.width(painter.font(), marks) - pt(2), 0, 0, 0),
-                Qt::white);
-            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, marks);
+            painter.setFont(markFont);
+            painter.drawText(QRectF(lineEnd, y - pt(4), lineRight - lineEnd, pt(8)),
+                             Qt::AlignRight | Qt::AlignVCenter, marks);
         }
     }
 
