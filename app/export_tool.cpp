@@ -197,8 +197,8 @@ std::optional<view::Document> documentOf(TSteelGuitar& form, const ExportRequest
     }
     case ExportKind::GripSheet: {
         const std::optional<NeckId> neck = checkedNeckId(form);
-        if (!neck) {
-            *error = noNeck;
+        if (!neck || !request.type) {
+            *error = neck ? QStringLiteral("a grip sheet needs a chord type") : noNeck;
             return std::nullopt;
         }
         view::GripSheet sheet{qText(form.copedent().name),

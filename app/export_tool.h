@@ -32,8 +32,8 @@ struct ExportRequest {
     const theory::ChordType* type = nullptr;
 };
 
-// The driver's and the command line's names: "copedent", "tuning",
-// "fretboard", "grips".
+// The kinds as the driver names them: "copedent", "tuning", "fretboard",
+// "grips".
 std::optional<ExportKind> exportKindNamed(std::string_view name);
 
 // What is wrong with the path's suffix for the kind (a PDF for every kind, a

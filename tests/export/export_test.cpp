@@ -2,16 +2,20 @@
 // in order, the worked tuning values in their row), its fonts as pdffonts
 // lists them, its paper as pdfinfo reads it; the pictures as Qt's readers
 // load them. Each kind of page is also drawn to the screenshots folder.
+#include "app/copedent_host.h"
 #include "app/export_tool.h"
 #include "copedent/io.h"
 #include "theory/grips.h"
 #include "tuning/temperament.h"
 #include "view/export_files.h"
+#include "view/main_window.h"
 #include "view/printed_pages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -450,6 +454,37 @@ TEST_F(Export, ExportChangesNothingInTheForm) {
                        path(QStringLiteral("x.pdf"))),
               QString());
     EXPECT_EQ(snapshot(), before);
+}
+
+// The window offers every export and print in a File menu, first in its bar,
+// and the Copedent menu keeps its items.
+TEST(ExportMenu, FileMenuComesFirstWithEveryExportAndPrint) {
+    auto form = CreateSteelGuitar();
+    FormCopedentHost host(*form);
+    view::MainWindow window(*form, host);
+    const qsizetype before = window.menuBar()->actions().size();
+    attachExport(*form, window);
+    const QList<QAction*> menus = window.menuBar()->actions();
+    ASSERT_EQ(menus.size(), before + 1);
+    QMenu* file = menus.front()->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->title(), QStringLiteral("&File"));
+    EXPECT_EQ(menus[1], window.copedentMenu()->menuAction());
+
+    std::map<QString, QStringList> items;
+    for (QAction* sub : file->actions()) {
+        ASSERT_NE(sub->menu(), nullptr);
+        for (QAction* item : sub->menu()->actions())
+            items[sub->text()].append(item->text());
+    }
+    EXPECT_EQ(items[QStringLiteral("&Export")],
+              (QStringList{QStringLiteral("&Copedent Chart as PDF..."),
+                           QStringLiteral("&Tuning Chart as PDF..."),
+                           QStringLiteral("&Grip Sheet as PDF..."),
+                           QStringLiteral("&Fretboard as Picture...")}));
+    EXPECT_EQ(items[QStringLiteral("&Print")],
+              (QStringList{QStringLiteral("&Copedent Chart..."), QStringLiteral("&Tuning Chart..."),
+                           QStringLiteral("&Grip Sheet..."), QStringLiteral("&Fretboard...")}));
 }
 
 } // namespace
