@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -155,6 +156,23 @@ TEST_F(Export, CopedentChartGivesEveryRowInOrderOnOnePage) {
         }
         keepPictures(pdf, QStringLiteral("export-copedent-") + qs(preset->name).toLower());
     }
+}
+
+// The print dialog's printer paints the same pages at its own resolution.
+TEST_F(Export, PrinterGetsTheSamePagesAtItsResolution) {
+    REQUIRE_POPPLER();
+    const QString pdf = path(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_GT(printer.resolution(), 72);
+    view::printDocument(view::copedentChartDocument(copedent::Standard(), printedOn), printer);
+    const std::vector<QStringList> rows = neckRows(pdfText(pdf), QStringLiteral("E9th"));
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[2].join(QLatin1Char(' ')), QStringLiteral("3 Ab4 +1"));
+    EXPECT_EQ(rows[4].join(QLatin1Char(' ')), QStringLiteral("5 B3 +2 +2 -1"));
 }
 
 // ---- The tuning chart ------------------------------------------------------------
