@@ -1,6 +1,7 @@
 #include "compose.h"
 
 #include "chords_tool.h"
+#include "export_tool.h"
 #include "tuning_tool.h"
 
 #include "view/chords_window.h"
@@ -12,6 +13,7 @@ namespace tolvane {
 
 Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     Composition composed;
+    attachExport(form, window);
     composed.chords = attachChordsTool(form, window.formWindow());
     view::addToToolsMenu(*window.menuBar(), composed.chords);
     composed.tuning = view::createTuningPanel(

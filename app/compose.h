@@ -1,5 +1,6 @@
 // The application's main window with everything in it beyond the form and
-// its Copedent menu: the chord tools and the Tuning panel in the Tools menu.
+// its Copedent menu: the File menu's export and print, the chord tools and
+// the Tuning panel in the Tools menu.
 // The entry, the driver's window back end and the window tests compose the
 // window through this one function, so that what they drive is what a
 // player sees.

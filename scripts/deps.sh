@@ -13,6 +13,7 @@ packages=(
     nlohmann-json3-dev libkissfft-dev
     librsvg2-bin desktop-file-utils appstream lintian xdotool
     qt6-base-private-dev
+    qt6-svg-dev poppler-utils
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
 )
 

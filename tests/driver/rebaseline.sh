@@ -13,7 +13,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 driver=$build/tools/driver/tolvane-driver
 [ -x "$driver" ] || { echo "no driver at $driver; build the tolvane-driver target first" >&2; exit 1; }
+# Each scenario in a folder of its own, as run-scenario.sh runs it.
 for input in "$root"/tests/scenarios/*.in; do
-    (cd "$root/tests/scenarios" && env -u DISPLAY -u QT_QPA_PLATFORM "$driver" --model <"$input" >"${input%.in}.out")
+    work=$(mktemp -d)
+    for entry in "$root"/tests/scenarios/*; do ln -s "$entry" "$work/"; done
+    (cd "$work" && env -u DISPLAY -u QT_QPA_PLATFORM "$driver" --model <"$input" >"${input%.in}.out")
+    rm -rf "$work"
 done
 git -C "$root" status --short -- tests/scenarios

@@ -22,8 +22,12 @@ actual=$(mktemp)
 driver=$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")
 input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
 expected=$(cd "$(dirname "$expected")" && pwd)/$(basename "$expected")
-cd "$(dirname "$input")"
-trap 'rm -f "$actual"; [ -z "$owned_runtime" ] || rm -rf "$owned_runtime"' EXIT
+# A scenario runs in a folder of its own, where the files it writes (exports)
+# go; the files it reads (copedents) are linked in from beside it.
+work=$(mktemp -d)
+for entry in "$(dirname "$input")"/*; do ln -s "$entry" "$work/"; done
+cd "$work"
+trap 'rm -f "$actual"; rm -rf "$work"; [ -z "$owned_runtime" ] || rm -rf "$owned_runtime"' EXIT
 
 case $mode in
 model)

@@ -12,11 +12,16 @@ driver=$1 input=$2 expected=$3
 command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 77; }
 actual=$(mktemp)
 log=$(mktemp)
-trap 'rm -f "$actual" "$log"' EXIT
 # Files a scenario names (copedents) are found beside it.
 driver=$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")
 expected=$(cd "$(dirname "$expected")" && pwd)/$(basename "$expected")
-cd "$(dirname "$input")"
+input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
+# A scenario runs in a folder of its own, where the files it writes (exports)
+# go; the files it reads (copedents) are linked in from beside it.
+work=$(mktemp -d)
+trap 'rm -f "$actual" "$log"; rm -rf "$work"' EXIT
+for entry in "$(dirname "$input")"/*; do ln -s "$entry" "$work/"; done
+cd "$work"
 
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \

@@ -37,6 +37,7 @@ enum class Verb {
     Tuning,
     TuningChart,
     Tuner,
+    Export,
 };
 
 struct VerbInfo {
@@ -44,7 +45,7 @@ struct VerbInfo {
     Verb verb;
 };
 
-constexpr std::array<VerbInfo, 18> verbs{{
+constexpr std::array<VerbInfo, 19> verbs{{
     {"click", Verb::Click},
     {"select", Verb::Select},
     {"type", Verb::Type},
@@ -63,6 +64,7 @@ constexpr std::array<VerbInfo, 18> verbs{{
     {"tuning", Verb::Tuning},
     {"tuning-chart", Verb::TuningChart},
     {"tuner", Verb::Tuner},
+    {"export", Verb::Export},
 }};
 
 // Which kinds of control each verb that names one applies to.
@@ -235,6 +237,8 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
         return;
     case Verb::Tuner:
         return tuner(argument);
+    case Verb::Export:
+        return exportVerb(argument);
     case Verb::Screenshot:
         if (!backend_.canScreenshot()) {
             error(backend_.screenshot({}));
@@ -430,6 +434,48 @@ void Driver::grips(std::string_view argument) {
     const copedent::Neck& neck =
         form.copedent().neck(e9th ? copedent::NeckId::E9th : copedent::NeckId::C6th);
     out_ << theory::gripsText(theory::findGrips(neck, *root, *type, {}));
+}
+
+// "export KIND PATH", "export grips ROOT TYPE PATH": the path is everything
+// after the blank that ends the kind (or the type), kept as it is.
+void Driver::exportVerb(std::string_view argument) {
+    const std::size_t blank = argument.find(' ');
+    const std::string_view kindText = argument.substr(0, blank);
+    if (kindText.empty())
+        return error("export needs a kind and a path: export KIND PATH");
+    const std::optional<ExportKind> kind = exportKindNamed(kindText);
+    if (!kind)
+        return error("unknown export kind " + jsonString(kindText) +
+                     ": copedent, tuning, fretboard or grips ROOT TYPE");
+    std::string_view rest =
+        blank == std::string_view::npos ? std::string_view{} : argument.substr(blank + 1);
+    ExportRequest request{*kind};
+    if (*kind == ExportKind::GripSheet) {
+        const std::size_t afterRoot = rest.find(' ');
+        const std::size_t afterType =
+            afterRoot == std::string_view::npos ? afterRoot : rest.find(' ', afterRoot + 1);
+        if (afterType == std::string_view::npos)
+            return error("export grips needs a root, a chord type and a path: "
+                         "export grips ROOT TYPE PATH");
+        const std::string_view rootText = rest.substr(0, afterRoot);
+        const std::string_view typeText = rest.substr(afterRoot + 1, afterType - afterRoot - 1);
+        const std::optional<int> root = copedent::pitchClassOf(rootText);
+        if (!root)
+            return error("the root must be one of C, C#, D, Eb, E, F, F#, G, Ab, A, Bb, B, not " +
+                         jsonString(rootText));
+        const theory::ChordType* type = theory::chordType(typeText);
+        if (!type)
+            return error("no chord type " + jsonString(typeText));
+        request.root = *root;
+        request.type = type;
+        rest = rest.substr(afterType + 1);
+    }
+    if (rest.empty())
+        return error("export " + std::string(kindText) + " needs a file path");
+    if (const std::string failure = backend_.exportFile(request, std::string(rest));
+        !failure.empty())
+        return error(failure);
+    out_ << "exported " << rest << '\n';
 }
 
 void Driver::dump() {

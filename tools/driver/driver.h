@@ -38,6 +38,7 @@ private:
     void grips(std::string_view argument);
     void tuningVerb(std::string_view argument);
     void tuner(std::string_view argument);
+    void exportVerb(std::string_view argument);
 
     Backend& backend_;
     std::ostream& out_;

@@ -7,10 +7,31 @@
 #include "text.h"
 
 #include "app/copedent_files.h"
+#include "view/fonts.h"
+
+#include <QApplication>
 
 namespace tolvane::driver {
 
 ModelBackend::ModelBackend() : form_(CreateSteelGuitar()) {}
+
+ModelBackend::~ModelBackend() = default;
+
+// The board's picture is the grid widget the window shows, built over the
+// same grid control as the window's own; so both back ends write the same
+// picture, and the printed line is the same.
+std::string ModelBackend::exportFile(const ExportRequest& request, const std::string& path) {
+    if (!QCoreApplication::instance()) {
+        static char name[] = "tolvane-driver";
+        static char platform[] = "-platform";
+        static char offscreen[] = "offscreen";
+        qtArgc_ = 3;
+        qtArgv_ = {name, platform, offscreen, nullptr};
+        painting_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
+        view::installFonts();
+    }
+    return exportTo(*form_, request, QString::fromStdString(path)).toStdString();
+}
 
 bool ModelBackend::isVisible(const Control& control) {
     return control.showing();

@@ -1,16 +1,21 @@
 // The headless back end: a person's acts go straight into the controls as
-// their user operations. It needs no window system and no Qt.
+// their user operations. It needs no window system; Qt comes in only to paint
+// an export, on the offscreen platform.
 #pragma once
 
 #include "backend.h"
 
+#include <array>
 #include <memory>
+
+class QApplication;
 
 namespace tolvane::driver {
 
 class ModelBackend : public Backend {
 public:
     ModelBackend();
+    ~ModelBackend() override;
 
     TSteelGuitar& form() override { return *form_; }
     bool isVisible(const Control& control) override;
@@ -41,12 +46,18 @@ public:
     void clearOverride(copedent::ChartPlace place) override;
     std::string tuningChart() override;
     std::string tunerReading(double hertz) override;
+    std::string exportFile(const ExportRequest& request, const std::string& path) override;
 
     std::string screenshot(const std::string& file) override;
     bool canScreenshot() const override { return false; }
 
 private:
     std::unique_ptr<TSteelGuitar> form_;
+    // Fonts and painting need an application object; the first export makes
+    // one, on the offscreen platform, unless the process has one already.
+    int qtArgc_ = 3;
+    std::array<char*, 4> qtArgv_{};
+    std::unique_ptr<QApplication> painting_;
 };
 
 } // namespace tolvane::driver

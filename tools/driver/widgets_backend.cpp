@@ -251,6 +251,13 @@ std::string WidgetsBackend::openCopedentFile(const std::string& path) {
     return error.toStdString();
 }
 
+// What the File menu runs once a file is picked, the dialog itself skipped.
+std::string WidgetsBackend::exportFile(const ExportRequest& request, const std::string& path) {
+    const QString error = exportTo(*form_, request, QString::fromStdString(path));
+    settle();
+    return error.toStdString();
+}
+
 std::string WidgetsBackend::copedentChart() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();

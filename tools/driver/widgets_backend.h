@@ -63,6 +63,7 @@ public:
     void clearOverride(copedent::ChartPlace place) override;
     std::string tuningChart() override;
     std::string tunerReading(double hertz) override;
+    std::string exportFile(const ExportRequest& request, const std::string& path) override;
 
     std::string screenshot(const std::string& file) override;
     bool canScreenshot() const override { return true; }
