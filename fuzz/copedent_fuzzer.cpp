@@ -1,9 +1,13 @@
 // Coverage-guided fuzzing of the two copedent readers: every input goes to the
 // JSON file reader and to the chart reader. Neither may crash, hang or give
 // an empty message; whatever either accepts must be a sound copedent that
-// writes and reads back the same through both forms, with the file's bytes
-// stable from one write to the next.
+// writes and reads back the same through both forms (the chart without its
+// tuning), with the file's bytes stable from one write to the next, and
+// whose tuning chart holds only finite targets.
 #include "copedent/io.h"
+#include "tuning/temperament.h"
+
+#include <cmath>
 
 #include <cstdint>
 #include <cstdio>
@@ -44,8 +48,19 @@ void check(const LoadResult& read, std::string_view reader) {
     const LoadResult fromChart = readChart(chart);
     if (!fromChart)
         fail(std::string(reader) + ": the written chart does not read back", fromChart.error());
-    if (fromChart.copedent() != copedent)
+    // The chart carries no tuning: it reads back as the copedent tuned by default.
+    Copedent untuned = copedent;
+    untuned.tuning = {};
+    if (fromChart.copedent() != untuned)
         fail(std::string(reader) + ": the written chart reads back different", chart);
+
+    // Every cell of the tuning chart is a finite target within reach of its
+    // equal-tempered pitch.
+    for (const tolvane::tuning::Cell& cell : tolvane::tuning::chart(copedent)) {
+        if (!std::isfinite(cell.hertz) || cell.hertz <= 0 || std::abs(cell.cents) > 80.0)
+            fail(std::string(reader) + ": a tuning chart cell is out of reach",
+                 tolvane::tuning::chartText(copedent, ' '));
+    }
 }
 
 } // namespace

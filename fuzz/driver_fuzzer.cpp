@@ -8,7 +8,8 @@
 // 2. as a stream of acts on the controls: each byte picks an act (a person's
 //    click, selection or edit with arbitrary bytes, or the program's own
 //    click of a button) and the bytes after it give its arguments.
-// After every line and every act, the window must satisfy formProblems(), no
+// Lines that write files (export, render) are left out. After every line and
+// every act, the window must satisfy formProblems(), no
 // error may escape a handler, and a script line may print at most one error.
 #include "tests/common/form_invariants.h"
 #include "tools/driver/driver.h"
@@ -66,6 +67,9 @@ void runAsScript(std::string_view bytes) {
         const std::size_t end = newline == std::string_view::npos ? bytes.size() : newline + 1;
         const std::string_view line = bytes.substr(at, end - at);
         at = end;
+        // Verbs that write files would write wherever a fuzzed path points.
+        if (line.starts_with("export ") || line.starts_with("render "))
+            continue;
 
         out.str({});
         std::istringstream in{std::string(line)};

@@ -84,7 +84,7 @@ fi
 scripts/deps.sh
 build="${TOLVANE_BUILD_DIR:-build}"
 cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-audio-bench \
+cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-tuning-bench tolvane-audio-bench \
     tolvane-window-bench \
     tolvane-empty-window tolvane-first-paint tolvane-paired-runs tolvane-driver
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -100,6 +100,7 @@ echo "== the headless form (Google Benchmark, medians of 5 interleaved repetitio
 record "$figures" "$build/bench/tolvane-model-bench" --benchmark_color=false
 echo "== the chord tools (Google Benchmark, medians of 5 interleaved repetitions)"
 record "$figures" "$build/bench/tolvane-theory-bench" --benchmark_color=false
+record "$figures" "$build/bench/tolvane-tuning-bench" --benchmark_color=false
 echo "== sound: synthesis and pitch detection (Google Benchmark, medians of 5 interleaved repetitions)"
 record "$figures" "$build/bench/tolvane-audio-bench" --benchmark_color=false
 platform_part "$build" "$figures" offscreen
