@@ -3,9 +3,12 @@
 // Google Benchmark's own table (figures.h).
 #pragma once
 
+#include "figures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,39 @@ inline int benchmarkMain(int argc, char** argv, void (*printFigures)(const Colle
         return 1;
     printFigures(collector);
     return 0;
+}
+
+// A time as the figures print it: "1.25 ms", "3.40 us", "118 ns".
+inline std::string timeText(double nanos) {
+    return nanos >= 1e6   ? format("%.2f ms", nanos / 1e6)
+           : nanos >= 1e3 ? format("%.2f us", nanos / 1e3)
+                          : format("%.0f ns", nanos);
+}
+
+// A figure that is one benchmark's time per run beside its baseline's, held
+// to an absolute time (goalNanos), or shown for reference (0).
+struct TimedFigure {
+    const char* benchmark;
+    const char* baseline;
+    const char* figure;
+    double goalNanos;
+};
+
+inline void printTimedFigures(const Collector& collector, std::span<const TimedFigure> rows,
+                              const char* platform = "model") {
+    for (const TimedFigure& row : rows) {
+        const double nanos = collector.nanos(row.benchmark);
+        const double baseline = collector.nanos(row.baseline);
+        if (nanos <= 0 || baseline <= 0)
+            continue;
+        print({.name = row.figure,
+               .platform = platform,
+               .measured = timeText(nanos),
+               .baseline = timeText(baseline),
+               .ratio = nanos / baseline,
+               .goal = row.goalNanos > 0 ? "<= " + timeText(row.goalNanos) : "",
+               .met = row.goalNanos > 0 && nanos <= row.goalNanos});
+    }
 }
 
 } // namespace tolvane::bench

@@ -147,39 +147,14 @@ void BM_NamesBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_NamesBaseline);
 
-struct Row {
-    const char* benchmark;
-    const char* baseline;
-    const char* figure;
-    double goalNanos; // the most a run may take; 0: shown for reference
-};
-
-const Row rows[] = {
+const TimedFigure rows[] = {
     {"BM_FindGrips", "BM_GripsBaseline", "grips of a chord, Standard, neck set up", 20e6},
     {"BM_FinderFind", "BM_GripsBaseline", "grips of a chord, Standard, finder ready", 0},
     {"BM_NameChord", "BM_NamesBaseline", "names of a set of notes", 50e3},
 };
 
-std::string timeText(double nanos) {
-    return nanos >= 1e6   ? format("%.2f ms", nanos / 1e6)
-           : nanos >= 1e3 ? format("%.2f us", nanos / 1e3)
-                          : format("%.0f ns", nanos);
-}
-
 void printFigures(const Collector& collector) {
-    for (const Row& row : rows) {
-        const double nanos = collector.nanos(row.benchmark);
-        const double baseline = collector.nanos(row.baseline);
-        if (nanos <= 0 || baseline <= 0)
-            continue;
-        print({.name = row.figure,
-               .platform = "model",
-               .measured = timeText(nanos),
-               .baseline = timeText(baseline),
-               .ratio = nanos / baseline,
-               .goal = row.goalNanos > 0 ? "<= " + timeText(row.goalNanos) : "",
-               .met = row.goalNanos > 0 && nanos <= row.goalNanos});
-    }
+    printTimedFigures(collector, rows);
 }
 
 } // namespace

@@ -85,36 +85,13 @@ void BM_TunerBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_TunerBaseline);
 
-struct Row {
-    const char* benchmark;
-    const char* baseline;
-    const char* figure;
-    double goalNanos;
-};
-
-const Row rows[] = {
+const TimedFigure rows[] = {
     {"BM_Chart", "BM_ChartBaseline", "tuning chart of both necks", 50e3},
     {"BM_TunerString", "BM_TunerBaseline", "tuner's string for a frequency", 2e3},
 };
 
-std::string timeText(double nanos) {
-    return nanos >= 1e3 ? format("%.2f us", nanos / 1e3) : format("%.0f ns", nanos);
-}
-
 void printFigures(const Collector& collector) {
-    for (const Row& row : rows) {
-        const double nanos = collector.nanos(row.benchmark);
-        const double baseline = collector.nanos(row.baseline);
-        if (nanos <= 0 || baseline <= 0)
-            continue;
-        print({.name = row.figure,
-               .platform = "model",
-               .measured = timeText(nanos),
-               .baseline = timeText(baseline),
-               .ratio = nanos / baseline,
-               .goal = "<= " + timeText(row.goalNanos),
-               .met = nanos <= row.goalNanos});
-    }
+    printTimedFigures(collector, rows);
 }
 
 } // namespace
