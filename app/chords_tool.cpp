@@ -41,6 +41,12 @@ const copedent::Neck* SteelChordsHost::neck() const {
     return form_.checkedNeck();
 }
 
+std::string SteelChordsHost::neckAndCopedent() const {
+    const auto neck = checkedNeckId(form_);
+    return std::string(neck ? copedent::NeckNames[static_cast<std::size_t>(*neck)] : "no neck") +
+           " (" + form_.copedent().name + ")";
+}
+
 std::array<std::optional<int>, copedent::StringCount> SteelChordsHost::openNotes() const {
     return columnZero(form_);
 }

@@ -26,6 +26,7 @@ public:
     SteelChordsHost(TSteelGuitar& form, QTableWidget& grid);
 
     const copedent::Neck* neck() const override;
+    std::string neckAndCopedent() const override;
     std::array<std::optional<int>, copedent::StringCount> openNotes() const override;
     std::vector<view::GridCell> selection() const override;
     bool showGrip(const theory::Grip& grip) override;

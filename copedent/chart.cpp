@@ -233,6 +233,45 @@ std::string toChart(const Copedent& copedent) {
     return out;
 }
 
+namespace {
+
+// Line `number` (from 1) of the text, without its line end.
+std::string_view lineAt(std::string_view text, int number) {
+    std::size_t start = 0;
+    for (int line = 1; line < number; ++line) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            return {};
+        start = end + 1;
+    }
+    std::string_view line = text.substr(start, text.find('\n', start) - start);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+// A chart's line with spaces for its tabs: no tab, and its first word one a
+// chart line starts with ("copedent", a neck, a string number) followed by
+// more words.
+bool spacedChartLine(std::string_view line) {
+    if (line.find('\t') != std::string_view::npos)
+        return false;
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos ||
+        line.find_first_not_of(' ', space) == std::string_view::npos)
+        return false;
+    const std::string_view first = line.substr(0, space);
+    if (first == "copedent" || first == NeckNames[0] || first == NeckNames[1])
+        return true;
+    for (int s = 1; s <= StringCount; ++s) {
+        if (first == std::to_string(s))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 LoadResult readChart(std::string_view text) {
     if (const auto bad = utf8::firstInvalidByte(text)) {
         const std::string_view before = text.substr(0, *bad);
@@ -258,7 +297,13 @@ LoadResult readChart(std::string_view text) {
             return LoadResult::failure(located(1, 1, *problem));
         return copedent;
     } catch (const Problem& problem) {
-        return LoadResult::failure(located(problem.line, problem.column, problem.what));
+        // A chart copied from a forum page often has its tabs turned into
+        // spaces; the complaint alone would not say so.
+        std::string what = problem.what;
+        if (spacedChartLine(lineAt(text, problem.line)))
+            what += " (this line has spaces where a chart has tabs: its cells must be separated "
+                    "by tabs)";
+        return LoadResult::failure(located(problem.line, problem.column, what));
     }
 }
 

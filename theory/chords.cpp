@@ -125,4 +125,13 @@ std::optional<std::string> degreeDescription(int note, int key, std::string_view
     return text;
 }
 
+std::string typeLabel(const ChordType& type) {
+    return type.symbol.empty() ? std::string("major") : std::string(type.symbol);
+}
+
+std::string chordLabel(int root, const ChordType& type) {
+    std::string label(copedent::PitchClassNames[static_cast<std::size_t>(pitchClass(root))]);
+    return type.symbol.empty() ? label + " major" : label + std::string(type.symbol);
+}
+
 } // namespace tolvane::theory

@@ -71,6 +71,11 @@ std::span<const ChordType> vocabulary();
 // The position of a type of the vocabulary in it.
 int vocabularyIndex(const ChordType& type);
 const ChordType* chordType(std::string_view id);
+// What a person reads for a type: its symbol ("m7", "(b5)"), or "major" for
+// the type whose symbol is empty.
+std::string typeLabel(const ChordType& type);
+// A chord as a person reads it: "Am7", "C(b5)", "C major".
+std::string chordLabel(int root, const ChordType& type);
 // The type behind one of the window's eight chord captions ("Maj", "+ 9"...).
 const ChordType* chordTypeOfCaption(std::string_view caption);
 

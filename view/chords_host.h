@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tolvane::view {
@@ -29,6 +30,9 @@ public:
     // The checked tuning's neck of the copedent in force, or nullptr while
     // no tuning is checked.
     virtual const copedent::Neck* neck() const = 0;
+    // The checked neck and the copedent in force as a person reads them:
+    // "C6th (Standard)".
+    virtual std::string neckAndCopedent() const = 0;
     // The pitch classes column 0 shows now, string 1 first: what the strings
     // sound open under the pedals and levers engaged. Nothing for a cell that
     // shows no note.

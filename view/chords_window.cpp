@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -51,12 +50,6 @@ QString notesWithDegrees(const theory::Grip& grip, int root, const theory::Chord
     return parts.join(QStringLiteral(", "));
 }
 
-// "m7 (m7)", "major (maj)": the symbol a name ends in, and the id.
-QString typeText(const theory::ChordType& type) {
-    return QStringLiteral("%1 (%2)").arg(
-        type.symbol.empty() ? QStringLiteral("major") : qText(type.symbol), qText(type.id));
-}
-
 constexpr int MaxStanceControls = 4; // two pedals and one lever on each knee
 
 } // namespace
@@ -77,8 +70,6 @@ ChordsWindow::ChordsWindow(std::shared_ptr<ChordsHost> host, QWidget* parent)
     tabs_->addTab(buildFindTab(), tr("&Find"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     // Room for a four-string grip's notes with their degrees.
     resize(sizeHint().expandedTo(QSize(540, 0)));
@@ -240,7 +231,7 @@ QWidget* ChordsWindow::buildFindTab() {
     type_->setObjectName(QStringLiteral("type"));
     type_->setAccessibleName(tr("Chord type"));
     for (const theory::ChordType& type : theory::vocabulary())
-        type_->addItem(typeText(type), qText(type.id));
+        type_->addItem(qText(theory::typeLabel(type)), qText(type.id));
 
     maxControls_ = new QSpinBox(page);
     maxControls_->setObjectName(QStringLiteral("maxControls"));
@@ -366,17 +357,28 @@ void ChordsWindow::findGrips() {
             table_->setItem(row, col, new QTableWidgetItem(texts[col]));
     }
 
-    const QString chord = noteName(root) + qText(type.symbol);
+    const QString chord = qText(theory::chordLabel(root, type));
     if (!finder_)
         gripStatus_->setText(tr("No tuning is checked."));
     else if (filter.lowestFret > filter.highestFret)
         gripStatus_->setText(tr("The lowest fret is above the highest."));
     else if (grips_.empty())
-        gripStatus_->setText(tr("No grips of %1.").arg(chord));
+        gripStatus_->setText(
+            tr("No grips of %1 on %2.").arg(chord, qText(host_.neckAndCopedent())));
     else
-        gripStatus_->setText(grips_.size() == 1
-                                 ? tr("1 grip of %1.").arg(chord)
-                                 : tr("%1 grips of %2.").arg(grips_.size()).arg(chord));
+        gripStatus_->setText(
+            (grips_.size() == 1 ? tr("1 grip of %2 on %3.") : tr("%1 grips of %2 on %3."))
+                .arg(grips_.size())
+                .arg(chord, qText(host_.neckAndCopedent())));
+}
+
+// Escape that no child took (an open drop-down closes itself) closes the tool.
+void ChordsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ChordsWindow::applyGrip(int row) {

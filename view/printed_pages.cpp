@@ -414,11 +414,7 @@ void paintGripSheetPage(QPainter& painter, const QRectF& page, const GripSheet& 
     const int pages = gripSheetPages(sheet, inPoints);
     const QRectF area = content(page, pt);
 
-    // The type's id names it even where its symbol is empty (major).
-    const QString chord =
-        QStringLiteral("%1%2 (%3)")
-            .arg(qText(copedent::PitchClassNames[static_cast<std::size_t>(sheet.root)]),
-                 qText(sheet.type->symbol), qText(sheet.type->id));
+    const QString chord = qText(theory::chordLabel(sheet.root, *sheet.type));
     const QString title =
         QStringLiteral("Grips of %1 on %2")
             .arg(chord, qText(copedent::NeckNames[static_cast<std::size_t>(sheet.neck)]));
@@ -476,9 +472,7 @@ Document tuningChartDocument(const copedent::Copedent& copedent, QDate date) {
 
 Document gripSheetDocument(GripSheet sheet, QDate date) {
     const QString title =
-        QStringLiteral("Grips of %1%2")
-            .arg(qText(copedent::PitchClassNames[static_cast<std::size_t>(sheet.root)]),
-                 qText(sheet.type->symbol));
+        QStringLiteral("Grips of %1").arg(qText(theory::chordLabel(sheet.root, *sheet.type)));
     auto shared = std::make_shared<const GripSheet>(std::move(sheet));
     return {title, QPageLayout::Portrait,
             [shared](const QSizeF& page) { return gripSheetPages(*shared, page); },

@@ -136,6 +136,14 @@ TEST(Chart, ANameKeepsItsBlanksAndTakesAnyPrintableText) {
     EXPECT_EQ(read.copedent().name, copedent.name);
 }
 
+// The text with each tab replaced, as a web page's copy gives it.
+std::string spacesForTabs(std::string text, const std::string& spaces) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\t' ? spaces : std::string(1, c);
+    return out;
+}
+
 TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
     struct Case {
         const char* why;
@@ -220,6 +228,15 @@ TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
          "line 26, column 3: unexpected text after the C6th neck"},
         {"a JSON file", "{\n  \"format\": \"tolvane-copedent\"\n}\n",
          "line 1, column 1: expected \"copedent\", a tab and the name"},
+        {"a forum's copy: spaces for tabs", spacesForTabs(chart, "    "),
+         "line 1, column 1: expected \"copedent\", a tab and the name (this line has spaces "
+         "where a chart has tabs: its cells must be separated by tabs)"},
+        {"spaces for tabs in the string lines only",
+         chart.substr(0, chart.find('\n') + 1) +
+             spacesForTabs(chart.substr(chart.find('\n') + 1), " "),
+         "line 2, column 1: expected \"E9th\", found \"E9th open A B C 4 5 6 7 8 LKL LKR K RKL "
+         "RKR\" (this line has spaces where a chart has tabs: its cells must be separated by "
+         "tabs)"},
         {"old Mac line ends", eachLine(chart, "\r"),
          "line 1, column 17: the lines end in a lone carriage return (CR); a chart's lines end "
          "in a line feed (LF) or CR LF"},

@@ -375,7 +375,7 @@ TEST_F(Export, DriverGripSheetOnTheCheckedNeck) {
     run(QStringLiteral(TOLVANE_DRIVER), {}, QProcessEnvironment::systemEnvironment(),
         QStringLiteral("click RadioButton2\nexport grips A m7 %1\n").arg(pdf).toUtf8());
     const QString text = pdfText(pdf);
-    EXPECT_TRUE(text.contains(QStringLiteral("Grips of Am7 (m7) on C6th"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Grips of Am7 on C6th"))) << text.toStdString();
     const auto grips =
         theory::findGrips(copedent::Classic().neck(NeckId::C6th), 9, *theory::chordType("m7"));
     EXPECT_TRUE(text.contains(QStringLiteral("%1 grips").arg(grips.size())));

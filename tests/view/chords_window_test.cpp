@@ -244,6 +244,44 @@ TEST_F(ChordsWindowTest, ListsGripsInOrderAndShowsTheChosenOne) {
     expectShown(expected[0]);
 }
 
+TEST_F(ChordsWindowTest, TypesAreSaidOnceAndCountsNameTheNeckAndCopedent) {
+    form->loadCopedent(copedent::Standard());
+    openChords();
+    auto* types = child<QComboBox>("type");
+    const std::map<QString, QString> labels{
+        {"maj", "major"}, {"m7", "m7"}, {"b5", "(b5)"}, {"mmaj7", "m(maj7)"}, {"7#9", "7#9"}};
+    for (const auto& [id, label] : labels)
+        EXPECT_EQ(types->itemText(types->findData(id)), label) << id.toStdString();
+    for (int i = 0; i < types->count(); ++i)
+        EXPECT_FALSE(types->itemText(i).contains(" (")) << types->itemText(i).toStdString();
+
+    QTest::mouseClick(window->widgetFor("RadioButton2"), Qt::LeftButton, {}, QPoint(7, 8));
+    showFind("C", "maj");
+    const auto expected = theory::findGrips(*form->checkedNeck(), 0, *theory::chordType("maj"));
+    EXPECT_EQ(child<QLabel>("gripStatus")->text(),
+              QStringLiteral("%1 grips of C major on C6th (Standard).").arg(expected.size()));
+}
+
+// Escape on an open drop-down closes the drop-down; the tool stays. The next
+// Escape closes the tool.
+TEST_F(ChordsWindowTest, EscapeClosesAnOpenDropDownFirst) {
+    openChords();
+    showFind("C", "m7");
+    auto* types = child<QComboBox>("type");
+    types->setFocus();
+    types->showPopup();
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(chords->isVisible());
+    QTest::keyClick(types, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(chords->isVisible());
+}
+
 TEST_F(ChordsWindowTest, FiltersNarrowTheList) {
     openChords();
     showFind("E", "maj");
