@@ -18,12 +18,19 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 chmod 700 "$XDG_RUNTIME_DIR"
 actual=$(mktemp)
-# Files a scenario names (copedents) are found beside it.
+# The driver runs in a private scratch folder, where a scenario may write
+# files (rendered sounds) without touching the source tree or another run;
+# the files a scenario names (copedents) are found there, linked from beside
+# it.
+scratch=$(mktemp -d)
 driver=$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")
 input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
 expected=$(cd "$(dirname "$expected")" && pwd)/$(basename "$expected")
-cd "$(dirname "$input")"
-trap 'rm -f "$actual"; [ -z "$owned_runtime" ] || rm -rf "$owned_runtime"' EXIT
+for entry in "$(dirname "$input")"/*; do
+    ln -s "$entry" "$scratch/"
+done
+cd "$scratch"
+trap 'rm -f "$actual"; rm -rf "$scratch"; [ -z "$owned_runtime" ] || rm -rf "$owned_runtime"' EXIT
 
 case $mode in
 model)
