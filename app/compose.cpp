@@ -1,6 +1,7 @@
 #include "compose.h"
 
 #include "chords_tool.h"
+#include "sound_tool.h"
 #include "tuning_tool.h"
 
 #include "view/chords_window.h"
@@ -12,7 +13,10 @@ namespace tolvane {
 
 Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     Composition composed;
-    composed.chords = attachChordsTool(form, window.formWindow());
+    composed.sound = new SteelSound(form, window);
+    SteelSound* sound = composed.sound;
+    composed.chords = attachChordsTool(form, window.formWindow(),
+                                       [sound](bool strum) { sound->playSelection(strum); });
     view::addToToolsMenu(*window.menuBar(), composed.chords);
     composed.tuning = view::createTuningPanel(
         std::make_shared<SteelTuningHost>(
@@ -20,6 +24,7 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
         window);
     view::addToToolsMenu(*window.menuBar(), composed.tuning);
     composed.tuningPanel = window.findChild<view::TuningPanel*>(QStringLiteral("tuningPanel"));
+    composed.tuningPanel->setSettings(window.settings());
     return composed;
 }
 

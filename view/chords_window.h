@@ -23,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenuBar;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
@@ -76,6 +77,8 @@ private:
     QComboBox* stringCount_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* gripStatus_ = nullptr;
+    QPushButton* play_ = nullptr;
+    QCheckBox* strum_ = nullptr;
     std::optional<copedent::Neck> neck_;
     std::unique_ptr<theory::GripFinder> finder_;
     std::vector<theory::Grip> grips_;
