@@ -7,6 +7,7 @@
 #include <QMediaDevices>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
     SynthSource(audio::Synth& synth, QObject* parent)
         : QIODevice(parent), synth_(synth), buffer_(BufferSamples) {}
 
+    // Qt's PulseAudio sink feeds itself from a timer that only a readyRead
+    // starts (after its first fill, or after a pull that found nothing): a
+    // note must not wait for it.
+    void wake() { Q_EMIT readyRead(); }
+
     // Watches for the first sounding sample after a play().
     void expectSound() {
         firstSound_.reset();
@@ -27,27 +33,31 @@ public:
     std::optional<SoundOutput::Clock::time_point> firstSound() const { return firstSound_; }
 
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return BufferSamples * qint64(sizeof(float)); }
+    qint64 bytesAvailable() const override { return BufferSamples * qint64(sizeof(qint16)); }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 samples = maxSize / qint64(sizeof(float));
+        const qint64 samples = maxSize / qint64(sizeof(qint16));
         qint64 done = 0;
         while (done < samples) {
             const auto count =
                 static_cast<std::size_t>(std::min<qint64>(samples - done, BufferSamples));
             const std::span<float> chunk(buffer_.data(), count);
             synth_.process(chunk);
-            if (waiting_) {
-                if (std::any_of(chunk.begin(), chunk.end(), [](float x) { return x != 0.0f; })) {
-                    firstSound_ = SoundOutput::Clock::now();
-                    waiting_ = false;
-                }
+            if (waiting_ &&
+                std::any_of(chunk.begin(), chunk.end(), [](float x) { return x != 0.0f; })) {
+                firstSound_ = SoundOutput::Clock::now();
+                waiting_ = false;
             }
-            std::memcpy(data + done * qint64(sizeof(float)), chunk.data(), count * sizeof(float));
+            // The synthesiser's limiter keeps every sample inside (-1, 1).
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto value = static_cast<qint16>(std::lround(chunk[i] * 32767.0f));
+                std::memcpy(data + (done + qint64(i)) * qint64(sizeof(qint16)), &value,
+                            sizeof(qint16));
+            }
             done += static_cast<qint64>(count);
         }
-        return done * qint64(sizeof(float));
+        return done * qint64(sizeof(qint16));
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
@@ -62,7 +72,8 @@ private:
 SoundOutput::SoundOutput(QObject* parent) : QObject(parent), synth_(Rate) {
     format_.setSampleRate(Rate);
     format_.setChannelCount(1);
-    format_.setSampleFormat(QAudioFormat::Float);
+    // 16-bit: Qt 6.4's PulseAudio streams move no float samples at all.
+    format_.setSampleFormat(QAudioFormat::Int16);
     source_ = new SynthSource(synth_, this);
 }
 
@@ -87,9 +98,6 @@ bool SoundOutput::open() {
     if (!sink_) {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         sink_ = new QAudioSink(device, format_, this);
-        // About 40 ms ahead of the ear: a pluck answers a click at once, and
-        // a busy GUI thread does not starve the sink.
-        sink_->setBufferSize(Rate / 25 * qsizetype(sizeof(float)));
         connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
             if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError)
                 close(QObject::tr("No sound: the output device stopped (%1)")
@@ -134,6 +142,7 @@ bool SoundOutput::play(std::span<const Note> notes, bool strum) {
         return false;
     playedAt_ = Clock::now();
     source_->expectSound();
+    source_->wake();
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const Note& note = notes[i];
         if (note.string < 1 || note.string > audio::Synth::Strings || note.hertz <= 0.0)

@@ -1,5 +1,5 @@
 // The program's sound output: the ten-string synthesiser played through Qt
-// Multimedia's QAudioSink, 48 kHz mono float. The sink pulls from a device
+// Multimedia's QAudioSink, 48 kHz mono 16-bit. The sink pulls from a device
 // that asks the synthesiser for the samples it wants and does nothing else:
 // no allocation, no lock, on the thread that owns this object (Qt's
 // PulseAudio sink feeds itself from a timer there), the same thread that

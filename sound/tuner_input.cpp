@@ -19,7 +19,8 @@ constexpr int Rate = 48000;
 TunerInput::TunerInput(QObject* parent) : QObject(parent) {
     format_.setSampleRate(Rate);
     format_.setChannelCount(1);
-    format_.setSampleFormat(QAudioFormat::Float);
+    // 16-bit: Qt 6.4's PulseAudio source delivers nothing in float.
+    format_.setSampleFormat(QAudioFormat::Int16);
 }
 
 TunerInput::~TunerInput() {
@@ -52,14 +53,12 @@ QString TunerInput::start(const QByteArray& id) {
     detector_.emplace(Rate, frame);
     ring_.assign(static_cast<std::size_t>(frame), 0.0f);
     frame_.assign(static_cast<std::size_t>(frame), 0.0f);
-    bytes_.resize(qsizetype(frame) * qsizetype(sizeof(float)));
+    bytes_.resize(qsizetype(frame) * qsizetype(sizeof(qint16)));
     written_ = 0;
     sinceReading_ = 0;
     problem_.clear();
 
     source_ = new QAudioSource(device, format_, this);
-    // Small pushes: a reading may come as soon as a quarter frame is in.
-    source_->setBufferSize(Rate / 50 * qsizetype(sizeof(float)));
     stream_ = source_->start();
     if (!stream_ || source_->error() != QAudio::NoError) {
         const QString why = QObject::tr("The input device could not be opened");
@@ -101,12 +100,12 @@ void TunerInput::take() {
         const qint64 got = stream_->read(bytes_.data(), bytes_.size());
         if (got <= 0)
             break;
-        const auto count = static_cast<std::size_t>(got) / sizeof(float);
+        const auto count = static_cast<std::size_t>(got) / sizeof(qint16);
         const char* from = bytes_.constData();
         for (std::size_t i = 0; i < count; ++i) {
-            float sample;
-            std::memcpy(&sample, from + i * sizeof(float), sizeof(float));
-            ring_[written_ % size] = sample;
+            qint16 sample;
+            std::memcpy(&sample, from + i * sizeof(qint16), sizeof(qint16));
+            ring_[written_ % size] = static_cast<float>(sample) / 32768.0f;
             ++written_;
             if (++sinceReading_ >= hop && written_ >= size) {
                 sinceReading_ = 0;

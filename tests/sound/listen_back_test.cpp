@@ -1,0 +1,104 @@
+// The program heard by itself through a real sound server: strings of a grip
+// played through its own sink, heard through its own tuner. Run under
+// scripts/with-pulseaudio.sh, whose null sink's monitor is the default
+// input; the server's remap adds a little pitch bias, so each string's
+// median reading must lie within 2 cents of its target, not the half cent
+// the files hold.
+#include "sound_window.h"
+
+#include "app/copedent_files.h"
+#include "app/sounding.h"
+#include "sound/sound_output.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace tolvane::tests {
+namespace {
+
+// Whether the server lists a recording stream: until it does, what plays is
+// lost to the tuner.
+bool recording() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
+                                          QStringLiteral("source-outputs")});
+    return pactl.waitForFinished(5000) && !pactl.readAllStandardOutput().trimmed().isEmpty();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+TEST(ListenBack, TheTunerHearsEachStringOfAGripThroughTheSoundServer) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        << "run under scripts/with-pulseaudio.sh";
+    SoundWindow w;
+    ASSERT_EQ(choosePresetCopedent(*w.form, "Standard"), "");
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    // The grip's stance: pedals A and B down, the A chord at the open frets.
+    w.clickButton("Button2");
+    w.clickButton("Button3");
+
+    view::TuningPanel& panel = *w.composed.tuningPanel;
+    ASSERT_EQ(panel.startListening(), QString());
+    ASSERT_TRUE(QTest::qWaitFor(recording, 10000)) << "the tuner's stream never showed";
+    // A new recording stream delivers its first samples about a second late.
+    QTest::qWait(1500);
+
+    SteelSound& sound = *w.composed.sound;
+    // E4 open, C#4 (pedal A), A3 (pedal B), and fret 5 of string 8: E3
+    // raised to an equal A3, which the tuner names string 6's A3 (its just
+    // target 2 cents flat of equal) heard 2 cents sharp.
+    const std::vector<SoundCell> grip{{4, 0}, {5, 0}, {6, 0}, {8, 5}};
+    const tuning::Targets targets = soundingTargets(*w.form);
+    const double reference = w.form->copedent().tuning.reference / 10.0;
+    for (const SoundCell& cell : grip) {
+        const tuning::Reading expected =
+            tuning::hear(targets, reference, *fretHertz(targets, cell.string, cell.fret));
+        ASSERT_TRUE(expected.target);
+        const int named = expected.target->place.string;
+        sound.output().releaseAll();
+        QTest::qWait(150);
+        ASSERT_TRUE(sound.play({cell})) << sound.output().problem().toStdString();
+        // Whatever the panel shows from here on, the tuner heard after the
+        // pluck. Past the attack, the frame still holding the last note,
+        // the ring is read as a person reads it: the line, every 40 ms.
+        panel.tunerReading()->clear();
+        QTest::qWait(350);
+        std::vector<double> cents;
+        std::map<int, int> strings;
+        QString last;
+        for (int look = 0; look < 22; ++look) {
+            QTest::qWait(40);
+            last = panel.tunerReading()->text();
+            if (const auto heard = heardString(last)) {
+                ++strings[heard->string];
+                if (heard->string == named)
+                    cents.push_back(heard->cents);
+            }
+        }
+        ASSERT_GE(cents.size(), 5u)
+            << "string " << cell.string << ": too few readings (" << last.toStdString() << ")";
+        EXPECT_NEAR(median(cents), expected.cents, 2.0) << "string " << cell.string;
+        int others = 0;
+        for (const auto& [string, count] : strings)
+            others += string == named ? 0 : count;
+        EXPECT_LE(others, static_cast<int>(cents.size()) / 4)
+            << "string " << cell.string << " heard as another string too often";
+        std::printf("string %d fret %d: heard as string %d, median %+.1f cents (expected %+.1f) "
+                    "over %zu readings\n",
+                    cell.string, cell.fret, named, median(cents), expected.cents, cents.size());
+    }
+    panel.stopListening();
+    EXPECT_EQ(sound.output().problem(), QString());
+}
+
+} // namespace
+} // namespace tolvane::tests
