@@ -20,9 +20,8 @@ public:
     SynthSource(audio::Synth& synth, QObject* parent)
         : QIODevice(parent), synth_(synth), buffer_(BufferSamples) {}
 
-    // Qt's PulseAudio sink feeds itself from a timer that only a readyRead
-    // starts (after its first fill, or after a pull that found nothing): a
-    // note must not wait for it.
+    // Tells a sink that went idle (Qt's stops pulling after a pull that
+    // found nothing, until readyRead) that there is sound to pull again.
     void wake() { Q_EMIT readyRead(); }
 
     // Watches for the first sounding sample after a play().

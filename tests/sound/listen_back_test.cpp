@@ -49,10 +49,13 @@ TEST(ListenBack, TheTunerHearsEachStringOfAGripThroughTheSoundServer) {
     view::TuningPanel& panel = *w.composed.tuningPanel;
     ASSERT_EQ(panel.startListening(), QString());
     ASSERT_TRUE(QTest::qWaitFor(recording, 10000)) << "the tuner's stream never showed";
-    // A new recording stream delivers its first samples about a second late.
-    QTest::qWait(1500);
-
     SteelSound& sound = *w.composed.sound;
+    // New streams move their first samples about a second late, later on a
+    // busy machine: a first note, until the tuner hears it.
+    ASSERT_TRUE(sound.play({{1, 0}}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel.tunerReading()->text().startsWith(QStringLiteral("string")); }, 15000))
+        << "the tuner never heard the sink: " << panel.tunerReading()->text().toStdString();
     // E4 open, C#4 (pedal A), A3 (pedal B), and fret 5 of string 8: E3
     // raised to an equal A3, which the tuner names string 6's A3 (its just
     // target 2 cents flat of equal) heard 2 cents sharp.
@@ -75,7 +78,7 @@ TEST(ListenBack, TheTunerHearsEachStringOfAGripThroughTheSoundServer) {
         std::vector<double> cents;
         std::map<int, int> strings;
         QString last;
-        for (int look = 0; look < 22; ++look) {
+        for (int look = 0; look < 30; ++look) {
             QTest::qWait(40);
             last = panel.tunerReading()->text();
             if (const auto heard = heardString(last)) {
@@ -96,6 +99,32 @@ TEST(ListenBack, TheTunerHearsEachStringOfAGripThroughTheSoundServer) {
                     "over %zu readings\n",
                     cell.string, cell.fret, named, median(cents), expected.cents, cents.size());
     }
+
+    // Pedal A pressed under a ringing string 5: the string glides from B3
+    // to C#4, and the tuner follows it to the pedal's own target.
+    w.clickButton("Button2");
+    w.clickButton("Button3");
+    sound.output().releaseAll();
+    QTest::qWait(150);
+    ASSERT_TRUE(sound.play({{5, 0}}));
+    QTest::qWait(500);
+    EXPECT_EQ(panel.tunerReading()->text(), QStringLiteral("string 5 open B3 heard 0.0"));
+    w.clickButton("Button2");
+    panel.tunerReading()->clear();
+    QTest::qWait(450);
+    std::vector<double> glided;
+    for (int look = 0; look < 10; ++look) {
+        QTest::qWait(40);
+        const auto heard = heardString(panel.tunerReading()->text());
+        if (heard && heard->string == 5 &&
+            panel.tunerReading()->text().startsWith(QStringLiteral("string 5 A C#4")))
+            glided.push_back(heard->cents);
+    }
+    ASSERT_GE(glided.size(), 5u) << panel.tunerReading()->text().toStdString();
+    EXPECT_NEAR(median(glided), 0.0, 2.0);
+    std::printf("string 5 glided to C#4 under pedal A: median %+.1f cents over %zu readings\n",
+                median(glided), glided.size());
+
     panel.stopListening();
     EXPECT_EQ(sound.output().problem(), QString());
 }

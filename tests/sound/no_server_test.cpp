@@ -1,7 +1,7 @@
 // The program without a sound server: run with PULSE_SERVER pointing at a
 // socket that does not exist. The window comes up and works; the Sound menu
 // and the tuner each say in one line why there is no sound, and nothing
-// blocks.
+// blocks. The Sound menu's choices are remembered all the same.
 #include "sound_window.h"
 
 #include "app/copedent_files.h"
@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,37 @@ TEST(NoSoundServer, TheWindowWorksAndSaysWhyThereIsNoSound) {
     EXPECT_EQ(w.form->StringGrid1.cell(0, 5), "C#");
     panel.hear(274.69);
     EXPECT_EQ(panel.tunerReading()->text(), QStringLiteral("string 5 A C#4 heard 0.0"));
+}
+
+// The volume and mute a person chooses are kept in the window's settings,
+// and the next window starts with them.
+TEST(NoSoundServer, VolumeAndMuteAreRememberedInTheWindowsSettings) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QSettings settings(folder.filePath(QStringLiteral("tolvane.ini")), QSettings::IniFormat);
+    {
+        auto form = CreateSteelGuitar();
+        FormCopedentHost host(*form);
+        view::MainWindow window(*form, host, &settings);
+        const Composition composed = composeMainWindow(*form, window);
+        QMenu* menu = composed.sound->menu();
+        auto* half = menu->findChild<QAction*>(QStringLiteral("volume50"));
+        ASSERT_NE(half, nullptr);
+        EXPECT_FALSE(half->isChecked());
+        half->trigger();
+        composed.sound->muteAction()->trigger();
+        EXPECT_DOUBLE_EQ(composed.sound->output().volume(), 0.5);
+        EXPECT_TRUE(composed.sound->output().muted());
+    }
+    auto form = CreateSteelGuitar();
+    FormCopedentHost host(*form);
+    view::MainWindow window(*form, host, &settings);
+    const Composition composed = composeMainWindow(*form, window);
+    EXPECT_TRUE(
+        composed.sound->menu()->findChild<QAction*>(QStringLiteral("volume50"))->isChecked());
+    EXPECT_TRUE(composed.sound->muteAction()->isChecked());
+    EXPECT_DOUBLE_EQ(composed.sound->output().volume(), 0.5);
+    EXPECT_TRUE(composed.sound->output().muted());
 }
 
 } // namespace
