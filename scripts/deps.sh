@@ -11,6 +11,7 @@ packages=(
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind time
     nlohmann-json3-dev libkissfft-dev
+    qt6-multimedia-dev pulseaudio pulseaudio-utils sox
     librsvg2-bin desktop-file-utils appstream lintian xdotool
     qt6-base-private-dev
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
