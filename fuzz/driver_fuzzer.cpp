@@ -10,6 +10,7 @@
 //    click of a button) and the bytes after it give its arguments.
 // After every line and every act, the window must satisfy formProblems(), no
 // error may escape a handler, and a script line may print at most one error.
+// Lines of the render verb are skipped: they write files.
 #include "tests/common/form_invariants.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/model_backend.h"
@@ -66,6 +67,10 @@ void runAsScript(std::string_view bytes) {
         const std::size_t end = newline == std::string_view::npos ? bytes.size() : newline + 1;
         const std::string_view line = bytes.substr(at, end - at);
         at = end;
+        // render writes a file wherever its line says: a fuzzer's mutations
+        // must not write across the machine. Its parsing is the names verb's.
+        if (line.starts_with("render "))
+            continue;
 
         out.str({});
         std::istringstream in{std::string(line)};

@@ -13,7 +13,14 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 driver=$build/tools/driver/tolvane-driver
 [ -x "$driver" ] || { echo "no driver at $driver; build the tolvane-driver target first" >&2; exit 1; }
+# The driver runs in a scratch folder, as in the tests, so that the files a
+# scenario writes stay out of the tree.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for entry in "$root"/tests/scenarios/*; do
+    ln -s "$entry" "$scratch/"
+done
 for input in "$root"/tests/scenarios/*.in; do
-    (cd "$root/tests/scenarios" && env -u DISPLAY -u QT_QPA_PLATFORM "$driver" --model <"$input" >"${input%.in}.out")
+    (cd "$scratch" && env -u DISPLAY -u QT_QPA_PLATFORM "$driver" --model <"$input" >"${input%.in}.out")
 done
 git -C "$root" status --short -- tests/scenarios

@@ -12,11 +12,17 @@ driver=$1 input=$2 expected=$3
 command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 77; }
 actual=$(mktemp)
 log=$(mktemp)
-trap 'rm -f "$actual" "$log"' EXIT
-# Files a scenario names (copedents) are found beside it.
+# As run-scenario.sh: a private scratch folder for the files a scenario
+# writes, with the files it names (copedents) linked from beside it.
+scratch=$(mktemp -d)
+trap 'rm -f "$actual" "$log"; rm -rf "$scratch"' EXIT
 driver=$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")
+input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
 expected=$(cd "$(dirname "$expected")" && pwd)/$(basename "$expected")
-cd "$(dirname "$input")"
+for entry in "$(dirname "$input")"/*; do
+    ln -s "$entry" "$scratch/"
+done
+cd "$scratch"
 
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
