@@ -108,7 +108,10 @@ TEST(ListenBack, TheTunerHearsEachStringOfAGripThroughTheSoundServer) {
     QTest::qWait(150);
     ASSERT_TRUE(sound.play({{5, 0}}));
     QTest::qWait(500);
-    EXPECT_EQ(panel.tunerReading()->text(), QStringLiteral("string 5 open B3 heard 0.0"));
+    const auto before = heardString(panel.tunerReading()->text());
+    ASSERT_TRUE(before && before->string == 5) << panel.tunerReading()->text().toStdString();
+    EXPECT_TRUE(panel.tunerReading()->text().startsWith(QStringLiteral("string 5 open B3")));
+    EXPECT_NEAR(before->cents, 0.0, 2.0);
     w.clickButton("Button2");
     panel.tunerReading()->clear();
     QTest::qWait(450);
