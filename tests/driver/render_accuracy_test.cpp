@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -80,6 +81,9 @@ TEST_P(RenderAccuracy, EveryStringRingsWithinHalfACentOfItsTarget) {
         ASSERT_TRUE(targets.count(cell)) << cell;
         const double expected = targets.at(cell) * std::exp2(c.fret / 12.0);
         const double measured = audio::test::peakFrequency(read.sound().samples, 48000, expected);
+        std::printf("%s: string %s at fret %d: %.3f Hz against %.3f Hz, %+.3f cents\n", c.name,
+                    cell.c_str(), c.fret, measured, expected,
+                    audio::test::cents(measured, expected));
         EXPECT_NEAR(audio::test::cents(measured, expected), 0.0, 0.5)
             << "string " << cell << " at fret " << c.fret << ": " << measured << " Hz against "
             << expected << " Hz";
