@@ -123,12 +123,14 @@ bool SoundOutput::open() {
 void SoundOutput::close(const QString& why) {
     synth_.releaseAll();
     if (sink_) {
-        // Deleted later: this may run inside the sink's own signal.
+        // Let go of, never deleted: Qt 6.4 crashes destroying a PulseAudio
+        // sink whose server has gone away. A few hundred bytes, once per
+        // lost device.
         QAudioSink* sink = sink_;
         sink_ = nullptr;
         sink->disconnect(this);
         sink->stop();
-        sink->deleteLater();
+        sink->setParent(nullptr);
     }
     if (why != problem_) {
         problem_ = why;

@@ -74,6 +74,10 @@ QString TunerInput::start(const QByteArray& id) {
 }
 
 void TunerInput::stop() {
+    release(false);
+}
+
+void TunerInput::release(bool failed) {
     if (!source_)
         return;
     QAudioSource* source = source_;
@@ -81,12 +85,18 @@ void TunerInput::stop() {
     stream_ = nullptr;
     source->disconnect(this);
     source->stop();
+    if (failed) {
+        // Let go of, never deleted, as the sink in sound_output.cpp: Qt 6.4
+        // crashes destroying a PulseAudio stream whose server has gone away.
+        source->setParent(nullptr);
+        return;
+    }
     // Later: this may run inside the source's own signal.
     source->deleteLater();
 }
 
 void TunerInput::fail(const QString& why) {
-    stop();
+    release(true);
     problem_ = why;
     stopped.emit();
 }

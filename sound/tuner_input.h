@@ -57,6 +57,7 @@ public:
 private:
     void take();
     void fail(const QString& why);
+    void release(bool failed);
 
     QAudioFormat format_;
     QAudioSource* source_ = nullptr;

@@ -11,6 +11,7 @@
 #include "sound/sound_output.h"
 
 #include <QProcess>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,8 @@ TEST(ListenBack, TheTunerHearsEachStringOfAGripThroughTheSoundServer) {
     ASSERT_EQ(panel.startListening(), QString());
     ASSERT_TRUE(QTest::qWaitFor(recording, 10000)) << "the tuner's stream never showed";
     SteelSound& sound = *w.composed.sound;
+    auto* grid = qobject_cast<QTableWidget*>(w.window->formWindow().widgetFor("StringGrid1"));
+    ASSERT_NE(grid, nullptr);
     // New streams move their first samples about a second late, later on a
     // busy machine: a first note, until the tuner hears it.
     ASSERT_TRUE(sound.play({{1, 0}}));
@@ -69,7 +72,17 @@ TEST(ListenBack, TheTunerHearsEachStringOfAGripThroughTheSoundServer) {
         const int named = expected.target->place.string;
         sound.output().releaseAll();
         QTest::qWait(150);
-        ASSERT_TRUE(sound.play({cell})) << sound.output().problem().toStdString();
+        if (cell.fret == 0) {
+            ASSERT_TRUE(sound.play({cell})) << sound.output().problem().toStdString();
+        } else {
+            // A fretted cell as a person sounds it: Alt and a click, which
+            // leaves the grid's selection as it was.
+            const QList<QTableWidgetItem*> selected = grid->selectedItems();
+            const QRect place = grid->visualRect(grid->model()->index(cell.string, cell.fret));
+            ASSERT_TRUE(grid->viewport()->rect().contains(place.center()));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::AltModifier, place.center());
+            EXPECT_EQ(grid->selectedItems(), selected);
+        }
         // Whatever the panel shows from here on, the tuner heard after the
         // pluck. Past the attack, the frame still holding the last note,
         // the ring is read as a person reads it: the line, every 40 ms.
@@ -128,8 +141,21 @@ TEST(ListenBack, TheTunerHearsEachStringOfAGripThroughTheSoundServer) {
     std::printf("string 5 glided to C#4 under pedal A: median %+.1f cents over %zu readings\n",
                 median(glided), glided.size());
 
-    panel.stopListening();
     EXPECT_EQ(sound.output().problem(), QString());
+
+    // The server goes away under a ringing note: the sound and the listening
+    // stop cleanly, each saying why, and the window goes on.
+    ASSERT_TRUE(sound.play({{4, 0}}));
+    QTest::qWait(200);
+    QProcess::execute(QStringLiteral("pulseaudio"), {QStringLiteral("--kill")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.listening(); }, 10000));
+    EXPECT_FALSE(panel.tunerStatus()->text().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.output().problem().isEmpty(); }, 10000));
+    std::printf("server gone: sound \"%s\", tuner \"%s\"\n",
+                sound.output().problem().toStdString().c_str(),
+                panel.tunerStatus()->text().toStdString().c_str());
+    w.clickButton("Button3");
+    EXPECT_EQ(w.form->StringGrid1.cell(0, 6), "A"); // pedal B down: G# raised to A
 }
 
 } // namespace
