@@ -26,12 +26,14 @@ toggles::OpenColumn columnZero(const TSteelGuitar& form) {
 
 } // namespace
 
-SteelChordsHost::SteelChordsHost(TSteelGuitar& form, QTableWidget& grid)
-    : form_(form), grid_(grid), handlers_(form.dispatcher.finished,
-                                          [this](std::string_view, int depth) {
-                                              if (depth == 0 && !showingGrip_)
-                                                  soundChanged.emit();
-                                          }),
+SteelChordsHost::SteelChordsHost(TSteelGuitar& form, QTableWidget& grid,
+                                 std::function<void(bool strum)> play)
+    : form_(form), grid_(grid), play_(std::move(play)),
+      handlers_(form.dispatcher.finished,
+                [this](std::string_view, int depth) {
+                    if (depth == 0 && !showingGrip_)
+                        soundChanged.emit();
+                }),
       copedent_(form.copedentChanged, [this] { soundChanged.emit(); }) {
     connect(grid.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged.emit(); });
@@ -97,11 +99,18 @@ bool SteelChordsHost::showGrip(const theory::Grip& grip) {
            columnZero(form_) == *wanted;
 }
 
-QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window) {
+void SteelChordsHost::playSelection(bool strum) {
+    if (play_)
+        play_(strum);
+}
+
+QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window,
+                          std::function<void(bool strum)> play) {
     auto* grid = qobject_cast<QTableWidget*>(window.widgetFor(form.StringGrid1.name()));
     if (!grid)
         throw std::logic_error("the window shows no grid for the Chords tool");
-    return view::createChordsAction(std::make_shared<SteelChordsHost>(form, *grid), window);
+    return view::createChordsAction(std::make_shared<SteelChordsHost>(form, *grid, std::move(play)),
+                                    window);
 }
 
 } // namespace tolvane

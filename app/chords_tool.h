@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QTableWidget;
 
@@ -23,17 +25,23 @@ class SteelChordsHost : public QObject, public view::ChordsHost {
 public:
     // `grid` shows the form's StringGrid1. The form outlives the host; the
     // grid must outlive every call.
-    SteelChordsHost(TSteelGuitar& form, QTableWidget& grid);
+    // `play` sounds the grid's selection (strummed or not); without it the
+    // host has no sound.
+    SteelChordsHost(TSteelGuitar& form, QTableWidget& grid,
+                    std::function<void(bool strum)> play = {});
 
     const copedent::Neck* neck() const override;
     std::string neckAndCopedent() const override;
     std::array<std::optional<int>, copedent::StringCount> openNotes() const override;
     std::vector<view::GridCell> selection() const override;
     bool showGrip(const theory::Grip& grip) override;
+    bool canPlay() const override { return static_cast<bool>(play_); }
+    void playSelection(bool strum) override;
 
 private:
     TSteelGuitar& form_;
     QTableWidget& grid_;
+    std::function<void(bool strum)> play_;
     // While a grip's clicks run, the sound changes once, at their end.
     bool showingGrip_ = false;
     Connection<std::string_view, int> handlers_;
@@ -43,6 +51,9 @@ private:
 // Gives the form's window the Chords tool: the "Chords..." action (Ctrl+K)
 // on it with a host over the form and the window's grid, returned for a menu
 // to list.
-QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window);
+// `play`, when given, sounds the grid's selection for the Find tab's Play
+// button.
+QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window,
+                          std::function<void(bool strum)> play = {});
 
 } // namespace tolvane

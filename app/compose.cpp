@@ -2,6 +2,7 @@
 
 #include "chords_tool.h"
 #include "export_tool.h"
+#include "sound_tool.h"
 #include "tuning_tool.h"
 
 #include "view/chords_window.h"
@@ -14,7 +15,10 @@ namespace tolvane {
 Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     Composition composed;
     attachExport(form, window);
-    composed.chords = attachChordsTool(form, window.formWindow());
+    composed.sound = new SteelSound(form, window);
+    SteelSound* sound = composed.sound;
+    composed.chords = attachChordsTool(form, window.formWindow(),
+                                       [sound](bool strum) { sound->playSelection(strum); });
     view::addToToolsMenu(*window.menuBar(), composed.chords);
     composed.tuning = view::createTuningPanel(
         std::make_shared<SteelTuningHost>(
@@ -22,6 +26,7 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
         window);
     view::addToToolsMenu(*window.menuBar(), composed.tuning);
     composed.tuningPanel = window.findChild<view::TuningPanel*>(QStringLiteral("tuningPanel"));
+    composed.tuningPanel->setSettings(window.settings());
     return composed;
 }
 

@@ -1,6 +1,6 @@
 // The application's main window with everything in it beyond the form and
 // its Copedent menu: the File menu's export and print, the chord tools and
-// the Tuning panel in the Tools menu.
+// the Tuning panel in the Tools menu, and the Sound menu.
 // The entry, the driver's window back end and the window tests compose the
 // window through this one function, so that what they drive is what a
 // player sees.
@@ -13,6 +13,8 @@ class QAction;
 
 namespace tolvane {
 
+class SteelSound;
+
 namespace view {
 class TuningPanel;
 }
@@ -21,6 +23,7 @@ struct Composition {
     QAction* chords = nullptr;
     QAction* tuning = nullptr;
     view::TuningPanel* tuningPanel = nullptr;
+    SteelSound* sound = nullptr;
 };
 
 Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window);

@@ -2,6 +2,8 @@
 
 #include "toggles/toggles.h"
 
+#include <cmath>
+
 namespace tolvane {
 
 copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck) {
@@ -41,6 +43,15 @@ tuning::Targets soundingTargets(TSteelGuitar& form) {
             targets[i].reset();
     }
     return targets;
+}
+
+std::optional<double> fretHertz(const tuning::Targets& targets, int string, int fret) {
+    if (string < 1 || string > copedent::StringCount)
+        return std::nullopt;
+    const auto& target = targets[static_cast<std::size_t>(string - 1)];
+    if (!target)
+        return std::nullopt;
+    return target->hertz * std::exp2(fret / 12.0);
 }
 
 } // namespace tolvane

@@ -22,4 +22,9 @@ std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form);
 // all while no neck is checked.
 tuning::Targets soundingTargets(TSteelGuitar& form);
 
+// The frequency string `string` (1 to 10) sounds at `fret`: its tuner target
+// raised by `fret` equal-tempered semitones, so that a player hears the just
+// open strings against equal frets. Nothing when the string has no target.
+std::optional<double> fretHertz(const tuning::Targets& targets, int string, int fret);
+
 } // namespace tolvane

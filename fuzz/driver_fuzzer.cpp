@@ -11,6 +11,7 @@
 // Lines that write files (export, render) are left out. After every line and
 // every act, the window must satisfy formProblems(), no
 // error may escape a handler, and a script line may print at most one error.
+// Lines of the render verb are skipped: they write files.
 #include "tests/common/form_invariants.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/model_backend.h"

@@ -86,7 +86,8 @@ build="${TOLVANE_BUILD_DIR:-build}"
 cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-tuning-bench tolvane-audio-bench \
     tolvane-window-bench \
-    tolvane-empty-window tolvane-first-paint tolvane-paired-runs tolvane-driver
+    tolvane-empty-window tolvane-first-paint tolvane-paired-runs tolvane-driver \
+    tolvane-sound-latency-bench
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -103,6 +104,13 @@ record "$figures" "$build/bench/tolvane-theory-bench" --benchmark_color=false
 record "$figures" "$build/bench/tolvane-tuning-bench" --benchmark_color=false
 echo "== sound: synthesis and pitch detection (Google Benchmark, medians of 5 interleaved repetitions)"
 record "$figures" "$build/bench/tolvane-audio-bench" --benchmark_color=false
+echo "== sound: a click on a fretboard cell to the first sample of its note, through a private PulseAudio"
+if command -v pulseaudio >/dev/null; then
+    record "$figures" scripts/with-pulseaudio.sh env QT_QPA_PLATFORM=offscreen \
+        "$build/bench/tolvane-sound-latency-bench"
+else
+    echo "skipped: pulseaudio is not installed"
+fi
 platform_part "$build" "$figures" offscreen
 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" "$0" --platform-part "$build" "$figures" xcb
 

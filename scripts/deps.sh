@@ -11,6 +11,7 @@ packages=(
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind time
     nlohmann-json3-dev libkissfft-dev
+    qt6-multimedia-dev pulseaudio pulseaudio-utils sox
     librsvg2-bin desktop-file-utils appstream lintian xdotool
     qt6-base-private-dev
     qt6-svg-dev poppler-utils

@@ -44,6 +44,11 @@ public:
     // view. False when column 0 could not be made to sound the grip's open
     // notes (two controls that each must write a string last).
     virtual bool showGrip(const theory::Grip& grip) = 0;
+    // Sounds the cells selected in the grid, together or strummed one after
+    // another. A host without sound returns false, and the window offers no
+    // Play button.
+    virtual bool canPlay() const { return false; }
+    virtual void playSelection(bool /*strum*/) {}
 
     // After anything that may change what the strings sound or the neck
     // itself: a pedal or lever, the tuning switch, a copedent loaded.

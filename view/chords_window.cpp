@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -309,6 +310,26 @@ QWidget* ChordsWindow::buildFindTab() {
     layout->addWidget(tableLabel);
     layout->addWidget(table_, 1);
     layout->addWidget(gripStatus_);
+    if (host_.canPlay()) {
+        // The grip chosen is already shown in the main window: its cells are
+        // the selection the host plays.
+        play_ = new QPushButton(tr("&Play"), page);
+        play_->setObjectName(QStringLiteral("playGrip"));
+        play_->setToolTip(tr("Sound the chosen grip"));
+        strum_ = new QCheckBox(tr("Str&um"), page);
+        strum_->setObjectName(QStringLiteral("strumGrip"));
+        strum_->setToolTip(tr("Sound the strings one after another, lowest first"));
+        auto* playRow = new QHBoxLayout;
+        playRow->addWidget(play_);
+        playRow->addWidget(strum_);
+        playRow->addStretch(1);
+        layout->addLayout(playRow);
+        connect(play_, &QPushButton::clicked, this, [this] {
+            const QList<QTableWidgetItem*> selected = table_->selectedItems();
+            if (!selected.isEmpty())
+                host_.playSelection(strum_->isChecked());
+        });
+    }
 
     for (QComboBox* box : {root_, type_, stringCount_})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { findGrips(); });

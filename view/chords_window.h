@@ -24,6 +24,7 @@ class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenuBar;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
@@ -78,6 +79,8 @@ private:
     QComboBox* stringCount_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* gripStatus_ = nullptr;
+    QPushButton* play_ = nullptr;
+    QCheckBox* strum_ = nullptr;
     std::optional<copedent::Neck> neck_;
     std::unique_ptr<theory::GripFinder> finder_;
     std::vector<theory::Grip> grips_;

@@ -30,6 +30,9 @@ public:
     ~MainWindow() override;
 
     FormWindow& formWindow() const { return *formWindow_; }
+    // Where the window remembers a person's choices, or nullptr (the driver,
+    // the tests): the tools composed into the window keep theirs there too.
+    QSettings* settings() const { return settings_; }
 
     // As FormWindow::fitInto, with the menu bar above the form.
     void fitInto(const QRect& available);

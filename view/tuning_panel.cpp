@@ -1,19 +1,24 @@
 #include "tuning_panel.h"
 
+#include "sound/tuner_input.h"
 #include "tuning/temperament.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -22,6 +27,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolvane::view {
@@ -213,12 +219,45 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     target_ = new QLabel(page);
     target_->setObjectName(QStringLiteral("tunerTarget"));
 
+    // The live tuner. Off until the player starts it, so that a machine
+    // without a microphone or a sound server starts quickly and silently.
+    auto* tuner = new QGroupBox(tr("Tuner"), page);
+    input_ = new QComboBox(tuner);
+    input_->setObjectName(QStringLiteral("tunerInput"));
+    input_->setAccessibleName(tr("Tuner input"));
+    input_->addItem(tr("Default input"), QByteArray());
+    auto* inputLabel = new QLabel(tr("&Input:"), tuner);
+    inputLabel->setBuddy(input_);
+    listen_ = new QPushButton(tr("Start li&stening"), tuner);
+    listen_->setObjectName(QStringLiteral("tunerListen"));
+    needle_ = new QSlider(Qt::Horizontal, tuner);
+    needle_->setObjectName(QStringLiteral("tunerNeedle"));
+    needle_->setRange(-50, 50);
+    needle_->setValue(0);
+    needle_->setTickPosition(QSlider::TicksBelow);
+    needle_->setTickInterval(10);
+    needle_->setFocusPolicy(Qt::NoFocus);
+    needle_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    needle_->setAccessibleName(tr("Cents from the target"));
+    status_ = new QLabel(tuner);
+    status_->setObjectName(QStringLiteral("tunerStatus"));
+    status_->setWordWrap(true);
+    auto* inputRow = new QHBoxLayout;
+    inputRow->addWidget(inputLabel);
+    inputRow->addWidget(input_, 1);
+    inputRow->addWidget(listen_);
+    auto* tunerLayout = new QVBoxLayout(tuner);
+    tunerLayout->addLayout(inputRow);
+    tunerLayout->addWidget(needle_);
+    tunerLayout->addWidget(reading_);
+    tunerLayout->addWidget(target_);
+    tunerLayout->addWidget(status_);
+
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(fields);
     layout->addWidget(necks_, 1);
     layout->addLayout(buttons);
-    layout->addWidget(reading_);
-    layout->addWidget(target_);
+    layout->addWidget(tuner);
     setWidget(page);
 
     // A person's acts go to the host; what the host says comes back through
@@ -238,6 +277,21 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
             [cents](copedent::Tuning& t) { t.offset = static_cast<int>(std::lround(cents * 10)); });
     });
     connect(clear_, &QPushButton::clicked, this, [this] { clearCurrent(); });
+    connect(listen_, &QPushButton::clicked, this, [this] {
+        if (listening())
+            stopListening();
+        else
+            startListening();
+    });
+    connect(input_, &QComboBox::activated, this, [this] {
+        if (settings_)
+            settings_->setValue(QStringLiteral("tuner/input"), input_->currentData().toByteArray());
+        if (listening())
+            startListening();
+    });
+    // The inputs are asked of the sound server only when the player first
+    // opens the list: never at start-up.
+    input_->installEventFilter(this);
     connect(copy_, &QPushButton::clicked, this, [this] {
         const std::string header = "neck\tstring\tcolumn\tpitch\tcents\thertz\n";
         QGuiApplication::clipboard()->setText(
@@ -399,6 +453,69 @@ void TuningPanel::hear(double hertz) {
     target_->setText(reading.target
                          ? tr("target %1 Hz").arg(qText(tuning::hertzText(reading.target->hertz)))
                          : QString());
+    needle_->setValue(static_cast<int>(std::lround(std::clamp(reading.cents, -50.0, 50.0))));
+}
+
+void TuningPanel::heard(std::optional<double> hertz) {
+    // Between notes the last reading stays: a needle that drops to nothing
+    // at every breath is harder to tune by.
+    if (hertz)
+        hear(*hertz);
+}
+
+void TuningPanel::setSettings(QSettings* settings) {
+    settings_ = settings;
+}
+
+bool TuningPanel::listening() const {
+    return ear_ && ear_->listening();
+}
+
+void TuningPanel::listInputs() {
+    if (inputsListed_)
+        return;
+    inputsListed_ = true;
+    const QByteArray chosen = settings_
+                                  ? settings_->value(QStringLiteral("tuner/input")).toByteArray()
+                                  : input_->currentData().toByteArray();
+    const QSignalBlocker blocker(input_);
+    for (const sound::InputChoice& choice : sound::TunerInput::inputs()) {
+        input_->addItem(choice.name, choice.id);
+        if (!chosen.isEmpty() && choice.id == chosen)
+            input_->setCurrentIndex(input_->count() - 1);
+    }
+}
+
+QString TuningPanel::startListening() {
+    listInputs();
+    if (!ear_) {
+        ear_ = new sound::TunerInput(this);
+        heard_ = Connection<std::optional<double>>(
+            ear_->heard, [this](std::optional<double> hertz) { heard(hertz); });
+        earStopped_ = Connection<>(ear_->stopped, [this] {
+            status_->setText(ear_->problem());
+            listen_->setText(tr("Start li&stening"));
+        });
+    }
+    const QString why = ear_->start(input_->currentData().toByteArray());
+    status_->setText(why.isEmpty() ? tr("Listening to %1.").arg(input_->currentText()) : why);
+    listen_->setText(why.isEmpty() ? tr("Stop li&stening") : tr("Start li&stening"));
+    return why;
+}
+
+void TuningPanel::stopListening() {
+    if (ear_)
+        ear_->stop();
+    status_->clear();
+    listen_->setText(tr("Start li&stening"));
+}
+
+bool TuningPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == input_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+         event->type() == QEvent::FocusIn))
+        listInputs();
+    return QDockWidget::eventFilter(watched, event);
 }
 
 QAction* createTuningPanel(std::shared_ptr<TuningHost> host, QMainWindow& window) {

@@ -94,10 +94,12 @@ for display in "empty" "unset" ":$free_display"; do
         fail "$current: printed '$(cat "$work/err")', want the one line '$no_display'"
 done
 
-# True once the process catches SIG (its bit in /proc's SigCgt mask): the
-# program is past start-up and its handler stands.
+# True once the program catches SIG (its bit in /proc's SigCgt mask): it is
+# past start-up and its handler stands.
 catches() {
     local mask
+    # Not before the exec: the forked shell's own handlers would count.
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$tolvane")" ] || return 1
     mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
     [ -n "$mask" ] && (((0x$mask >> ($(kill -l "$2") - 1)) & 1))
 }

@@ -18,12 +18,12 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 chmod 700 "$XDG_RUNTIME_DIR"
 actual=$(mktemp)
-# Files a scenario names (copedents) are found beside it.
 driver=$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")
 input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
 expected=$(cd "$(dirname "$expected")" && pwd)/$(basename "$expected")
-# A scenario runs in a folder of its own, where the files it writes (exports)
-# go; the files it reads (copedents) are linked in from beside it.
+# A scenario runs in a folder of its own, where the files it writes (exports,
+# rendered sounds) go without touching the source tree or another run; the
+# files it reads (copedents) are linked in from beside it.
 work=$(mktemp -d)
 for entry in "$(dirname "$input")"/*; do ln -s "$entry" "$work/"; done
 cd "$work"

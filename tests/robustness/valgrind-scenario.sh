@@ -14,6 +14,7 @@ actual=$(mktemp)
 log=$(mktemp)
 # Files a scenario names (copedents) are found beside it.
 driver=$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")
+input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
 expected=$(cd "$(dirname "$expected")" && pwd)/$(basename "$expected")
 input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
 # A scenario runs in a folder of its own, where the files it writes (exports)

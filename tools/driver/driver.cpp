@@ -38,6 +38,8 @@ enum class Verb {
     TuningChart,
     Tuner,
     Export,
+    Render,
+    TunerFile,
 };
 
 struct VerbInfo {
@@ -45,7 +47,7 @@ struct VerbInfo {
     Verb verb;
 };
 
-constexpr std::array<VerbInfo, 19> verbs{{
+constexpr std::array<VerbInfo, 21> verbs{{
     {"click", Verb::Click},
     {"select", Verb::Select},
     {"type", Verb::Type},
@@ -65,6 +67,8 @@ constexpr std::array<VerbInfo, 19> verbs{{
     {"tuning-chart", Verb::TuningChart},
     {"tuner", Verb::Tuner},
     {"export", Verb::Export},
+    {"render", Verb::Render},
+    {"tuner-file", Verb::TunerFile},
 }};
 
 // Which kinds of control each verb that names one applies to.
@@ -239,6 +243,10 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
         return tuner(argument);
     case Verb::Export:
         return exportVerb(argument);
+    case Verb::Render:
+        return render(argument);
+    case Verb::TunerFile:
+        return tunerFile(argument);
     case Verb::Screenshot:
         if (!backend_.canScreenshot()) {
             error(backend_.screenshot({}));
@@ -372,31 +380,49 @@ void Driver::copedentFile(std::string_view argument) {
         error(failure);
 }
 
-void Driver::names(std::string_view argument) {
+std::optional<std::pair<int, std::vector<int>>> Driver::fretAndStrings(std::string_view verb,
+                                                                       std::string_view argument) {
     const std::size_t blank = argument.find(' ');
-    if (argument.empty() || blank == std::string_view::npos)
-        return error("names needs a fret and strings: names FRET STRINGS");
+    if (argument.empty() || blank == std::string_view::npos) {
+        error(std::string(verb) + " needs a fret and strings: " + std::string(verb) +
+              " FRET STRINGS");
+        return std::nullopt;
+    }
     const std::string_view fretText = argument.substr(0, blank);
     const std::string_view stringsText = argument.substr(blank + 1);
     const std::optional<int> fret = parseNumber(fretText, 0, theory::MaxFret);
-    if (!fret)
-        return error("the fret must be 0 to 24, not " + jsonString(fretText));
+    if (!fret) {
+        error("the fret must be 0 to 24, not " + jsonString(fretText));
+        return std::nullopt;
+    }
     std::vector<int> strings;
     std::size_t at = 0;
     while (true) {
         const std::size_t comma = stringsText.find(',', at);
         const std::string_view item = stringsText.substr(at, comma - at);
         const std::optional<int> string = parseNumber(item, 1, copedent::StringCount);
-        if (!string)
-            return error("the strings must be numbers 1 to 10 joined by commas, not " +
-                         jsonString(stringsText));
-        if (std::find(strings.begin(), strings.end(), *string) != strings.end())
-            return error("string " + std::to_string(*string) + " is named twice");
+        if (!string) {
+            error("the strings must be numbers 1 to 10 joined by commas, not " +
+                  jsonString(stringsText));
+            return std::nullopt;
+        }
+        if (std::find(strings.begin(), strings.end(), *string) != strings.end()) {
+            error("string " + std::to_string(*string) + " is named twice");
+            return std::nullopt;
+        }
         strings.push_back(*string);
         if (comma == std::string_view::npos)
             break;
         at = comma + 1;
     }
+    return std::pair{*fret, std::move(strings)};
+}
+
+void Driver::names(std::string_view argument) {
+    const auto parsed = fretAndStrings("names", argument);
+    if (!parsed)
+        return;
+    const auto& [fret, strings] = *parsed;
     // The open notes as column 0 shows them now, pedals and levers included.
     std::array<int, copedent::StringCount> open{};
     const StringGrid& grid = backend_.form().StringGrid1;
@@ -410,8 +436,7 @@ void Driver::names(std::string_view argument) {
     const copedent::Neck* neck = backend_.form().checkedNeck();
     if (!neck)
         return error("no tuning is checked");
-    out_ << "names: " << theory::namesText(theory::nameStrings(*neck, open, *fret, strings))
-         << '\n';
+    out_ << "names: " << theory::namesText(theory::nameStrings(*neck, open, fret, strings)) << '\n';
 }
 
 void Driver::grips(std::string_view argument) {

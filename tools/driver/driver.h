@@ -7,8 +7,11 @@
 #include "backend.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tolvane::driver {
 
@@ -39,6 +42,12 @@ private:
     void tuningVerb(std::string_view argument);
     void tuner(std::string_view argument);
     void exportVerb(std::string_view argument);
+    void render(std::string_view argument);
+    void tunerFile(std::string_view argument);
+    // FRET STRINGS as `names` and `render` take them; an error line and
+    // nothing when they are not.
+    std::optional<std::pair<int, std::vector<int>>> fretAndStrings(std::string_view verb,
+                                                                   std::string_view argument);
 
     Backend& backend_;
     std::ostream& out_;

@@ -1,0 +1,216 @@
+#include "sound_tool.h"
+
+#include "sounding.h"
+
+#include "view/form_window.h"
+#include "view/main_window.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTableView>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::array<int, 4> VolumeSteps{25, 50, 75, 100};
+const QString VolumeKey = QStringLiteral("sound/volume");
+const QString MutedKey = QStringLiteral("sound/muted");
+
+} // namespace
+
+SteelSound::SteelSound(TSteelGuitar& form, view::MainWindow& window)
+    : QObject(&window), form_(form), settings_(window.settings()),
+      handlers_(form.dispatcher.finished,
+                [this](std::string_view, int depth) {
+                    if (depth == 0)
+                        follow();
+                }),
+      problem_(output_.problemChanged, [this] { showStatus(); }) {
+    grid_ = qobject_cast<QTableWidget*>(window.formWindow().widgetFor(form.StringGrid1.name()));
+    if (grid_) {
+        // Alt+click on any cell, the fixed open column's included (its own
+        // view lies over the grid).
+        grid_->viewport()->installEventFilter(this);
+        for (QTableView* view : grid_->findChildren<QTableView*>())
+            view->viewport()->installEventFilter(this);
+    }
+    buildMenu(settings_);
+}
+
+SteelSound::~SteelSound() = default;
+
+void SteelSound::buildMenu(QSettings* settings) {
+    menu_ = new QMenu(tr("&Sound"), qobject_cast<QWidget*>(parent()));
+    menu_->setObjectName(QStringLiteral("soundMenu"));
+    status_ = menu_->addAction(QString());
+    status_->setObjectName(QStringLiteral("soundStatus"));
+    status_->setEnabled(false);
+    status_->setVisible(false);
+
+    QAction* open = menu_->addAction(tr("Play &open strings"));
+    open->setObjectName(QStringLiteral("playOpenStrings"));
+    connect(open, &QAction::triggered, this, [this] { playOpenStrings(); });
+
+    // On the fretboard alone, so that the letters stay free everywhere else.
+    QAction* selected = menu_->addAction(tr("Play &selected cells"));
+    selected->setObjectName(QStringLiteral("playSelection"));
+    selected->setShortcut(QKeySequence(Qt::Key_P));
+    QAction* strummed = menu_->addAction(tr("S&trum selected cells"));
+    strummed->setObjectName(QStringLiteral("strumSelection"));
+    strummed->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_P));
+    for (QAction* action : {selected, strummed}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (grid_)
+            grid_->addAction(action);
+    }
+    connect(selected, &QAction::triggered, this, [this] { playSelection(false); });
+    connect(strummed, &QAction::triggered, this, [this] { playSelection(true); });
+
+    menu_->addSeparator();
+    QMenu* volume = menu_->addMenu(tr("&Volume"));
+    volume->setObjectName(QStringLiteral("volumeMenu"));
+    volumes_ = new QActionGroup(volume);
+    const int chosen = settings ? settings->value(VolumeKey, 100).toInt() : 100;
+    for (const int step : VolumeSteps) {
+        QAction* action = volume->addAction(tr("%1 %").arg(step));
+        action->setObjectName(QStringLiteral("volume%1").arg(step));
+        action->setCheckable(true);
+        action->setData(step);
+        action->setChecked(step == chosen);
+        volumes_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, step] {
+            output_.setVolume(step / 100.0);
+            if (settings_)
+                settings_->setValue(VolumeKey, step);
+        });
+    }
+    if (!volumes_->checkedAction())
+        volumes_->actions().back()->setChecked(true);
+    output_.setVolume(volumes_->checkedAction()->data().toInt() / 100.0);
+
+    mute_ = menu_->addAction(tr("&Mute"));
+    mute_->setObjectName(QStringLiteral("mute"));
+    mute_->setCheckable(true);
+    mute_->setChecked(settings && settings->value(MutedKey, false).toBool());
+    output_.setMuted(mute_->isChecked());
+    connect(mute_, &QAction::toggled, this, [this](bool muted) {
+        output_.setMuted(muted);
+        if (settings_)
+            settings_->setValue(MutedKey, muted);
+    });
+
+    // Whether there is sound at all is asked of the server when the menu
+    // opens, never at start-up: a missing server must not slow the start.
+    connect(menu_, &QMenu::aboutToShow, this, [this] { showStatus(); });
+
+    auto* window = qobject_cast<QMainWindow*>(parent());
+    window->menuBar()->addMenu(menu_);
+}
+
+void SteelSound::showStatus() {
+    QString why = output_.problem();
+    if (why.isEmpty())
+        why = sound::SoundOutput::unavailable();
+    status_->setText(why);
+    status_->setVisible(!why.isEmpty());
+}
+
+bool SteelSound::play(std::vector<SoundCell> cells, bool strum) {
+    const tuning::Targets targets = soundingTargets(form_);
+    std::vector<sound::Note> notes;
+    std::array<std::optional<int>, copedent::StringCount> frets{};
+    for (const SoundCell& cell : cells) {
+        const auto i = static_cast<std::size_t>(cell.string - 1);
+        if (cell.string < 1 || cell.string > copedent::StringCount || frets[i])
+            continue;
+        if (const std::optional<double> hertz = fretHertz(targets, cell.string, cell.fret)) {
+            frets[i] = cell.fret;
+            notes.push_back({cell.string, *hertz});
+        }
+    }
+    if (notes.empty())
+        return false;
+    std::sort(notes.begin(), notes.end(),
+              [](const sound::Note& a, const sound::Note& b) { return a.hertz < b.hertz; });
+    if (!output_.play(notes, strum))
+        return false;
+    for (const sound::Note& note : notes) {
+        const auto i = static_cast<std::size_t>(note.string - 1);
+        frets_[i] = frets[i];
+        hertz_[i] = note.hertz;
+    }
+    return true;
+}
+
+bool SteelSound::playOpenStrings() {
+    std::vector<SoundCell> cells;
+    for (int string = copedent::StringCount; string >= 1; --string)
+        cells.push_back({string, 0});
+    return play(std::move(cells), true);
+}
+
+bool SteelSound::playSelection(bool strum) {
+    if (!grid_)
+        return false;
+    const StringGrid& grid = form_.StringGrid1;
+    QModelIndexList indexes = grid_->selectionModel()->selectedIndexes();
+    if (indexes.isEmpty() && grid_->currentIndex().isValid())
+        indexes.push_back(grid_->currentIndex());
+    std::vector<SoundCell> cells;
+    for (const QModelIndex& index : indexes) {
+        if (index.row() >= grid.fixedRows)
+            cells.push_back({index.row() - grid.fixedRows + 1, index.column()});
+    }
+    return play(std::move(cells), strum);
+}
+
+bool SteelSound::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+        if (view && mouse->button() == Qt::LeftButton &&
+            (mouse->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+            const QModelIndex index = view->indexAt(mouse->position().toPoint());
+            if (index.isValid() && index.row() >= form_.StringGrid1.fixedRows)
+                play({{index.row() - form_.StringGrid1.fixedRows + 1, index.column()}});
+            // Listening changes nothing in the window: no selection, no click.
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// After each handler a person's act ran: a string still sounding glides to
+// what its fret gives under the pedals and levers engaged now.
+void SteelSound::follow() {
+    bool any = false;
+    for (int string = 1; string <= copedent::StringCount; ++string)
+        any = any || (frets_[static_cast<std::size_t>(string - 1)] && output_.sounding(string));
+    if (!any)
+        return;
+    const tuning::Targets targets = soundingTargets(form_);
+    for (int string = 1; string <= copedent::StringCount; ++string) {
+        const auto i = static_cast<std::size_t>(string - 1);
+        if (!frets_[i] || !output_.sounding(string))
+            continue;
+        const std::optional<double> hertz = fretHertz(targets, string, *frets_[i]);
+        if (hertz && std::abs(std::log2(*hertz / hertz_[i])) > 1e-6) {
+            output_.glide(string, *hertz);
+            hertz_[i] = *hertz;
+        }
+    }
+}
+
+} // namespace tolvane

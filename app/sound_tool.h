@@ -1,0 +1,83 @@
+// The window's sound: the Sound menu (play the open strings or the selected
+// cells, volume, mute), Alt+click on a fretboard cell to hear it, the Chords
+// tool's Play button, and the glide of a sounding string when a pedal or
+// lever changes its note. Each string sounds at its tuner target raised by
+// the fret in equal-tempered semitones (fretHertz), so that the player hears
+// the just open strings against equal frets. Glue between the form and the
+// sound device, at the level of the entry: it sees both.
+#pragma once
+
+#include "app/steel.h"
+#include "sound/sound_output.h"
+
+#include <QObject>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QSettings;
+class QTableView;
+class QTableWidget;
+
+namespace tolvane {
+
+namespace view {
+class MainWindow;
+}
+
+// A cell to sound: a string 1 to 10 and a fret 0 to 24.
+struct SoundCell {
+    int string = 1;
+    int fret = 0;
+};
+
+class SteelSound : public QObject {
+public:
+    // Adds the Sound menu to the window's menu bar. Volume and mute are kept
+    // in the window's settings, when it has any.
+    SteelSound(TSteelGuitar& form, view::MainWindow& window);
+    ~SteelSound() override;
+
+    // Sounds the cells, each string at most once (its first cell counts),
+    // plucked together or strummed from the lowest note up. Cells whose
+    // string shows no note are left out. False when nothing could sound.
+    bool play(std::vector<SoundCell> cells, bool strum = false);
+    bool playOpenStrings();
+    // The cells selected in the grid, or its current cell when none is.
+    bool playSelection(bool strum = false);
+
+    sound::SoundOutput& output() { return output_; }
+    QMenu* menu() const { return menu_; }
+    QAction* muteAction() const { return mute_; }
+    // The menu's line saying why nothing sounds; hidden while sound works.
+    QAction* statusAction() const { return status_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu(QSettings* settings);
+    void showStatus();
+    void follow();
+
+    TSteelGuitar& form_;
+    QTableWidget* grid_ = nullptr;
+    QSettings* settings_ = nullptr;
+    sound::SoundOutput output_;
+    QMenu* menu_ = nullptr;
+    QAction* status_ = nullptr;
+    QAction* mute_ = nullptr;
+    QActionGroup* volumes_ = nullptr;
+    // What each string was last plucked at, for the glides: its fret and
+    // the frequency it sounds now.
+    std::array<std::optional<int>, copedent::StringCount> frets_{};
+    std::array<double, copedent::StringCount> hertz_{};
+    Connection<std::string_view, int> handlers_;
+    Connection<> problem_;
+};
+
+} // namespace tolvane

@@ -1,0 +1,59 @@
+// What the sound suites share: the application's main window composed as
+// the entry composes it (Sound menu, Tuning panel, chord tools), over a
+// fresh form and without the person's settings, and the tuner's line read
+// back as a person reads it.
+#pragma once
+
+#include "app/compose.h"
+#include "app/copedent_host.h"
+#include "app/sound_tool.h"
+#include "app/steel.h"
+#include "view/main_window.h"
+#include "view/tuning_panel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+
+namespace tolvane::tests {
+
+struct SoundWindow {
+    SoundWindow()
+        : form(CreateSteelGuitar()), host(*form),
+          window(std::make_unique<view::MainWindow>(*form, host)),
+          composed(composeMainWindow(*form, *window)) {
+        window->setErrorReporter({});
+    }
+
+    void clickButton(const char* name) {
+        auto* button = qobject_cast<QPushButton*>(window->formWindow().widgetFor(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::unique_ptr<TSteelGuitar> form;
+    FormCopedentHost host;
+    std::unique_ptr<view::MainWindow> window;
+    Composition composed;
+};
+
+// The tuner's line "string 5 A C#4 heard +0.4": the string and the cents.
+struct HeardString {
+    int string = 0;
+    double cents = 0.0;
+};
+
+inline std::optional<HeardString> heardString(const QString& line) {
+    static const std::regex pattern(R"(^string (\d+) \S+ \S+ heard ([+-]?\d+\.\d)$)");
+    std::smatch match;
+    const std::string text = line.toStdString();
+    if (!std::regex_match(text, match, pattern))
+        return std::nullopt;
+    return HeardString{std::stoi(match[1]), std::stod(match[2])};
+}
+
+} // namespace tolvane::tests
