@@ -14,18 +14,6 @@
 
 namespace tolvane {
 
-namespace {
-
-toggles::OpenColumn columnZero(const TSteelGuitar& form) {
-    toggles::OpenColumn column{};
-    for (int string = 1; string <= copedent::StringCount; ++string)
-        column[static_cast<std::size_t>(string - 1)] =
-            copedent::pitchClassOf(form.StringGrid1.cell(0, string));
-    return column;
-}
-
-} // namespace
-
 SteelChordsHost::SteelChordsHost(TSteelGuitar& form, QTableWidget& grid,
                                  std::function<void(bool strum)> play)
     : form_(form), grid_(grid), play_(std::move(play)),

@@ -15,6 +15,14 @@ copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck) {
     return stance;
 }
 
+std::array<std::optional<int>, copedent::StringCount> columnZero(const TSteelGuitar& form) {
+    std::array<std::optional<int>, copedent::StringCount> column{};
+    for (int string = 1; string <= copedent::StringCount; ++string)
+        column[static_cast<std::size_t>(string - 1)] =
+            copedent::pitchClassOf(form.StringGrid1.cell(0, string));
+    return column;
+}
+
 std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form) {
     if (form.RadioButton1.checked())
         return copedent::NeckId::E9th;
@@ -28,18 +36,14 @@ tuning::Targets soundingTargets(TSteelGuitar& form) {
     if (!id)
         return {};
     const copedent::Neck& neck = form.copedent().neck(*id);
+    const auto notes = columnZero(form);
     std::array<int, copedent::StringCount> column{};
-    std::array<bool, copedent::StringCount> shown{};
-    for (int string = 1; string <= copedent::StringCount; ++string) {
-        const auto i = static_cast<std::size_t>(string - 1);
-        const auto note = copedent::pitchClassOf(form.StringGrid1.cell(0, string));
-        column[i] = note.value_or(0);
-        shown[i] = note.has_value();
-    }
+    for (std::size_t i = 0; i < column.size(); ++i)
+        column[i] = notes[i].value_or(0);
     tuning::Targets targets =
         tuning::targets(form.copedent(), *id, column, engagedStance(form, neck));
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (!shown[i])
+        if (!notes[i])
             targets[i].reset();
     }
     return targets;

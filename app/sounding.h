@@ -7,12 +7,19 @@
 #include "app/steel.h"
 #include "tuning/tuner.h"
 
+#include <array>
+#include <optional>
+
 namespace tolvane {
 
 // The controls engaged on the neck, as their indicators read; a control
 // that does nothing on the neck counts as released, as its click changes
 // nothing there.
 copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck);
+
+// The notes column 0 shows now, string 1 first: what the strings sound open
+// under the pedals and levers engaged. Nothing for a cell that shows no note.
+std::array<std::optional<int>, copedent::StringCount> columnZero(const TSteelGuitar& form);
 
 // The neck of the checked tuning switch, or nothing while neither is.
 std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form);

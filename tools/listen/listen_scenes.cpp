@@ -81,14 +81,6 @@ void press(Take& take, TSteelGuitar& form, int control, int fret) {
     follow(take, form, fret);
 }
 
-toggles::OpenColumn columnZero(const TSteelGuitar& form) {
-    toggles::OpenColumn column{};
-    for (int string = 1; string <= copedent::StringCount; ++string)
-        column[static_cast<std::size_t>(string - 1)] =
-            copedent::pitchClassOf(form.StringGrid1.cell(0, string));
-    return column;
-}
-
 bool write(const std::filesystem::path& file, const std::vector<float>& samples) {
     const std::string bytes = audio::toWav(samples, Rate);
     const auto temporary = file.string() + ".tmp";
