@@ -13,11 +13,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 
 namespace tolvane::tests {
@@ -48,12 +48,12 @@ struct HeardString {
 };
 
 inline std::optional<HeardString> heardString(const QString& line) {
-    static const std::regex pattern(R"(^string (\d+) \S+ \S+ heard ([+-]?\d+\.\d)$)");
-    std::smatch match;
-    const std::string text = line.toStdString();
-    if (!std::regex_match(text, match, pattern))
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^string (\d+) \S+ \S+ heard ([+-]?\d+\.\d)$)"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
         return std::nullopt;
-    return HeardString{std::stoi(match[1]), std::stod(match[2])};
+    return HeardString{match.captured(1).toInt(), match.captured(2).toDouble()};
 }
 
 } // namespace tolvane::tests
