@@ -1,5 +1,7 @@
 #include "sound_output.h"
 
+#include "abandoned.h"
+
 #include <QAudio>
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -123,14 +125,11 @@ bool SoundOutput::open() {
 void SoundOutput::close(const QString& why) {
     synth_.releaseAll();
     if (sink_) {
-        // Let go of, never deleted: Qt 6.4 crashes destroying a PulseAudio
-        // sink whose server has gone away. A few hundred bytes, once per
-        // lost device.
         QAudioSink* sink = sink_;
         sink_ = nullptr;
         sink->disconnect(this);
         sink->stop();
-        sink->setParent(nullptr);
+        abandon(sink);
     }
     if (why != problem_) {
         problem_ = why;

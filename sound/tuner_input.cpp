@@ -1,5 +1,7 @@
 #include "tuner_input.h"
 
+#include "abandoned.h"
+
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QIODevice>
@@ -86,9 +88,7 @@ void TunerInput::release(bool failed) {
     source->disconnect(this);
     source->stop();
     if (failed) {
-        // Let go of, never deleted, as the sink in sound_output.cpp: Qt 6.4
-        // crashes destroying a PulseAudio stream whose server has gone away.
-        source->setParent(nullptr);
+        abandon(source);
         return;
     }
     // Later: this may run inside the source's own signal.
