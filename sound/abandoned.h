@@ -11,9 +11,11 @@
 namespace tolvane::sound {
 
 inline void abandon(QObject* device) {
-    static std::vector<QObject*> abandoned;
+    // Never destroyed either: a list freed at exit would leave its devices
+    // unreachable again before a leak checker looks.
+    static auto* const abandoned = new std::vector<QObject*>;
     device->setParent(nullptr);
-    abandoned.push_back(device);
+    abandoned->push_back(device);
 }
 
 } // namespace tolvane::sound
