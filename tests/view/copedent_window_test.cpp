@@ -79,7 +79,15 @@ ModalAnswers::Answer pickFile(const QString& path) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
         dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // as its Open or Save button does
+        // As its Open or Save button does. The dialog checks the name
+        // against its file model, which on a busy machine may not have read
+        // the folder yet and keeps the dialog open: press again, as a person
+        // would, until it closes.
+        for (int tries = 0; tries < 500 && dialog->isVisible(); ++tries) {
+            static_cast<QDialog*>(dialog)->accept();
+            if (dialog->isVisible())
+                QTest::qWait(10);
+        }
     };
 }
 
