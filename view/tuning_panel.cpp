@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -302,7 +303,11 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
         showTuning();
         showChart();
     });
-    soundChanged_ = Connection<>(host_->soundChanged, [this] { showSounding(); });
+    // Every pedal click reaches here: a hidden panel catches up when shown.
+    soundChanged_ = Connection<>(host_->soundChanged, [this] {
+        if (isVisible())
+            showSounding();
+    });
     showTuning();
     showChart();
 }
@@ -415,6 +420,11 @@ void TuningPanel::showChart() {
     }
     showSounding();
     updateClear();
+}
+
+void TuningPanel::showEvent(QShowEvent* event) {
+    showSounding();
+    QDockWidget::showEvent(event);
 }
 
 void TuningPanel::showSounding() {

@@ -31,6 +31,7 @@ class QSettings;
 class QLabel;
 class QMainWindow;
 class QPushButton;
+class QShowEvent;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
@@ -79,6 +80,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showTuning();

@@ -192,6 +192,14 @@ TEST_F(TuningPanelTest, TheSoundingCellFollowsPedalsLeversAndTheTuningSwitch) {
     EXPECT_TRUE(highlighted({NeckId::C6th, 3, OpenColumn}));
 }
 
+// A hidden panel follows nothing, and catches up when it is shown.
+TEST_F(TuningPanelTest, AHiddenPanelShowsTheSoundingCellOnceOpened) {
+    clickPedal("Button2"); // pedal A, the panel still hidden
+    openPanel();
+    EXPECT_TRUE(highlighted({NeckId::E9th, 5, control("A")}));
+    EXPECT_FALSE(highlighted({NeckId::E9th, 5, OpenColumn}));
+}
+
 TEST_F(TuningPanelTest, CopyChartGivesATabSeparatedTable) {
     openPanel();
     QGuiApplication::clipboard()->clear();
