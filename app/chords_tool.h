@@ -4,8 +4,8 @@
 // the entry: it sees both.
 #pragma once
 
-#include "app/sounding.h"
-#include "app/steel.h"
+#include "form/sounding.h"
+#include "form/steel.h"
 #include "view/chords_host.h"
 
 #include <QObject>

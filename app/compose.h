@@ -6,7 +6,7 @@
 // player sees.
 #pragma once
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "view/main_window.h"
 
 class QAction;

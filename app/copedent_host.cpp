@@ -1,6 +1,6 @@
 #include "copedent_host.h"
 
-#include "copedent_files.h"
+#include "form/copedent_files.h"
 
 namespace tolvane {
 

@@ -5,7 +5,7 @@
 // the window tests); no Qt.
 #pragma once
 
-#include "steel.h"
+#include "form/steel.h"
 #include "view/copedent_host.h"
 
 namespace tolvane {

@@ -1,6 +1,6 @@
 #include "export_tool.h"
 
-#include "app/sounding.h"
+#include "form/sounding.h"
 #include "theory/grips.h"
 #include "view/export_files.h"
 #include "view/main_window.h"

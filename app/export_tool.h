@@ -7,7 +7,7 @@
 // and changes nothing in it.
 #pragma once
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "theory/chords.h"
 #include "view/printed_pages.h"
 

@@ -1,13 +1,13 @@
 // Tolvane: the entry. Reads the command line, initialises the application,
 // creates the main window and runs until it is closed (by the player, the
 // window manager, SIGTERM or SIGINT).
-#include "app/announcer.h"
 #include "app/command_line.h"
 #include "app/compose.h"
 #include "app/copedent_host.h"
 #include "app/display_guard.h"
-#include "app/steel.h"
 #include "app/termination_signals.h"
+#include "form/announcer.h"
+#include "form/steel.h"
 #include "view/application.h"
 
 #include "view/main_window.h"

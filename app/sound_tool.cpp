@@ -1,6 +1,6 @@
 #include "sound_tool.h"
 
-#include "sounding.h"
+#include "form/sounding.h"
 
 #include "view/form_window.h"
 #include "view/main_window.h"

@@ -7,7 +7,7 @@
 // sound device, at the level of the entry: it sees both.
 #pragma once
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "sound/sound_output.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "tuning_tool.h"
 
-#include "sounding.h"
+#include "form/sounding.h"
 
 namespace tolvane {
 

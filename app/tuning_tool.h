@@ -4,7 +4,7 @@
 // of the entry: it sees both.
 #pragma once
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "view/tuning_host.h"
 
 #include <functional>

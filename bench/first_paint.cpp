@@ -3,7 +3,7 @@
 // with its menu bar built and shown; it quits once the fretboard has been
 // painted. Timed against the empty window (tolvane-empty-window), run by run.
 #include "app/copedent_host.h"
-#include "app/steel.h"
+#include "form/steel.h"
 #include "view/application.h"
 #include "view/fonts.h"
 #include "view/main_window.h"

@@ -7,7 +7,7 @@
 #include "collector.h"
 #include "figures.h"
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "fretboard/fretboard.h"
 
 #include <benchmark/benchmark.h>

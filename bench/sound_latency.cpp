@@ -11,11 +11,11 @@
 // Needs a sound server (scripts/bench.sh starts a private one); without one
 // it says so and exits 0.
 #include "app/compose.h"
-#include "app/copedent_files.h"
 #include "app/copedent_host.h"
 #include "app/sound_tool.h"
-#include "app/steel.h"
 #include "figures.h"
+#include "form/copedent_files.h"
+#include "form/steel.h"
 #include "sound/sound_output.h"
 #include "view/main_window.h"
 

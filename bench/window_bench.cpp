@@ -15,7 +15,7 @@
 #include "paint.h"
 
 #include "app/copedent_host.h"
-#include "app/steel.h"
+#include "form/steel.h"
 #include "fretboard/fretboard.h"
 #include "view/fonts.h"
 #include "view/form_window.h"

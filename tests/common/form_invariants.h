@@ -5,7 +5,7 @@
 // so that the program is not checked against itself.
 #pragma once
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "tests/common/notes.h"
 
 #include <array>

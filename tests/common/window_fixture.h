@@ -3,7 +3,7 @@
 // clicked where a person aims.
 #pragma once
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "view/form_window.h"
 
 #include <QPoint>

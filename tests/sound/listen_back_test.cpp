@@ -6,8 +6,8 @@
 // the files hold.
 #include "sound_window.h"
 
-#include "app/copedent_files.h"
-#include "app/sounding.h"
+#include "form/copedent_files.h"
+#include "form/sounding.h"
 #include "sound/sound_output.h"
 
 #include <QProcess>

@@ -4,7 +4,7 @@
 // blocks. The Sound menu's choices are remembered all the same.
 #include "sound_window.h"
 
-#include "app/copedent_files.h"
+#include "form/copedent_files.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "app/compose.h"
 #include "app/copedent_host.h"
 #include "app/sound_tool.h"
-#include "app/steel.h"
+#include "form/steel.h"
 #include "view/main_window.h"
 #include "view/tuning_panel.h"
 

@@ -2,7 +2,7 @@
 // and lever writes, and what loading another copedent does to the window.
 #include "form_fixture.h"
 
-#include "app/copedent_files.h"
+#include "form/copedent_files.h"
 
 #include <map>
 #include <set>

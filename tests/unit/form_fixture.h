@@ -3,7 +3,7 @@
 // (tests/common/notes.h).
 #pragma once
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "tests/common/notes.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // what they are told (roles, names, states, headers), the one sentence spoken
 // after each action that changes the fretboard, and that every act they can
 // perform reaches the form as the same act of a person does.
-#include "app/announcer.h"
-#include "app/steel.h"
+#include "form/announcer.h"
+#include "form/steel.h"
 #include "view/form_window.h"
 
 #include <QAccessible>

@@ -3,7 +3,7 @@
 // grips and showing one in the main window, all of it by keyboard too, and
 // the degrees the main window's kept cells describe.
 #include "app/chords_tool.h"
-#include "app/steel.h"
+#include "form/steel.h"
 #include "tests/common/notes.h"
 #include "tests/common/window_fixture.h"
 #include "theory/grips.h"

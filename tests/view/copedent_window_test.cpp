@@ -3,8 +3,8 @@
 // file dialog, the editor typed into, message boxes read and closed as a
 // person would. Settings live in a temporary file, never the user's own.
 #include "app/copedent_host.h"
-#include "app/steel.h"
 #include "copedent/io.h"
+#include "form/steel.h"
 #include "view/copedent_editor.h"
 #include "view/copedent_settings.h"
 #include "view/main_window.h"

@@ -1,7 +1,7 @@
 // The window as a desktop application: the faces its fonts resolve to, text
 // that fits its controls, the keyboard, screen readers, and the error box.
-#include "app/layout.h"
-#include "app/steel.h"
+#include "form/layout.h"
+#include "form/steel.h"
 #include "tests/common/window_fixture.h"
 #include "view/application.h"
 #include "view/form_window.h"

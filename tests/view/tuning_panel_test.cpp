@@ -4,7 +4,7 @@
 // chart copied for a spreadsheet.
 #include "app/compose.h"
 #include "app/copedent_host.h"
-#include "app/steel.h"
+#include "form/steel.h"
 #include "view/main_window.h"
 #include "view/tuning_panel.h"
 

@@ -1,7 +1,7 @@
 // The real window on Qt's offscreen platform: a person's input reaches the
 // handlers, and the widgets show what the controls hold.
-#include "app/layout.h"
-#include "app/steel.h"
+#include "form/layout.h"
+#include "form/steel.h"
 #include "tests/common/notes.h"
 #include "tests/common/window_fixture.h"
 #include "view/form_window.h"

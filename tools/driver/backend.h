@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app/export_tool.h"
-#include "app/steel.h"
+#include "form/steel.h"
 
 #include <string>
 #include <string_view>

@@ -1,12 +1,12 @@
 #include "model_backend.h"
 
-#include "app/sounding.h"
+#include "form/sounding.h"
 #include "tuning/temperament.h"
 #include "tuning/tuner.h"
 
 #include "text.h"
 
-#include "app/copedent_files.h"
+#include "form/copedent_files.h"
 #include "view/fonts.h"
 
 #include <QApplication>

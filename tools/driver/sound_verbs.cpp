@@ -7,10 +7,10 @@
 
 #include "text.h"
 
-#include "app/sounding.h"
 #include "audio/pitch.h"
 #include "audio/pluck.h"
 #include "audio/wav.h"
+#include "form/sounding.h"
 
 #include <filesystem>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "app/copedent_files.h"
+#include "form/copedent_files.h"
 #include "view/form_window.h"
 #include "view/main_window.h"
 #include "view/palette.h"

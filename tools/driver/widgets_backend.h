@@ -9,10 +9,10 @@
 // A QApplication must exist before one is built.
 #pragma once
 
-#include "app/announcer.h"
 #include "app/compose.h"
 #include "app/copedent_host.h"
 #include "backend.h"
+#include "form/announcer.h"
 
 #include <memory>
 

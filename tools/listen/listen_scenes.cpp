@@ -9,16 +9,16 @@
 //
 // A tool for listening and looking, not installed: the driver's render verb
 // covers a single chord, not a pedal moving under a ringing string.
-#include "app/sounding.h"
-#include "app/steel.h"
 #include "audio/pluck.h"
 #include "audio/wav.h"
 #include "copedent/copedent.h"
+#include "form/sounding.h"
+#include "form/steel.h"
 #include "theory/chords.h"
 #include "theory/grips.h"
 #include "toggles/stance_clicks.h"
 
-#include "app/copedent_files.h"
+#include "form/copedent_files.h"
 
 #include <algorithm>
 #include <array>

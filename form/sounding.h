@@ -4,7 +4,7 @@
 // tuner's target).
 #pragma once
 
-#include "app/steel.h"
+#include "form/steel.h"
 #include "tuning/tuner.h"
 
 #include <array>

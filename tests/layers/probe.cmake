@@ -1,0 +1,21 @@
+# Compiles one include of HEADER with a library's include path (INCLUDES)
+# and checks that the path reaches it, or refuses it, as EXPECTED says.
+string(MAKE_C_IDENTIFIER "${HEADER}" stem)
+set(probe ${WORK_DIR}/probe_${stem}.cpp)
+file(WRITE ${probe} "#include \"${HEADER}\"\n")
+set(flags "")
+foreach(dir IN LISTS INCLUDES)
+    list(APPEND flags -I${dir})
+endforeach()
+# -M: the preprocessor alone says whether every include is found.
+execute_process(COMMAND ${COMPILER} -std=c++20 -M ${flags} ${probe}
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(EXPECTED STREQUAL "reached")
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${HEADER} should be reached and is not:\n${errors}")
+    endif()
+elseif(result EQUAL 0)
+    message(FATAL_ERROR "${HEADER} should be refused and is reached")
+elseif(NOT errors MATCHES "${HEADER}: No such file")
+    message(FATAL_ERROR "${HEADER} failed for another reason:\n${errors}")
+endif()
