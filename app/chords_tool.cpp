@@ -1,11 +1,10 @@
 #include "chords_tool.h"
 
-#include "toggles/stance_clicks.h"
-#include "toggles/toggles.h"
 #include "view/chords_window.h"
 #include "view/form_window.h"
 
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -16,75 +15,45 @@ namespace tolvane {
 
 SteelChordsHost::SteelChordsHost(TSteelGuitar& form, QTableWidget& grid,
                                  std::function<void(bool strum)> play)
-    : form_(form), grid_(grid), play_(std::move(play)),
-      handlers_(form.dispatcher.finished,
-                [this](std::string_view, int depth) {
-                    if (depth == 0 && !showingGrip_)
-                        soundChanged.emit();
-                }),
-      copedent_(form.copedentChanged, [this] { soundChanged.emit(); }) {
-    connect(grid.selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { selectionChanged.emit(); });
+    : form_(form), grid_(grid), play_(std::move(play)), controller_(form),
+      cells_(controller_.tools().cells.changed, [this] { showCells(); }) {
+    connect(grid.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!showing_)
+            tools().cells.userSet(selectedCells());
+    });
 }
 
-const copedent::Neck* SteelChordsHost::neck() const {
-    return form_.checkedNeck();
-}
-
-std::string SteelChordsHost::neckAndCopedent() const {
-    const auto neck = checkedNeckId(form_);
-    return std::string(neck ? copedent::NeckNames[static_cast<std::size_t>(*neck)] : "no neck") +
-           " (" + form_.copedent().name + ")";
-}
-
-std::array<std::optional<int>, copedent::StringCount> SteelChordsHost::openNotes() const {
-    return columnZero(form_);
-}
-
-std::vector<view::GridCell> SteelChordsHost::selection() const {
-    std::vector<view::GridCell> cells;
-    const StringGrid& grid = form_.StringGrid1;
+// Open strings are cells too: column 0 holds what they sound.
+std::vector<theory::FrettedString> SteelChordsHost::selectedCells() const {
+    std::vector<theory::FrettedString> cells;
     for (const QModelIndex& index : grid_.selectionModel()->selectedIndexes()) {
-        if (index.column() >= grid.fixedCols && index.row() >= grid.fixedRows)
+        if (index.row() >= form_.StringGrid1.fixedRows)
             cells.push_back({index.column(), index.row()});
     }
-    std::sort(cells.begin(), cells.end(), [](const view::GridCell& a, const view::GridCell& b) {
-        return a.fret != b.fret ? a.fret < b.fret : a.string < b.string;
-    });
+    std::sort(cells.begin(), cells.end());
     return cells;
 }
 
-bool SteelChordsHost::showGrip(const theory::Grip& grip) {
-    const copedent::Neck* neck = form_.checkedNeck();
-    if (!neck || grip.strings.empty())
-        return false;
-    const auto clicks =
-        toggles::clicksToStance(*neck, engagedStance(form_, *neck), columnZero(form_), grip.stance);
-    {
-        showingGrip_ = true;
-        const struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{showingGrip_};
-        // A person's clicks, so that the window's own handlers run.
-        for (const int control : clicks.value_or(std::vector<int>{}))
-            form_.buttonOf(control).userClick();
+// The board highlights what the tools name, with its first cell in view. A
+// selection a person made is shown already: the grid keeps it as it is, its
+// anchor and current cell included.
+void SteelChordsHost::showCells() {
+    const std::vector<theory::FrettedString>& cells = tools().cells.get();
+    if (cells == selectedCells())
+        return;
+    const QScopedValueRollback guard(showing_, true);
+    QItemSelection selection;
+    for (const theory::FrettedString& cell : cells) {
+        const QModelIndex index = grid_.model()->index(cell.string, cell.fret);
+        selection.select(index, index);
     }
-
-    QItemSelection cells;
-    for (const int string : grip.strings) {
-        const QModelIndex index = grid_.model()->index(string, grip.fret);
-        cells.select(index, index);
+    QItemSelectionModel* model = grid_.selectionModel();
+    if (!cells.empty()) {
+        const QModelIndex first = grid_.model()->index(cells.front().string, cells.front().fret);
+        model->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        grid_.scrollToItem(grid_.item(first.row(), first.column()));
     }
-    const QModelIndex first = grid_.model()->index(grip.strings.front(), grip.fret);
-    grid_.selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-    grid_.selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
-    grid_.scrollToItem(grid_.item(grip.strings.front(), grip.fret));
-    soundChanged.emit();
-
-    const auto wanted = toggles::stanceColumn(*neck, grip.stance);
-    return clicks && wanted && engagedStance(form_, *neck) == grip.stance &&
-           columnZero(form_) == *wanted;
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void SteelChordsHost::playSelection(bool strum) {

@@ -1,10 +1,10 @@
-// The Chords tool over the form: a ChordsHost made of TSteelGuitar and the
-// grid widget that shows its StringGrid1, and the "Chords..." action that
-// opens the tool window. Glue between the form and the view, at the level of
-// the entry: it sees both.
+// The Chords tool over the form: the form's chord tools controller, the
+// board's highlight bound to the grid widget that shows its StringGrid1, and
+// the "Chords..." action that opens the tool window. Glue between the form
+// and the view, at the level of the entry: it sees both.
 #pragma once
 
-#include "form/sounding.h"
+#include "form/chord_tools.h"
 #include "form/steel.h"
 #include "view/chords_host.h"
 
@@ -30,22 +30,22 @@ public:
     SteelChordsHost(TSteelGuitar& form, QTableWidget& grid,
                     std::function<void(bool strum)> play = {});
 
-    const copedent::Neck* neck() const override;
-    std::string neckAndCopedent() const override;
-    std::array<std::optional<int>, copedent::StringCount> openNotes() const override;
-    std::vector<view::GridCell> selection() const override;
-    bool showGrip(const theory::Grip& grip) override;
+    theory::ChordTools& tools() override { return controller_.tools(); }
     bool canPlay() const override { return static_cast<bool>(play_); }
     void playSelection(bool strum) override;
 
 private:
-    TSteelGuitar& form_;
+    // The board's cells a person selected, by fret, then string.
+    std::vector<theory::FrettedString> selectedCells() const;
+    void showCells();
+
+    const TSteelGuitar& form_;
     QTableWidget& grid_;
     std::function<void(bool strum)> play_;
-    // While a grip's clicks run, the sound changes once, at their end.
-    bool showingGrip_ = false;
-    Connection<std::string_view, int> handlers_;
-    Connection<> copedent_;
+    ChordToolsController controller_;
+    // While the grid shows the controls' cells, its selection is no person's.
+    bool showing_ = false;
+    Connection<> cells_;
 };
 
 // Gives the form's window the Chords tool: the "Chords..." action (Ctrl+K)

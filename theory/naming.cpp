@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -98,6 +99,29 @@ std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance 
         open[static_cast<std::size_t>(s - 1)] = neck.open(s).transposed(*change);
     }
     return nameStrings(open, fret, strings);
+}
+
+std::vector<ChordName> nameFretted(const copedent::Neck& neck,
+                                   std::span<const int, copedent::StringCount> columnZero,
+                                   std::span<const FrettedString> cells) {
+    std::vector<int> strings;
+    for (const FrettedString& cell : cells) {
+        if (std::find(strings.begin(), strings.end(), cell.string) != strings.end())
+            throw std::invalid_argument("string " + std::to_string(cell.string) +
+                                        " is stopped twice");
+        strings.push_back(cell.string);
+    }
+    checkStrings(strings);
+    std::vector<int> sounded;
+    std::optional<copedent::Pitch> bass;
+    for (const FrettedString& cell : cells) {
+        const auto i = static_cast<std::size_t>(cell.string - 1);
+        const copedent::Pitch pitch =
+            copedent::soundingPitch(neck.open(cell.string), columnZero[i]).transposed(cell.fret);
+        sounded.push_back(pitch.pitchClass());
+        bass = bass ? std::min(*bass, pitch) : pitch;
+    }
+    return nameChord(sounded, bass->pitchClass());
 }
 
 std::string namesText(std::span<const ChordName> names) {

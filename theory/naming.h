@@ -51,6 +51,23 @@ std::vector<ChordName> nameStrings(const copedent::Neck& neck,
 std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance stance, int fret,
                                    std::span<const int> strings);
 
+// A string stopped at a fret: a cell of the board.
+struct FrettedString {
+    int fret = 0;
+    int string = 0; // 1 to 10
+
+    bool operator==(const FrettedString&) const = default;
+    auto operator<=>(const FrettedString&) const = default;
+};
+
+// The names of what strings stopped at their own frets sound (a slant across
+// frets), given the notes a window's column 0 shows over the neck's open
+// strings; the bass is the lowest pitch sounded. Throws as nameStrings does,
+// and std::invalid_argument for a string stopped twice.
+std::vector<ChordName> nameFretted(const copedent::Neck& neck,
+                                   std::span<const int, copedent::StringCount> columnZero,
+                                   std::span<const FrettedString> cells);
+
 // The names' texts joined by ", ", or "none".
 std::string namesText(std::span<const ChordName> names);
 

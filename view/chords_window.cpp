@@ -51,18 +51,14 @@ QString notesWithDegrees(const theory::Grip& grip, int root, const theory::Chord
     return parts.join(QStringLiteral(", "));
 }
 
-constexpr int MaxStanceControls = 4; // two pedals and one lever on each knee
+// Where a choice of a drop-down keeps the value its control takes.
+constexpr int ChoiceValueRole = Qt::UserRole + 1;
 
 } // namespace
 
 ChordsWindow::ChordsWindow(std::shared_ptr<ChordsHost> host, QWidget* parent)
     : QWidget(parent, Qt::Tool), hostHolder_(std::move(host)), host_(*hostHolder_),
-      sound_(host_.soundChanged,
-             [this] {
-                 nameTicked();
-                 followNeck();
-             }),
-      selection_(host_.selectionChanged, [this] { followSelection(); }) {
+      tools_(host_.tools()) {
     setWindowTitle(tr("Chords"));
     setObjectName(QStringLiteral("ChordsWindow"));
     tabs_ = new QTabWidget(this);
@@ -74,13 +70,48 @@ ChordsWindow::ChordsWindow(std::shared_ptr<ChordsHost> host, QWidget* parent)
 
     // Room for a four-string grip's notes with their degrees.
     resize(sizeHint().expandedTo(QSize(540, 0)));
-
-    followNeck();
-    followSelection();
-    nameTicked();
 }
 
 ChordsWindow::~ChordsWindow() = default;
+
+void ChordsWindow::mirror(Signal<>& changed, std::function<void()> show) {
+    show();
+    mirrors_.emplace_back(changed, std::move(show));
+}
+
+QSpinBox* ChordsWindow::spinBox(const char* name, const QString& spoken, int lowest, int highest,
+                                Property<int>& control) {
+    auto* box = new QSpinBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(spoken);
+    box->setRange(lowest, highest);
+    mirror(control.changed, [box, &control] {
+        const QSignalBlocker blocker(box);
+        box->setValue(control.get());
+    });
+    connect(box, &QSpinBox::valueChanged, this, [&control](int value) { control.userSet(value); });
+    return box;
+}
+
+QComboBox* ChordsWindow::comboBox(const char* name, const QString& spoken,
+                                  const std::vector<Choice>& choices, Property<int>& control) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(spoken);
+    for (const Choice& choice : choices) {
+        box->addItem(choice.text, choice.data);
+        box->setItemData(box->count() - 1, choice.value, ChoiceValueRole);
+    }
+    mirror(control.changed, [box, &control] {
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(box->findData(control.get(), ChoiceValueRole));
+    });
+    connect(box, &QComboBox::currentIndexChanged, this, [box, &control](int index) {
+        if (index >= 0)
+            control.userSet(box->itemData(index, ChoiceValueRole).toInt());
+    });
+    return box;
+}
 
 // ---- Name ------------------------------------------------------------------
 
@@ -100,11 +131,14 @@ QWidget* ChordsWindow::buildNameTab() {
     otherNames_->setAccessibleName(tr("Other names"));
     auto* otherLabel = new QLabel(tr("&Other names:"), page);
     otherLabel->setBuddy(otherNames_);
+    mirror(tools_.names.changed, [this] { showNames(); });
 
-    nameStatus_ = new QLabel(page);
-    nameStatus_->setObjectName(QStringLiteral("nameStatus"));
-    nameStatus_->setWordWrap(true);
-    nameStatus_->setTextFormat(Qt::PlainText);
+    auto* nameStatus = new QLabel(page);
+    nameStatus->setObjectName(QStringLiteral("nameStatus"));
+    nameStatus->setWordWrap(true);
+    nameStatus->setTextFormat(Qt::PlainText);
+    mirror(tools_.nameStatus.changed,
+           [this, nameStatus] { nameStatus->setText(qText(tools_.nameStatus.get())); });
 
     auto* stringsBox = new QGroupBox(tr("Strings"), page);
     auto* stringsLayout = new QGridLayout(stringsBox);
@@ -112,165 +146,86 @@ QWidget* ChordsWindow::buildNameTab() {
         auto* box = new QCheckBox(tr("String %1").arg(string), stringsBox);
         box->setObjectName(QStringLiteral("string%1").arg(string));
         stringsLayout->addWidget(box, (string - 1) % 5, (string - 1) / 5);
-        // A person's tick names the ticked strings, whatever the grid selects.
         connect(box, &QCheckBox::clicked, this, [this] {
-            acrossFrets_ = false;
-            nameTicked();
+            std::vector<int> ticked;
+            for (int s = 1; s <= copedent::StringCount; ++s) {
+                if (strings_.at(static_cast<std::size_t>(s - 1))->isChecked())
+                    ticked.push_back(s);
+            }
+            tools_.strings.userSet(std::move(ticked));
         });
         strings_.at(static_cast<std::size_t>(string - 1)) = box;
     }
-
-    fret_ = new QSpinBox(page);
-    fret_->setObjectName(QStringLiteral("fret"));
-    fret_->setRange(0, theory::MaxFret);
-    fret_->setAccessibleName(tr("Fret"));
-    connect(fret_, &QSpinBox::valueChanged, this, [this] {
-        acrossFrets_ = false;
-        nameTicked();
+    mirror(tools_.strings.changed, [this] {
+        const std::vector<int>& ticked = tools_.strings.get();
+        for (int string = 1; string <= copedent::StringCount; ++string) {
+            QCheckBox* box = strings_.at(static_cast<std::size_t>(string - 1));
+            const QSignalBlocker blocker(box);
+            box->setChecked(std::find(ticked.begin(), ticked.end(), string) != ticked.end());
+        }
     });
+
     auto* fretRow = new QFormLayout;
-    fretRow->addRow(tr("F&ret:"), fret_);
+    fretRow->addRow(tr("F&ret:"), spinBox("fret", tr("Fret"), 0, theory::MaxFret, tools_.fret));
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(bestName_);
     layout->addWidget(otherLabel);
     layout->addWidget(otherNames_);
-    layout->addWidget(nameStatus_);
+    layout->addWidget(nameStatus);
     layout->addWidget(stringsBox);
     layout->addLayout(fretRow);
     return page;
 }
 
-// A selection of one fret's strings ticks them and sets the fret; an empty
-// selection leaves the ticks as they are.
-void ChordsWindow::followSelection() {
-    const std::vector<GridCell> cells = host_.selection();
-    if (cells.empty())
-        return;
-    const int fret = cells.front().fret;
-    acrossFrets_ = std::any_of(cells.begin(), cells.end(),
-                               [fret](const GridCell& cell) { return cell.fret != fret; });
-    if (!acrossFrets_) {
-        std::vector<int> strings;
-        strings.reserve(cells.size());
-        for (const GridCell& cell : cells)
-            strings.push_back(cell.string);
-        tick(fret, strings);
-    }
-    nameTicked();
-}
-
-void ChordsWindow::tick(int fret, std::span<const int> strings) {
-    for (int string = 1; string <= copedent::StringCount; ++string) {
-        QCheckBox* box = strings_.at(static_cast<std::size_t>(string - 1));
-        box->setChecked(std::find(strings.begin(), strings.end(), string) != strings.end());
-    }
-    const QSignalBlocker blocker(fret_);
-    fret_->setValue(fret);
-}
-
-void ChordsWindow::nameTicked() {
-    if (acrossFrets_) {
-        showNames({}, tr("Select strings of one fret."));
-        return;
-    }
-    std::vector<int> strings;
-    for (int string = 1; string <= copedent::StringCount; ++string) {
-        if (strings_.at(static_cast<std::size_t>(string - 1))->isChecked())
-            strings.push_back(string);
-    }
-    if (strings.empty()) {
-        showNames({}, tr("Select strings of one fret in the main window, or tick strings here."));
-        return;
-    }
-    const auto open = host_.openNotes();
-    std::array<int, copedent::StringCount> notes{};
-    for (std::size_t i = 0; i < open.size(); ++i) {
-        if (!open[i]) {
-            showNames({}, tr("String %1 shows no note.").arg(i + 1));
-            return;
-        }
-        notes[i] = *open[i];
-    }
-    const int fret = fret_->value();
-    QStringList sounded;
-    for (const int string : strings)
-        sounded << noteName(
-            theory::pitchClass(notes.at(static_cast<std::size_t>(string - 1)) + fret));
-    const QString what = strings.size() == 1 ? tr("String %1 at fret %2 sounds %3.")
-                                             : tr("Strings %1 at fret %2 sound %3.");
-    const copedent::Neck* neck = host_.neck();
-    if (!neck) {
-        showNames({}, tr("Choose a neck tuning first."));
-        return;
-    }
-    const std::vector<theory::ChordName> names = theory::nameStrings(*neck, notes, fret, strings);
-    showNames(names, what.arg(joined(strings)).arg(fret).arg(sounded.join(QStringLiteral(", "))));
-}
-
-void ChordsWindow::showNames(std::span<const theory::ChordName> names, const QString& status) {
+void ChordsWindow::showNames() {
+    const std::vector<theory::ChordName>& names = tools_.names.get();
     const QString best = names.empty() ? tr("No name") : QString::fromStdString(names[0].text());
     bestName_->setText(best);
     bestName_->setAccessibleName(tr("Chord name: %1").arg(best));
     otherNames_->clear();
     for (std::size_t i = 1; i < names.size(); ++i)
         otherNames_->addItem(QString::fromStdString(names[i].text()));
-    nameStatus_->setText(status);
 }
 
 // ---- Find ------------------------------------------------------------------
 
 QWidget* ChordsWindow::buildFindTab() {
     auto* page = new QWidget;
-    root_ = new QComboBox(page);
-    root_->setObjectName(QStringLiteral("root"));
-    root_->setAccessibleName(tr("Root"));
+    std::vector<Choice> roots;
     for (const std::string_view name : copedent::PitchClassNames)
-        root_->addItem(qText(name));
-
-    type_ = new QComboBox(page);
-    type_->setObjectName(QStringLiteral("type"));
-    type_->setAccessibleName(tr("Chord type"));
+        roots.push_back({qText(name), static_cast<int>(roots.size()), {}});
+    // A type's id goes with it, for whoever looks a type up by the name the
+    // driver and the command line use.
+    std::vector<Choice> types;
     for (const theory::ChordType& type : theory::vocabulary())
-        type_->addItem(qText(theory::typeLabel(type)), qText(type.id));
+        types.push_back(
+            {qText(theory::typeLabel(type)), static_cast<int>(types.size()), qText(type.id)});
 
-    maxControls_ = new QSpinBox(page);
-    maxControls_->setObjectName(QStringLiteral("maxControls"));
-    maxControls_->setAccessibleName(tr("At most pedals and levers"));
-    maxControls_->setRange(0, MaxStanceControls);
-    maxControls_->setValue(MaxStanceControls);
-
-    lowestFret_ = new QSpinBox(page);
-    lowestFret_->setObjectName(QStringLiteral("lowestFret"));
-    lowestFret_->setAccessibleName(tr("From fret"));
-    lowestFret_->setRange(0, theory::MaxFret);
-    highestFret_ = new QSpinBox(page);
-    highestFret_->setObjectName(QStringLiteral("highestFret"));
-    highestFret_->setAccessibleName(tr("To fret"));
-    highestFret_->setRange(0, theory::MaxFret);
-    highestFret_->setValue(theory::MaxFret);
-
-    stringCount_ = new QComboBox(page);
-    stringCount_->setObjectName(QStringLiteral("stringCount"));
-    stringCount_->setAccessibleName(tr("Strings in a grip"));
-    stringCount_->addItem(tr("3 or 4"), 0);
-    stringCount_->addItem(tr("Only 3"), 3);
-    stringCount_->addItem(tr("Only 4"), 4);
-
+    // One row a field, each bound to its control.
     auto* form = new QFormLayout;
-    form->addRow(tr("&Root:"), root_);
-    form->addRow(tr("&Type:"), type_);
-    form->addRow(tr("At &most pedals and levers:"), maxControls_);
+    form->addRow(tr("&Root:"), comboBox("root", tr("Root"), roots, tools_.root));
+    form->addRow(tr("&Type:"), comboBox("type", tr("Chord type"), types, tools_.type));
+    form->addRow(tr("At &most pedals and levers:"),
+                 spinBox("maxControls", tr("At most pedals and levers"), 0,
+                         theory::MaxStanceControls, tools_.maxControls));
+    QSpinBox* lowestFret =
+        spinBox("lowestFret", tr("From fret"), 0, theory::MaxFret, tools_.lowestFret);
+    QSpinBox* highestFret =
+        spinBox("highestFret", tr("To fret"), 0, theory::MaxFret, tools_.highestFret);
     auto* frets = new QHBoxLayout;
-    frets->addWidget(lowestFret_);
+    frets->addWidget(lowestFret);
     auto* to = new QLabel(tr("t&o"), page);
-    to->setBuddy(highestFret_);
+    to->setBuddy(highestFret);
     frets->addWidget(to);
-    frets->addWidget(highestFret_);
+    frets->addWidget(highestFret);
     auto* fretsLabel = new QLabel(tr("Fr&ets from:"), page);
-    fretsLabel->setBuddy(lowestFret_);
+    fretsLabel->setBuddy(lowestFret);
     form->addRow(fretsLabel, frets);
-    form->addRow(tr("&Strings:"), stringCount_);
+    form->addRow(tr("&Strings:"),
+                 comboBox("stringCount", tr("Strings in a grip"),
+                          {{tr("3 or 4"), 0, 0}, {tr("Only 3"), 3, 3}, {tr("Only 4"), 4, 4}},
+                          tools_.stringCount));
 
     table_ = new QTableWidget(0, 4, page);
     table_->setObjectName(QStringLiteral("grips"));
@@ -292,105 +247,77 @@ QWidget* ChordsWindow::buildFindTab() {
     table_->setTabKeyNavigation(false); // Tab leaves the table; arrows move in it
     table_->setWordWrap(false);
     table_->installEventFilter(this);
+    mirror(tools_.grips.changed, [this] { showGrips(); });
+    mirror(tools_.chosenGrip.changed, [this] { showChosenGrip(); });
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
         const QList<QTableWidgetItem*> selected = table_->selectedItems();
         if (!selected.isEmpty())
-            applyGrip(selected.front()->row());
+            tools_.chosenGrip.userSet(selected.front()->row());
     });
     auto* tableLabel = new QLabel(tr("&Grips:"), page);
     tableLabel->setBuddy(table_);
 
-    gripStatus_ = new QLabel(page);
-    gripStatus_->setObjectName(QStringLiteral("gripStatus"));
-    gripStatus_->setWordWrap(true);
-    gripStatus_->setTextFormat(Qt::PlainText);
+    auto* gripStatus = new QLabel(page);
+    gripStatus->setObjectName(QStringLiteral("gripStatus"));
+    gripStatus->setWordWrap(true);
+    gripStatus->setTextFormat(Qt::PlainText);
+    mirror(tools_.gripStatus.changed,
+           [this, gripStatus] { gripStatus->setText(qText(tools_.gripStatus.get())); });
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
     layout->addWidget(tableLabel);
     layout->addWidget(table_, 1);
-    layout->addWidget(gripStatus_);
+    layout->addWidget(gripStatus);
     if (host_.canPlay()) {
         // The grip chosen is already shown in the main window: its cells are
         // the selection the host plays.
-        play_ = new QPushButton(tr("&Play"), page);
-        play_->setObjectName(QStringLiteral("playGrip"));
-        play_->setToolTip(tr("Sound the chosen grip"));
+        auto* play = new QPushButton(tr("&Play"), page);
+        play->setObjectName(QStringLiteral("playGrip"));
+        play->setToolTip(tr("Sound the chosen grip"));
         strum_ = new QCheckBox(tr("Str&um"), page);
         strum_->setObjectName(QStringLiteral("strumGrip"));
         strum_->setToolTip(tr("Sound the strings one after another, lowest first"));
         auto* playRow = new QHBoxLayout;
-        playRow->addWidget(play_);
+        playRow->addWidget(play);
         playRow->addWidget(strum_);
         playRow->addStretch(1);
         layout->addLayout(playRow);
-        connect(play_, &QPushButton::clicked, this, [this] {
-            const QList<QTableWidgetItem*> selected = table_->selectedItems();
-            if (!selected.isEmpty())
+        connect(play, &QPushButton::clicked, this, [this] {
+            if (tools_.chosenGrip.get() >= 0)
                 host_.playSelection(strum_->isChecked());
         });
     }
-
-    for (QComboBox* box : {root_, type_, stringCount_})
-        connect(box, &QComboBox::currentIndexChanged, this, [this] { findGrips(); });
-    for (QSpinBox* box : {maxControls_, lowestFret_, highestFret_})
-        connect(box, &QSpinBox::valueChanged, this, [this] { findGrips(); });
     return page;
 }
 
-// Grips depend on the neck alone, not on what is engaged: the list stays as
-// it is through pedal presses, its own among them.
-void ChordsWindow::followNeck() {
-    const copedent::Neck* neck = host_.neck();
-    if (neck ? (neck_ && *neck_ == *neck) : !neck_)
-        return;
-    if (neck) {
-        neck_ = *neck;
-        finder_ = std::make_unique<theory::GripFinder>(*neck_);
-    } else {
-        neck_.reset();
-        finder_.reset();
-    }
-    findGrips();
-}
-
-void ChordsWindow::findGrips() {
-    const theory::ChordType& type =
-        theory::vocabulary()[static_cast<std::size_t>(std::max(type_->currentIndex(), 0))];
-    const int root = std::max(root_->currentIndex(), 0);
-    theory::GripFilter filter;
-    filter.maxControls = maxControls_->value();
-    filter.lowestFret = lowestFret_->value();
-    filter.highestFret = highestFret_->value();
-    filter.stringCount = stringCount_->currentData().toInt();
-    grips_ = finder_ ? finder_->find(root, type, filter) : std::vector<theory::Grip>{};
-
+void ChordsWindow::showGrips() {
+    const std::vector<theory::Grip>& grips = tools_.grips.get();
+    const int root = tools_.root.get();
+    const theory::ChordType& type = tools_.chordType();
     const QSignalBlocker blocker(table_);
     table_->clearSelection();
     table_->setCurrentItem(nullptr);
-    table_->setRowCount(static_cast<int>(grips_.size()));
+    table_->setRowCount(static_cast<int>(grips.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
-        const theory::Grip& grip = grips_[static_cast<std::size_t>(row)];
+        const theory::Grip& grip = grips[static_cast<std::size_t>(row)];
         const QString texts[] = {QString::number(grip.fret),
                                  QString::fromStdString(theory::stanceText(grip.stance)),
                                  joined(grip.strings), notesWithDegrees(grip, root, type)};
         for (int col = 0; col < 4; ++col)
             table_->setItem(row, col, new QTableWidgetItem(texts[col]));
     }
+}
 
-    const QString chord = qText(theory::chordLabel(root, type));
-    if (!finder_)
-        gripStatus_->setText(tr("No tuning is checked."));
-    else if (filter.lowestFret > filter.highestFret)
-        gripStatus_->setText(tr("The lowest fret is above the highest."));
-    else if (grips_.empty())
-        gripStatus_->setText(
-            tr("No grips of %1 on %2.").arg(chord, qText(host_.neckAndCopedent())));
-    else
-        gripStatus_->setText(
-            (grips_.size() == 1 ? tr("1 grip of %2 on %3.") : tr("%1 grips of %2 on %3."))
-                .arg(grips_.size())
-                .arg(chord, qText(host_.neckAndCopedent())));
+void ChordsWindow::showChosenGrip() {
+    const QSignalBlocker blocker(table_);
+    const int row = tools_.chosenGrip.get();
+    if (row < 0 || row >= table_->rowCount()) {
+        table_->clearSelection();
+        table_->setCurrentItem(nullptr);
+    } else {
+        table_->selectRow(row);
+    }
 }
 
 // Escape that no child took (an open drop-down closes itself) closes the tool.
@@ -402,36 +329,19 @@ void ChordsWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void ChordsWindow::applyGrip(int row) {
-    if (row < 0 || row >= static_cast<int>(grips_.size()))
-        return;
-    const theory::Grip grip = grips_[static_cast<std::size_t>(row)];
-    const bool sounded = host_.showGrip(grip);
-    // The grid cannot select fret 0's cells (column 0 is its header); the
-    // ticks show the grip there as well as anywhere.
-    acrossFrets_ = false;
-    tick(grip.fret, grip.strings);
-    nameTicked();
-    const QString where =
-        tr("Fret %1, %2, strings %3.")
-            .arg(grip.fret)
-            .arg(QString::fromStdString(theory::stanceText(grip.stance)), joined(grip.strings));
-    gripStatus_->setText(sounded ? tr("Showing: %1").arg(where)
-                                 : tr("The window cannot sound %1 exactly: two pedals or "
-                                      "levers each write the same string.")
-                                       .arg(where));
-}
-
-// Enter applies the current row again (a person who moved the window's
-// pedals since, or who arrived at the row by Tab, gets it back).
+// Enter shows the current row again (a person who moved the window's pedals
+// since, or who arrived at the row by Tab, gets it back).
 bool ChordsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const int row = table_->currentRow();
             if (row >= 0) {
-                table_->selectRow(row);
-                applyGrip(row);
+                {
+                    const QSignalBlocker blocker(table_);
+                    table_->selectRow(row);
+                }
+                tools_.chosenGrip.userSet(row);
                 return true;
             }
         }

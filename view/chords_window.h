@@ -1,20 +1,20 @@
 // The Chords tool window: names what strings of the main window sound, and
-// finds the grips of a chord and shows one there. A view over the chord
-// theory and a ChordsHost: it copies what it needs once, then follows the
-// host's signals, and sends a person's choice of grip back through the host.
+// finds the grips of a chord and shows one there. A view over the tools'
+// controls (theory/chord_tools.h) that its host gives: every widget mirrors
+// one control, and only a person's acts go back into them.
 #pragma once
 
 #include "chords_host.h"
-#include "subscription.h"
-#include "theory/grips.h"
-#include "theory/naming.h"
+#include "controls/property.h"
+#include "theory/chord_tools.h"
 
+#include <QVariant>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
-#include <optional>
-#include <span>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -39,7 +39,7 @@ public:
     ~ChordsWindow() override;
 
     // The grips the Find table lists, row by row.
-    const std::vector<theory::Grip>& grips() const { return grips_; }
+    const std::vector<theory::Grip>& grips() const { return tools_.grips.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,44 +49,36 @@ private:
     QWidget* buildNameTab();
     QWidget* buildFindTab();
 
-    void followSelection();
-    void nameTicked();
-    void showNames(std::span<const theory::ChordName> names, const QString& status);
-    void tick(int fret, std::span<const int> strings);
+    // Shows a control now and after each of its changes.
+    void mirror(Signal<>& changed, std::function<void()> show);
+    // A field's widget bound to its control: it shows the control, and a
+    // person's change of it goes to the control.
+    QSpinBox* spinBox(const char* name, const QString& spoken, int lowest, int highest,
+                      Property<int>& control);
+    struct Choice {
+        QString text;
+        int value = 0; // the control's value
+        QVariant data; // the item's data, as a caller finds it
+    };
+    QComboBox* comboBox(const char* name, const QString& spoken, const std::vector<Choice>& choices,
+                        Property<int>& control);
 
-    void followNeck();
-    void findGrips();
-    void applyGrip(int row);
+    void showNames();
+    void showGrips();
+    void showChosenGrip();
 
     std::shared_ptr<ChordsHost> hostHolder_;
     ChordsHost& host_;
+    theory::ChordTools& tools_;
+    std::vector<Connection<>> mirrors_;
     QTabWidget* tabs_ = nullptr;
 
     QLabel* bestName_ = nullptr;
     QListWidget* otherNames_ = nullptr;
-    QLabel* nameStatus_ = nullptr;
     std::array<QCheckBox*, copedent::StringCount> strings_{};
-    QSpinBox* fret_ = nullptr;
-    // The grid's selection spans frets: nothing is named until another
-    // selection or a tick.
-    bool acrossFrets_ = false;
 
-    QComboBox* root_ = nullptr;
-    QComboBox* type_ = nullptr;
-    QSpinBox* maxControls_ = nullptr;
-    QSpinBox* lowestFret_ = nullptr;
-    QSpinBox* highestFret_ = nullptr;
-    QComboBox* stringCount_ = nullptr;
     QTableWidget* table_ = nullptr;
-    QLabel* gripStatus_ = nullptr;
-    QPushButton* play_ = nullptr;
     QCheckBox* strum_ = nullptr;
-    std::optional<copedent::Neck> neck_;
-    std::unique_ptr<theory::GripFinder> finder_;
-    std::vector<theory::Grip> grips_;
-
-    Subscription<> sound_;
-    Subscription<> selection_;
 };
 
 // "Chords..." (Ctrl+K): opens the Chords window over `window`, or brings it
