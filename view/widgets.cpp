@@ -203,7 +203,10 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
             auto* item = new CellItem(grid, col, row);
             item->setTextAlignment(Qt::AlignCenter);
             if (row < grid.fixedRows || col < grid.fixedCols) {
-                item->setFlags(Qt::ItemIsEnabled);
+                // An open string is a cell a person may select with the
+                // fretted ones; the fret numbers are not.
+                item->setFlags(row < grid.fixedRows ? Qt::ItemIsEnabled
+                                                    : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
                 item->setBackground(header);
             } else {
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -226,7 +229,7 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     fixedColumn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixedColumn_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fixedColumn_->setFrameShape(QFrame::NoFrame);
-    fixedColumn_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fixedColumn_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (int col = grid.fixedCols; col < grid.colCount(); ++col)
         fixedColumn_->setColumnHidden(col, true);
     fixedColumn_->setColumnWidth(0, grid.defaultColWidth);
