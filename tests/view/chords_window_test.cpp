@@ -8,6 +8,7 @@
 #include "tests/common/window_fixture.h"
 #include "theory/grips.h"
 #include "toggles/toggles.h"
+#include "view/chords_window.h"
 #include "view/form_window.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -190,6 +192,110 @@ TEST_F(ChordsWindowTest, NamesTheStringsSelectedInOneFret) {
     EXPECT_EQ(bestName(), "F#m");
     clickButton("Button2"); // releasing A: B at fret 5 is E
     EXPECT_EQ(bestName(), "A/E");
+}
+
+// ---- The board follows the Name tab -------------------------------------------
+
+// A click where a person aims on the board: the open strings' column lies
+// over the grid and takes its own clicks.
+void clickBoard(QTableWidget* table, int fret, int string, Qt::KeyboardModifiers modifiers = {}) {
+    QTableWidgetItem* item = table->item(string, fret);
+    table->scrollToItem(item);
+    QWidget* top = table->window();
+    const QPoint at = table->viewport()->mapTo(top, table->visualItemRect(item).center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, modifiers, at);
+}
+
+TEST_F(ChordsWindowTest, TheBoardHighlightsWhatTheTicksName) {
+    openChords();
+    for (const char* box : {"string3", "string4", "string5"})
+        tick(box);
+    EXPECT_EQ(gridSelection(), (Cells{{0, 3}, {0, 4}, {0, 5}})) << "open strings, in column 0";
+    EXPECT_EQ(bestName(), "E/B");
+
+    auto* fret = child<QSpinBox>("fret");
+    fret->setFocus();
+    QTest::keyClick(fret, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(fret, "15");
+    EXPECT_EQ(gridSelection(), (Cells{{15, 3}, {15, 4}, {15, 5}}));
+    const QRect shown = grid()->visualItemRect(grid()->item(3, 15));
+    EXPECT_TRUE(grid()->viewport()->rect().contains(shown)) << "fret 15 in view";
+    tick("string4");
+    EXPECT_EQ(gridSelection(), (Cells{{15, 3}, {15, 5}}));
+    EXPECT_EQ(nameStatus(), "Strings 3, 5 at fret 15 sound B, D.");
+
+    clickButton("Button2");
+    EXPECT_EQ(nameStatus(), "Strings 3, 5 at fret 15 with A sound B, E.");
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(chords->grab().save(TOLVANE_SCREENSHOT_DIR "/chords-name-with-a.png"));
+}
+
+TEST_F(ChordsWindowTest, OpenStringsAndSlantsOnTheBoardAreNamed) {
+    openChords();
+    clickBoard(grid(), 0, 3);
+    clickBoard(grid(), 0, 5, Qt::ShiftModifier);
+    EXPECT_EQ(gridSelection(), (Cells{{0, 3}, {0, 4}, {0, 5}}));
+    EXPECT_EQ(ticked(), (Cells{{0, 3}, {0, 4}, {0, 5}}));
+    EXPECT_EQ(bestName(), "E/B");
+
+    // A slant: F and C over the open Ab.
+    clickBoard(grid(), 0, 6);
+    clickBoard(grid(), 1, 4, Qt::ControlModifier);
+    clickBoard(grid(), 1, 5, Qt::ControlModifier);
+    EXPECT_EQ(gridSelection(), (Cells{{0, 6}, {1, 4}, {1, 5}}));
+    EXPECT_EQ(bestName(), "Fm/Ab");
+    EXPECT_EQ(nameStatus(), "Strings 4, 5, 6 at frets 1, 1, 0 sound F, C, Ab.");
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(window->grab().save(TOLVANE_SCREENSHOT_DIR "/chords-slant-on-the-board.png"));
+}
+
+// One click on a grip row names its strings once, and the board shows a
+// grip at fret 0 in the open strings' column.
+TEST_F(ChordsWindowTest, OneClickOnAGripNamesItOnce) {
+    openChords();
+    showFind("E", "maj");
+    auto* others = child<QListWidget>("otherNames");
+    int renamed = 0;
+    QObject::connect(others->model(), &QAbstractItemModel::modelReset, others,
+                     [&renamed] { ++renamed; });
+    const auto expected = theory::findGrips(*form->checkedNeck(), 4, *theory::chordType("maj"));
+    ASSERT_EQ(expected.front().fret, 0);
+    clickGripRow(0);
+    EXPECT_EQ(renamed, 1);
+    EXPECT_NE(bestName(), "No name");
+    expectShown(expected.front());
+    Cells open;
+    for (const int string : expected.front().strings)
+        open.emplace(0, string);
+    EXPECT_EQ(gridSelection(), open);
+}
+
+// The window built alone over a host: every widget shows its control, and a
+// program's write to a control reaches no handler through the widget.
+TEST_F(ChordsWindowTest, ThePanelMirrorsTheControlsWithoutEcho) {
+    auto host = std::make_shared<SteelChordsHost>(*form, *grid());
+    ChordsWindow panel(host);
+    chords = &panel;
+    theory::ChordTools& tools = host->tools();
+    tools.strings.userSet({4, 5, 6});
+    EXPECT_EQ(ticked(), (Cells{{0, 4}, {0, 5}, {0, 6}}));
+    EXPECT_EQ(bestName(), "E/Ab");
+
+    tools.fret.set(7);
+    EXPECT_EQ(child<QSpinBox>("fret")->value(), 7);
+    EXPECT_EQ(tools.cells.get(), (std::vector<theory::FrettedString>{{0, 4}, {0, 5}, {0, 6}}))
+        << "the fret box's mirror ran the fret's handler";
+    const std::vector<theory::Grip> before = tools.grips.get();
+    tools.type.set(theory::vocabularyIndex(*theory::chordType("m7")));
+    EXPECT_EQ(child<QComboBox>("type")->currentText(), "m7");
+    EXPECT_EQ(tools.grips.get(), before) << "the type box's mirror ran the type's handler";
+    tools.maxControls.set(2);
+    EXPECT_EQ(child<QSpinBox>("maxControls")->value(), 2);
+    tools.stringCount.set(4);
+    EXPECT_EQ(child<QComboBox>("stringCount")->currentText(), "Only 4");
+    tools.names.set({});
+    EXPECT_EQ(bestName(), "No name");
+    chords = nullptr;
 }
 
 // ---- Find ------------------------------------------------------------------
