@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tolvane::theory {
+struct ChordType;
+}
+
 namespace tolvane::driver {
 
 class Backend {
@@ -52,6 +56,13 @@ public:
     virtual std::string choosePreset(std::string_view name) = 0;
     virtual std::string openCopedentFile(const std::string& path) = 0;
     virtual std::string copedentChart() = 0;
+
+    // The chord tools as a person uses them. The Name tab with exactly
+    // `strings` ticked at `fret`: what it calls them, best first (nothing for
+    // no name). The Find tab with the chord chosen and no filter: the grips
+    // it lists, each as its line "grip FRET STANCE STRINGS NOTES".
+    virtual std::vector<std::string> chordNames(int fret, const std::vector<int>& strings) = 0;
+    virtual std::vector<std::string> gripLines(int root, const theory::ChordType& type) = 0;
 
     // The Tuning panel: a person sets the reference, the sweetening or the
     // offset, types a cell's own target or clears it. Each value is checked

@@ -423,20 +423,21 @@ void Driver::names(std::string_view argument) {
     if (!parsed)
         return;
     const auto& [fret, strings] = *parsed;
-    // The open notes as column 0 shows them now, pedals and levers included.
-    std::array<int, copedent::StringCount> open{};
+    // Only notes can be named: column 0 as it shows them now, pedals and
+    // levers included.
     const StringGrid& grid = backend_.form().StringGrid1;
     for (int row = 1; row <= copedent::StringCount; ++row) {
         const std::string note = backend_.cell(grid, 0, row);
-        const std::optional<int> pitchClass = copedent::pitchClassOf(note);
-        if (!pitchClass)
+        if (!copedent::pitchClassOf(note))
             return error("string " + std::to_string(row) + " shows no note: " + jsonString(note));
-        open[static_cast<std::size_t>(row - 1)] = *pitchClass;
     }
-    const copedent::Neck* neck = backend_.form().checkedNeck();
-    if (!neck)
+    if (!backend_.form().checkedNeck())
         return error("no tuning is checked");
-    out_ << "names: " << theory::namesText(theory::nameStrings(*neck, open, fret, strings)) << '\n';
+    const std::vector<std::string> names = backend_.chordNames(fret, strings);
+    out_ << "names: ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out_ << (i == 0 ? "" : ", ") << names[i];
+    out_ << (names.empty() ? "none\n" : "\n");
 }
 
 void Driver::grips(std::string_view argument) {
@@ -456,9 +457,10 @@ void Driver::grips(std::string_view argument) {
     const bool e9th = backend_.isChecked(form.RadioButton1);
     if (!e9th && !backend_.isChecked(form.RadioButton2))
         return error("no tuning is checked");
-    const copedent::Neck& neck =
-        form.copedent().neck(e9th ? copedent::NeckId::E9th : copedent::NeckId::C6th);
-    out_ << theory::gripsText(theory::findGrips(neck, *root, *type, {}));
+    const std::vector<std::string> lines = backend_.gripLines(*root, *type);
+    for (const std::string& line : lines)
+        out_ << line << '\n';
+    out_ << "grips: " << lines.size() << '\n';
 }
 
 // "export KIND PATH", "export grips ROOT TYPE PATH": the path is everything

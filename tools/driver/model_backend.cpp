@@ -1,6 +1,7 @@
 #include "model_backend.h"
 
 #include "form/sounding.h"
+#include "theory/grips.h"
 #include "tuning/temperament.h"
 #include "tuning/tuner.h"
 
@@ -11,9 +12,12 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace tolvane::driver {
 
-ModelBackend::ModelBackend() : form_(CreateSteelGuitar()) {}
+ModelBackend::ModelBackend()
+    : form_(CreateSteelGuitar()), chords_(std::make_unique<ChordToolsController>(*form_)) {}
 
 ModelBackend::~ModelBackend() = default;
 
@@ -104,6 +108,29 @@ std::string ModelBackend::openCopedentFile(const std::string& path) {
 
 std::string ModelBackend::copedentChart() {
     return tolvane::copedentChart(*form_);
+}
+
+// A person's ticks and fret, as the Name tab writes them into its controls.
+std::vector<std::string> ModelBackend::chordNames(int fret, const std::vector<int>& strings) {
+    std::vector<int> ticked = strings;
+    std::sort(ticked.begin(), ticked.end());
+    theory::ChordTools& tools = chords_->tools();
+    tools.strings.userSet(std::move(ticked));
+    tools.fret.userSet(fret);
+    std::vector<std::string> names;
+    for (const theory::ChordName& name : tools.names.get())
+        names.push_back(name.text());
+    return names;
+}
+
+std::vector<std::string> ModelBackend::gripLines(int root, const theory::ChordType& type) {
+    theory::ChordTools& tools = chords_->tools();
+    tools.root.userSet(root);
+    tools.type.userSet(theory::vocabularyIndex(type));
+    std::vector<std::string> lines;
+    for (const theory::Grip& grip : tools.grips.get())
+        lines.push_back(theory::gripLine(grip));
+    return lines;
 }
 
 // The tuning goes to the form as the panel puts it there.

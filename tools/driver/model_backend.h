@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backend.h"
+#include "form/chord_tools.h"
 
 #include <array>
 #include <memory>
@@ -39,6 +40,9 @@ public:
     std::string openCopedentFile(const std::string& path) override;
     std::string copedentChart() override;
 
+    std::vector<std::string> chordNames(int fret, const std::vector<int>& strings) override;
+    std::vector<std::string> gripLines(int root, const theory::ChordType& type) override;
+
     void setReference(int tenths) override;
     void setSweetening(int percent) override;
     void setOffset(int tenths) override;
@@ -53,6 +57,8 @@ public:
 
 private:
     std::unique_ptr<TSteelGuitar> form_;
+    // The chord tools over the form, as the window's own panel has them.
+    std::unique_ptr<ChordToolsController> chords_;
     // Fonts and painting need an application object; the first export makes
     // one, on the offscreen platform, unless the process has one already.
     int qtArgc_ = 3;

@@ -1,9 +1,13 @@
 #include "widgets_backend.h"
 
+#include "theory/chords.h"
 #include "tuning/temperament.h"
 #include "view/tuning_panel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,6 +33,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace tolvane::driver {
 
@@ -266,6 +272,89 @@ std::string WidgetsBackend::copedentChart() {
     const QString copied = clipboard->text();
     // A platform without a clipboard: the text the action would have put there.
     return copied.isEmpty() ? tolvane::copedentChart(*form_) : copied.toStdString();
+}
+
+QWidget& WidgetsBackend::chordsPanel(int tab) {
+    auto* panel = window_->findChild<QWidget*>(QStringLiteral("ChordsWindow"));
+    if (!panel || !panel->isVisible()) {
+        composed_.chords->trigger();
+        settle();
+        panel = window_->findChild<QWidget*>(QStringLiteral("ChordsWindow"));
+        (void)QTest::qWaitForWindowExposed(panel);
+        settle();
+    }
+    QTabBar* tabs = panel->findChild<QTabWidget*>()->tabBar();
+    if (tabs->currentIndex() != tab) {
+        clickAt(tabs, tabs->tabRect(tab).center());
+        settle();
+    }
+    return *panel;
+}
+
+void WidgetsBackend::choose(QComboBox* box, int index) {
+    if (box->currentIndex() == index)
+        return;
+    clickAt(box, box->rect().center());
+    settle();
+    QAbstractItemView* list = box->view();
+    const QModelIndex item = list->model()->index(index, box->modelColumn());
+    list->scrollTo(item);
+    settle();
+    clickAt(list->viewport(), list->visualRect(item).center());
+    settle();
+}
+
+// Ticks and the fret box as a person sets them, then the names as the Name
+// tab shows them; the main window is then the active one again.
+std::vector<std::string> WidgetsBackend::chordNames(int fret, const std::vector<int>& strings) {
+    QWidget& panel = chordsPanel(0);
+    for (int string = 1; string <= copedent::StringCount; ++string) {
+        auto* box = panel.findChild<QCheckBox*>(QStringLiteral("string%1").arg(string));
+        const bool wanted = std::find(strings.begin(), strings.end(), string) != strings.end();
+        if (box->isChecked() != wanted) {
+            clickAt(box, {7, box->height() / 2});
+            settle();
+        }
+    }
+    auto* fretBox = panel.findChild<QSpinBox*>(QStringLiteral("fret"));
+    if (fretBox->value() != fret)
+        retype(fretBox, QString::number(fret));
+
+    std::vector<std::string> names;
+    const QString best = panel.findChild<QLabel*>(QStringLiteral("bestName"))->text();
+    if (best != QStringLiteral("No name")) {
+        names.push_back(best.toStdString());
+        const auto* others = panel.findChild<QListWidget*>(QStringLiteral("otherNames"));
+        for (int i = 0; i < others->count(); ++i)
+            names.push_back(others->item(i)->text().toStdString());
+    }
+    window_->activateWindow();
+    settle();
+    return names;
+}
+
+// The root and the type chosen on the Find tab, then its table read row by
+// row: "3, 4, 5" is "3,4,5", "Ab (R), E (3)" is "Ab,E".
+std::vector<std::string> WidgetsBackend::gripLines(int root, const theory::ChordType& type) {
+    QWidget& panel = chordsPanel(1);
+    choose(panel.findChild<QComboBox*>(QStringLiteral("root")), root);
+    choose(panel.findChild<QComboBox*>(QStringLiteral("type")), theory::vocabularyIndex(type));
+
+    std::vector<std::string> lines;
+    const auto* table = panel.findChild<QTableWidget*>(QStringLiteral("grips"));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList notes;
+        for (const QString& note : table->item(row, 3)->text().split(QStringLiteral(", ")))
+            notes << note.section(QLatin1Char(' '), 0, 0);
+        lines.push_back(QStringLiteral("grip %1 %2 %3 %4")
+                            .arg(table->item(row, 0)->text(), table->item(row, 1)->text(),
+                                 table->item(row, 2)->text().remove(QLatin1Char(' ')),
+                                 notes.join(QLatin1Char(',')))
+                            .toStdString());
+    }
+    window_->activateWindow();
+    settle();
+    return lines;
 }
 
 view::TuningPanel& WidgetsBackend::tuningPanel() {

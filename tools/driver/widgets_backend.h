@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QPoint;
 class QWidget;
 
@@ -56,6 +57,9 @@ public:
     std::string openCopedentFile(const std::string& path) override;
     std::string copedentChart() override;
 
+    std::vector<std::string> chordNames(int fret, const std::vector<int>& strings) override;
+    std::vector<std::string> gripLines(int root, const theory::ChordType& type) override;
+
     void setReference(int tenths) override;
     void setSweetening(int percent) override;
     void setOffset(int tenths) override;
@@ -79,6 +83,11 @@ private:
     void clickAt(QWidget* widget, const QPoint& point);
     void focus(QWidget* widget);
     void settle();
+    // The Chords panel, opened through its action the first time, on its tab.
+    QWidget& chordsPanel(int tab);
+    // Picks an item of a drop-down as a person does: a click opens it, a
+    // click on the item chooses it.
+    void choose(QComboBox* box, int index);
     // The Tuning panel, shown through its menu item the first time.
     view::TuningPanel& tuningPanel();
     // Selects all of a field's text, types the new text and presses Return.
