@@ -63,9 +63,8 @@ ChordToolsController::ChordToolsController(TSteelGuitar& form)
     tools_.strings.onUser = [this] { nameTicked(); };
     tools_.fret.onUser = [this] { nameTicked(); };
     tools_.cells.onUser = [this] { nameSelection(); };
-    for (Property<int>* field : {&tools_.root, &tools_.type, &tools_.maxControls,
-                                 &tools_.lowestFret, &tools_.highestFret, &tools_.stringCount})
-        field->onUser = [this] { findGrips(); };
+    for (Property<int>* input : tools_.findInputs())
+        input->onUser = [this] { findGrips(); };
     tools_.chosenGrip.onUser = [this] { applyGrip(); };
     followNeck();
     name();

@@ -4,14 +4,16 @@
 // the person's writes their meaning and fills in what follows from them, a
 // view mirrors every property and writes only what a person does.
 //
-// A field of the tools is one property here; a view shows it in one row
-// bound to it, and the controller reads it where it has a meaning.
+// A field of the tools is one property here (a filter's also listed among
+// the Find tab's inputs and read in filter()); a view shows it in one row
+// bound to it.
 #pragma once
 
 #include "controls/property.h"
 #include "theory/grips.h"
 #include "theory/naming.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ struct ChordTools {
     // The row of `grips` shown on the board; -1 for none. A person's choice
     // shows the grip again even when the row is the one chosen before.
     Property<int> chosenGrip{-1};
+
+    // The Find tab's inputs: a person's change of any lists the grips anew.
+    std::array<Property<int>*, 6> findInputs() {
+        return {&root, &type, &maxControls, &lowestFret, &highestFret, &stringCount};
+    }
 
     const ChordType& chordType() const;
     GripFilter filter() const {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <stdexcept>
+#include <vector>
 
 namespace tolvane::theory {
 namespace {
@@ -208,6 +210,45 @@ TEST(NameStrings, OnANeckUnderAStance) {
     // A and K split string 5.
     const auto split = static_cast<copedent::Stance>(a | (1U << *copedent::controlIndex("K")));
     EXPECT_THROW(nameStrings(e9th, split, 0, std::vector<int>{4, 5, 6}), std::invalid_argument);
+}
+
+// A slant: each string at its own fret, the bass the lowest pitch sounded.
+TEST(NameFretted, NamesStringsStoppedAtTheirOwnFrets) {
+    const copedent::Neck& e9th = copedent::Standard().neck(copedent::NeckId::E9th);
+    const std::array<int, 10> open{6, 3, 8, 4, 11, 8, 6, 4, 2, 11};
+    using Cells = std::vector<FrettedString>;
+    // F4 and C4 over the open Ab3.
+    EXPECT_EQ(namesText(nameFretted(e9th, open, Cells{{1, 4}, {1, 5}, {0, 6}})), "Fm/Ab, Ab6");
+    // B3 up two (C#4) under E4 and Ab4 at fret 0: the bass moves with its fret.
+    EXPECT_EQ(namesText(nameFretted(e9th, open, Cells{{0, 3}, {0, 4}, {2, 5}})), "C#m, E6/C#");
+    // Eb4 at fret 5 sounds Ab4: over the open E4 and B3, E over its fifth.
+    EXPECT_EQ(namesText(nameFretted(e9th, open, Cells{{5, 2}, {0, 4}, {0, 5}})), "E/B");
+    EXPECT_THROW(nameFretted(e9th, open, Cells{{1, 4}, {2, 4}, {0, 5}}), std::invalid_argument);
+    EXPECT_THROW(nameFretted(e9th, open, Cells{}), std::invalid_argument);
+    EXPECT_THROW(nameFretted(e9th, open, Cells{{0, 11}}), std::out_of_range);
+}
+
+// All strings at one fret name as nameStrings does, for every set of three
+// and four strings at every fret.
+TEST(NameFretted, OneFretNamesAsTheStringsAtIt) {
+    const copedent::Neck& e9th = copedent::Standard().neck(copedent::NeckId::E9th);
+    const std::array<int, 10> open{6, 3, 8, 4, 11, 8, 6, 4, 2, 11};
+    for (unsigned set = 0; set < (1U << 10); ++set) {
+        if (std::popcount(set) < 3 || std::popcount(set) > 4)
+            continue;
+        std::vector<int> strings;
+        for (int s = 1; s <= 10; ++s) {
+            if (set & (1U << (s - 1)))
+                strings.push_back(s);
+        }
+        for (int fret = 0; fret <= 24; fret += 5) {
+            std::vector<FrettedString> cells;
+            for (const int s : strings)
+                cells.push_back({fret, s});
+            ASSERT_EQ(nameFretted(e9th, open, cells), nameStrings(e9th, open, fret, strings))
+                << "set " << set << " fret " << fret;
+        }
+    }
 }
 
 } // namespace
