@@ -127,6 +127,25 @@ std::optional<int> pitchClassOf(std::string_view name) {
     return static_cast<int>(found - PitchClassNames.begin());
 }
 
+ParsedChange parseChange(std::string_view text) {
+    text = utf8::trimmed(text);
+    if (text.empty())
+        return {true, std::nullopt};
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+')
+        text.remove_prefix(1);
+    if (text.size() != 1 || text[0] < '0' || text[0] - '0' > MaxChange)
+        return {};
+    const int size = text[0] - '0';
+    return {true, negative ? -size : size};
+}
+
+std::string changeText(std::optional<int> change) {
+    if (!change)
+        return {};
+    return (*change > 0 ? "+" : "") + std::to_string(*change);
+}
+
 std::optional<int> controlIndex(std::string_view caption) {
     const auto found = std::find(ControlCaptions.begin(), ControlCaptions.end(), caption);
     if (found == ControlCaptions.end())

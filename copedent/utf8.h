@@ -17,4 +17,9 @@ std::optional<std::size_t> firstInvalidByte(std::string_view text);
 // The number of code points in a well-formed UTF-8 text.
 std::size_t characterCount(std::string_view text);
 
+// The text without the white space at its ends: the ASCII blanks, tabs and
+// line breaks, NEL, and the Unicode space and line/paragraph separators
+// (U+00A0 no-break space among them, which web pages put in table cells).
+std::string_view trimmed(std::string_view text);
+
 } // namespace tolvane::copedent::utf8

@@ -5,6 +5,7 @@
 #include "app/copedent_host.h"
 #include "copedent/io.h"
 #include "form/steel.h"
+#include "tests/common/change_spellings.h"
 #include "view/copedent_editor.h"
 #include "view/copedent_settings.h"
 #include "view/main_window.h"
@@ -327,6 +328,35 @@ TEST_F(CopedentWindowTest, EditorCancelledChangesNothing) {
     EXPECT_EQ(answers.answered(), 1U);
     EXPECT_EQ(form->copedent(), copedent::Classic());
     EXPECT_FALSE(settings->contains("copedent/kind"));
+}
+
+// The editor and the clipboard chart read a change alike: each spelling
+// either both take, as the same change, or both refuse.
+TEST(CopedentEditorTest, TakesTheSpellingsOfAChangeThatTheChartTakes) {
+    const int underA = 1;
+    for (const tests::ChangeSpelling& c : tests::changeSpellings()) {
+        SCOPED_TRACE(c.why);
+        const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+        CopedentEditor editor(copedent::Classic());
+        editor.table(NeckId::E9th)->item(0, underA)->setText(text);
+
+        std::string chart = copedent::toChart(copedent::Classic());
+        const std::string line = "\n1\tF#4\t\t";
+        chart.replace(chart.find(line), line.size(), "\n1\tF#4\t" + std::string(c.text) + "\t");
+        const copedent::LoadResult pasted = copedent::readChart(chart);
+
+        ASSERT_EQ(editor.copedent().has_value(), c.accepted) << editor.problem().toStdString();
+        ASSERT_EQ(pasted.ok(), c.accepted) << pasted.error();
+        if (!c.accepted) {
+            EXPECT_EQ(editor.problem(), "E9th, string 1, under A: \"" + text +
+                                            "\" is not a change (empty, or -4 to +4: +2, -1, 0)");
+            continue;
+        }
+        copedent::Copedent want = copedent::Classic();
+        want.neck(NeckId::E9th).changes[0][0] = c.change;
+        EXPECT_EQ(editor.copedent()->neck(NeckId::E9th), want.neck(NeckId::E9th));
+        EXPECT_EQ(pasted.copedent().neck(NeckId::E9th), want.neck(NeckId::E9th));
+    }
 }
 
 TEST(CopedentEditorTest, NamesTheFirstProblem) {
