@@ -16,12 +16,11 @@ namespace tolvane {
 
 SteelChordsHost::SteelChordsHost(TSteelGuitar& form, QTableWidget& grid,
                                  std::function<void(bool strum)> play)
-    : form_(form), grid_(grid), play_(std::move(play)),
-      handlers_(form.dispatcher.finished,
-                [this](std::string_view, int depth) {
-                    if (depth == 0 && !showingGrip_)
-                        soundChanged.emit();
-                }),
+    : form_(form), grid_(grid), play_(std::move(play)), actions_(form.actionFinished,
+                                                                 [this](const Action&) {
+                                                                     if (!showingGrip_)
+                                                                         soundChanged.emit();
+                                                                 }),
       copedent_(form.copedentChanged, [this] { soundChanged.emit(); }) {
     connect(grid.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged.emit(); });

@@ -44,7 +44,7 @@ private:
     std::function<void(bool strum)> play_;
     // While a grip's clicks run, the sound changes once, at their end.
     bool showingGrip_ = false;
-    Connection<std::string_view, int> handlers_;
+    Connection<const Action&> actions_;
     Connection<> copedent_;
 };
 
