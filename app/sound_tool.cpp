@@ -32,11 +32,7 @@ const QString MutedKey = QStringLiteral("sound/muted");
 
 SteelSound::SteelSound(TSteelGuitar& form, view::MainWindow& window)
     : QObject(&window), form_(form), settings_(window.settings()),
-      handlers_(form.dispatcher.finished,
-                [this](std::string_view, int depth) {
-                    if (depth == 0)
-                        follow();
-                }),
+      actions_(form.actionFinished, [this](const Action&) { follow(); }),
       problem_(output_.problemChanged, [this] { showStatus(); }) {
     grid_ = qobject_cast<QTableWidget*>(window.formWindow().widgetFor(form.StringGrid1.name()));
     if (grid_) {
@@ -192,7 +188,7 @@ bool SteelSound::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-// After each handler a person's act ran: a string still sounding glides to
+// After each action a person took: a string still sounding glides to
 // what its fret gives under the pedals and levers engaged now.
 void SteelSound::follow() {
     bool any = false;

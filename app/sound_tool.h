@@ -76,7 +76,7 @@ private:
     // the frequency it sounds now.
     std::array<std::optional<int>, copedent::StringCount> frets_{};
     std::array<double, copedent::StringCount> hertz_{};
-    Connection<std::string_view, int> handlers_;
+    Connection<const Action&> actions_;
     Connection<> problem_;
 };
 

@@ -6,11 +6,8 @@ namespace tolvane {
 
 SteelTuningHost::SteelTuningHost(TSteelGuitar& form,
                                  std::function<void(const copedent::Copedent&)> edited)
-    : form_(form), edited_(std::move(edited)), handlers_(form.dispatcher.finished,
-                                                         [this](std::string_view, int depth) {
-                                                             if (depth == 0)
-                                                                 soundChanged.emit();
-                                                         }),
+    : form_(form), edited_(std::move(edited)),
+      actions_(form.actionFinished, [this](const Action&) { soundChanged.emit(); }),
       tuning_(form.tuningChanged, [this] { tuningChanged.emit(); }) {}
 
 void SteelTuningHost::setTuning(const copedent::Tuning& tuning) {

@@ -25,7 +25,7 @@ public:
 private:
     TSteelGuitar& form_;
     std::function<void(const copedent::Copedent&)> edited_;
-    Connection<std::string_view, int> handlers_;
+    Connection<const Action&> actions_;
     Connection<> tuning_;
 };
 

@@ -49,18 +49,6 @@ std::vector<Field> fieldsOf(std::string_view line) {
     }
 }
 
-// "0", "+1" to "+4", "-1" to "-4", as toChart() writes them.
-std::optional<int> changeOf(std::string_view cell) {
-    if (cell == "0")
-        return 0;
-    if (cell.size() != 2 || (cell[0] != '+' && cell[0] != '-'))
-        return std::nullopt;
-    const int size = cell[1] - '0';
-    if (size < 1 || size > MaxChange)
-        return std::nullopt;
-    return cell[0] == '+' ? size : -size;
-}
-
 class ChartReader {
 public:
     explicit ChartReader(std::string_view text) : text_(text) {}
@@ -178,14 +166,12 @@ private:
                  "more than 13 cells: the last control is RKR");
         for (std::size_t i = firstCell; i < fields.size(); ++i) {
             const Field& cell = fields[i];
-            if (cell.text.empty())
-                continue;
-            const auto change = changeOf(cell.text);
-            if (!change)
+            const ParsedChange parsed = parseChange(cell.text);
+            if (!parsed.ok)
                 fail(cell.offset, inQuotes(cell.text) + " under " +
                                       std::string(ControlCaptions[i - firstCell]) +
                                       " is not a change (empty, 0, +1 to +4 or -1 to -4)");
-            into.changes[i - firstCell][static_cast<std::size_t>(string - 1)] = *change;
+            into.changes[i - firstCell][static_cast<std::size_t>(string - 1)] = parsed.change;
         }
     }
 
@@ -223,9 +209,7 @@ std::string toChart(const Copedent& copedent) {
         for (int s = 1; s <= StringCount; ++s) {
             out += std::to_string(s) + "\t" + pitchName(neck.open(s));
             for (int control = 0; control < ControlCount; ++control) {
-                out += "\t";
-                if (const auto change = neck.change(control, s))
-                    out += (*change > 0 ? "+" : "") + std::to_string(*change);
+                out += "\t" + changeText(neck.change(control, s));
             }
             out += "\n";
         }

@@ -127,6 +127,26 @@ std::optional<int> pitchClassOf(std::string_view name) {
     return static_cast<int>(found - PitchClassNames.begin());
 }
 
+ParsedChange parseChange(std::string_view text) {
+    if (text.empty())
+        return {true, std::nullopt};
+    if (text == "0")
+        return {true, 0};
+    // Anything else is signed, so that a chart read back by eye says which
+    // way each string goes.
+    if (text.size() != 2 || (text[0] != '+' && text[0] != '-') || text[1] < '1' ||
+        text[1] - '0' > MaxChange)
+        return {};
+    const int size = text[1] - '0';
+    return {true, text[0] == '-' ? -size : size};
+}
+
+std::string changeText(std::optional<int> change) {
+    if (!change)
+        return {};
+    return (*change > 0 ? "+" : "") + std::to_string(*change);
+}
+
 std::optional<int> controlIndex(std::string_view caption) {
     const auto found = std::find(ControlCaptions.begin(), ControlCaptions.end(), caption);
     if (found == ControlCaptions.end())

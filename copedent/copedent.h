@@ -78,6 +78,19 @@ struct Neck {
     bool operator==(const Neck&) const = default;
 };
 
+// A control's change of a string as players write it, in a chart's cell and
+// in the editor's table: empty for a control that leaves the string alone,
+// "0", or a sign and one digit 1 to 4 ("+2", "-1"). Nothing else, blanks
+// included, is a change: a chart's cells are exact.
+struct ParsedChange {
+    bool ok = false;             // false: the text is no change
+    std::optional<int> change{}; // nothing for an empty cell
+};
+ParsedChange parseChange(std::string_view text);
+// The change as a chart and the editor show it: "" for none, "0", "+1" to
+// "+4", "-1" to "-4".
+std::string changeText(std::optional<int> change);
+
 // A column of the tuning chart: a string open, or under a control that
 // changes it on that neck.
 inline constexpr int OpenColumn = -1;

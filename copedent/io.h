@@ -82,7 +82,8 @@ std::string toChart(const Copedent& copedent);
 // Reads a chart as toChart() writes it. Also accepts "\r\n" line ends, a last
 // line without a line end, blanks (spaces, tabs) at the ends of the header
 // and string lines, string lines short of trailing empty cells, tabs after
-// the name, and empty lines after the C6th neck. Anything else is an error
+// the name, and empty lines after the C6th neck. A change is spelt exactly
+// as parseChange reads it, as the editor reads it too. Anything else is an error
 // "line L, column C: WHAT", C counting characters from 1. The name is taken
 // as written, spaces included.
 LoadResult readChart(std::string_view text);

@@ -75,14 +75,10 @@ Announcer::Announcer(TSteelGuitar& form) : form_(form), before_(cells()) {
         indicators_.emplace_back(toggle.indicator->captionChanged,
                                  [this, &toggle] { showToggle(toggle); });
     }
-    cells_ =
-        Connection<int, int>(form.StringGrid1.cellChanged, [this](int, int) { touched_ = true; });
-    started_ = Connection<std::string_view, int>(
-        form.dispatcher.started,
-        [this](std::string_view handler, int depth) { actionStarted(handler, depth); });
-    finished_ = Connection<std::string_view, int>(
-        form.dispatcher.finished,
-        [this](std::string_view handler, int depth) { actionFinished(handler, depth); });
+    cells_ = Connection<int, int>(form.StringGrid1.cellChanged,
+                                  [this](int col, int row) { cellChanged(col, row); });
+    finished_ = Connection<const Action&>(form.actionFinished,
+                                          [this](const Action& action) { actionFinished(action); });
 }
 
 void Announcer::showToggle(const Toggle& toggle) {
@@ -113,34 +109,46 @@ std::vector<std::string> Announcer::cells() const {
     return all;
 }
 
-// The grid is copied only where an action may have changed it: at the
-// start of the first action, and of any after one that wrote a cell.
-void Announcer::actionStarted(std::string_view, int depth) {
-    if (depth == 0 && touched_)
-        before_ = cells();
-    touched_ = false;
+// The grid before an action is the grid after the one before it, with what
+// the program wrote between actions: the grid is copied only after an
+// action that wrote a cell.
+void Announcer::cellChanged(int col, int row) {
+    if (form_.acting()) {
+        touched_ = true;
+        return;
+    }
+    const auto at =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(form_.StringGrid1.colCount()) +
+        static_cast<std::size_t>(col);
+    if (at < before_.size())
+        before_[at] = form_.StringGrid1.cell(col, row);
 }
 
-void Announcer::actionFinished(std::string_view handler, int depth) {
-    if (depth != 0 || !touched_)
+void Announcer::actionFinished(const Action& action) {
+    if (!touched_)
         return;
-    const std::string sentence = describe(handler, before_);
+    touched_ = false;
+    std::vector<std::string> after = cells();
+    const std::string sentence = describe(action, before_, after);
+    before_ = std::move(after);
     if (!sentence.empty())
         form_.announce(sentence);
 }
 
-const Announcer::Toggle* Announcer::toggleOf(std::string_view handler) const {
+const Announcer::Toggle* Announcer::toggleOf(int control) const {
+    if (control < 0 || control >= copedent::ControlCount)
+        return nullptr;
+    const Button* button = &form_.buttonOf(control);
     for (const Toggle& toggle : toggles_) {
-        if (toggle.button->OnClick.name == handler)
+        if (toggle.button == button)
             return &toggle;
     }
     return nullptr;
 }
 
-std::string Announcer::describe(std::string_view handler,
-                                const std::vector<std::string>& before) const {
+std::string Announcer::describe(const Action& action, const std::vector<std::string>& before,
+                                const std::vector<std::string>& after) const {
     const StringGrid& grid = form_.StringGrid1;
-    const std::vector<std::string> after = cells();
     if (after == before)
         return {};
     const auto at = [&grid](const std::vector<std::string>& cells, int col, int row) {
@@ -148,7 +156,8 @@ std::string Announcer::describe(std::string_view handler,
                      static_cast<std::size_t>(col)];
     };
 
-    if (const Toggle* toggle = toggleOf(handler)) {
+    if (const Toggle* toggle =
+            action.kind == ActionKind::Toggled ? toggleOf(action.control) : nullptr) {
         // The open notes it retuned, strings grouped by their new note.
         std::vector<std::pair<std::string, std::vector<int>>> retuned;
         for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
@@ -174,7 +183,7 @@ std::string Announcer::describe(std::string_view handler,
         return sentence;
     }
 
-    if (handler == form_.RadioButton1.OnClick.name || handler == form_.RadioButton2.OnClick.name) {
+    if (action.kind == ActionKind::TuningSwitched) {
         if (const RadioButton* tuning = checkedIn(form_.GroupBox1))
             return tuning->caption() + " tuning";
     }

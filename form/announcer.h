@@ -7,9 +7,9 @@
 // spoken state current: each button reads as pressed while its toggle is
 // engaged and is described by its indicator ("knee lever LKL: released").
 //
-// It only watches the form (the dispatcher's starts and ends, the grid's
-// cells, the indicators' captions) and writes nothing a window draws; the
-// view turns the sentence into an accessibility event.
+// It only watches the form (its actions, the grid's cells, the indicators'
+// captions) and writes nothing a window draws; the view turns the sentence
+// into an accessibility event.
 #pragma once
 
 #include "steel.h"
@@ -33,21 +33,21 @@ private:
         std::string released; // the indicator's caption while released
     };
 
-    void actionStarted(std::string_view handler, int depth);
-    void actionFinished(std::string_view handler, int depth);
+    void cellChanged(int col, int row);
+    void actionFinished(const Action& action);
     void showToggle(const Toggle& toggle);
-    const Toggle* toggleOf(std::string_view handler) const;
-    // The sentence for an action, given the grid as it was before it; empty
-    // when the fretboard did not change. The outermost handler names the action.
-    std::string describe(std::string_view handler, const std::vector<std::string>& before) const;
+    const Toggle* toggleOf(int control) const;
+    // The sentence for an action, given the grid as it was before it and as
+    // it is now; empty when the fretboard did not change.
+    std::string describe(const Action& action, const std::vector<std::string>& before,
+                         const std::vector<std::string>& after) const;
     std::vector<std::string> cells() const;
 
     TSteelGuitar& form_;
     std::vector<Toggle> toggles_;
-    std::vector<std::string> before_; // the grid when the action started
-    bool touched_ = false;            // a cell was written since
-    Connection<std::string_view, int> started_;
-    Connection<std::string_view, int> finished_;
+    std::vector<std::string> before_; // the grid before the action that runs
+    bool touched_ = false;            // the action wrote a cell
+    Connection<const Action&> finished_;
     Connection<int, int> cells_;
     std::vector<Connection<>> indicators_;
 };

@@ -49,13 +49,13 @@ std::vector<theory::FrettedString> atFret(std::span<const int> strings, int fret
 } // namespace
 
 ChordToolsController::ChordToolsController(TSteelGuitar& form)
-    : form_(form), handlers_(form.dispatcher.finished,
-                             [this](std::string_view, int depth) {
-                                 if (depth == 0 && !showingGrip_) {
-                                     followNeck();
-                                     name();
-                                 }
-                             }),
+    : form_(form), actions_(form.actionFinished,
+                            [this](const Action&) {
+                                if (!showingGrip_) {
+                                    followNeck();
+                                    name();
+                                }
+                            }),
       copedent_(form.copedentChanged, [this] {
           followNeck();
           name();

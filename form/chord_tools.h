@@ -48,7 +48,7 @@ private:
     std::unique_ptr<theory::GripFinder> finder_;
     // While a grip's clicks run, the strings are named once, at their end.
     bool showingGrip_ = false;
-    Connection<std::string_view, int> handlers_;
+    Connection<const Action&> actions_;
     Connection<> copedent_;
 };
 

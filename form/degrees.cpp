@@ -20,13 +20,10 @@ std::optional<Chord> submittedChord(const TSteelGuitar& form) {
     if (!form.RadioButton4.checked())
         return std::nullopt;
     const std::optional<int> key = copedent::pitchClassOf(form.Edit1.text());
-    if (!key)
+    const std::optional<int> type = form.checkedChordType();
+    if (!key || !type)
         return std::nullopt;
-    for (const Control* child : form.GroupBox3.children()) {
-        if (child->kind() == Kind::RadioButton && static_cast<const RadioButton*>(child)->checked())
-            return Chord{*key, child->caption()};
-    }
-    return std::nullopt;
+    return Chord{*key, form.chordTypeButton(*type).caption()};
 }
 
 bool isChordTone(const Chord& chord, int note) {
@@ -52,15 +49,13 @@ void describe(StringGrid& grid, const std::optional<Chord>& chord) {
 
 } // namespace
 
-Connection<std::string_view, int> describeDegrees(TSteelGuitar& form) {
+Connection<const Action&> describeDegrees(TSteelGuitar& form) {
     // The key is the submit's, not the box's: a key typed and not yet
     // submitted has filtered nothing.
-    return {form.dispatcher.finished, [&form, chord = std::optional<Chord>{}, described = false](
-                                          std::string_view handler, int depth) mutable {
-                if (handler == "Button15Click")
+    return {form.actionFinished, [&form, chord = std::optional<Chord>{},
+                                  described = false](const Action& action) mutable {
+                if (action.submitted)
                     chord = submittedChord(form);
-                if (depth != 0)
-                    return;
                 const bool describing = form.RadioButton4.checked() && chord;
                 // Outside Get Chord every description is already empty: no
                 // pass over the 240 cells after each pedal press.

@@ -7,9 +7,8 @@
 // any handler, is touched.
 #pragma once
 
-#include "controls/controls.h"
-
-#include <string_view>
+#include "action.h"
+#include "controls/signal.h"
 
 namespace tolvane {
 
@@ -17,6 +16,6 @@ class TSteelGuitar;
 
 // Keeps the form's grid descriptions up to date for as long as the returned
 // connection lives; the form must outlive it.
-[[nodiscard]] Connection<std::string_view, int> describeDegrees(TSteelGuitar& form);
+[[nodiscard]] Connection<const Action&> describeDegrees(TSteelGuitar& form);
 
 } // namespace tolvane

@@ -6,6 +6,7 @@
 
 #include "finder/finders.h"
 #include "fretboard/fretboard.h"
+#include "sounding.h"
 #include "toggles/toggles.h"
 
 #include <algorithm>
@@ -52,13 +53,12 @@ void switchTuning(TSteelGuitar& form, std::string_view label, NeckId neck,
 
 void chordFinder(TSteelGuitar& form) {
     const NoteNumber key = NoteNumberOf(form.Edit1.text(), 0);
-    const auto checked = std::find_if(chordButtons.begin(), chordButtons.end(),
-                                      [&form](auto button) { return (form.*button).checked(); });
-    if (key == 0 || checked == chordButtons.end()) {
+    const std::optional<int> type = form.checkedChordType();
+    if (key == 0 || !type) {
         blankFrets(form.StringGrid1);
         return;
     }
-    keepChordTones(form.StringGrid1, key, static_cast<int>(checked - chordButtons.begin()));
+    keepChordTones(form.StringGrid1, key, *type);
     form.Label16.setCaption(ScaleText(key));
 }
 
@@ -69,14 +69,27 @@ void FillFrets() {
 }
 
 const copedent::Neck* TSteelGuitar::checkedNeck() const {
-    if (RadioButton1.checked())
-        return &copedent_.neck(NeckId::E9th);
-    if (RadioButton2.checked())
-        return &copedent_.neck(NeckId::C6th);
-    return nullptr;
+    const std::optional<NeckId> id = checkedNeckId(*this);
+    return id ? &copedent_.neck(*id) : nullptr;
+}
+
+std::optional<int> TSteelGuitar::checkedChordType() const {
+    const auto checked = std::find_if(chordButtons.begin(), chordButtons.end(),
+                                      [this](auto button) { return (this->*button).checked(); });
+    if (checked == chordButtons.end())
+        return std::nullopt;
+    return static_cast<int>(checked - chordButtons.begin());
+}
+
+const RadioButton& TSteelGuitar::chordTypeButton(int type) const {
+    return this->*chordButtons.at(static_cast<std::size_t>(type));
 }
 
 Label& TSteelGuitar::indicatorOf(int control) {
+    return this->*indicators.at(static_cast<std::size_t>(control));
+}
+
+const Label& TSteelGuitar::indicatorOf(int control) const {
     return this->*indicators.at(static_cast<std::size_t>(control));
 }
 

@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "copedent/copedent.h"
+
 #include <array>
 
 namespace tolvane {
@@ -20,9 +22,6 @@ const Font sans24Bold{"MS Sans Serif", -24, true};
 const Font title37{"Industrial736 BT", -37, false, clWindowText, "ANSI_CHARSET"};
 
 const std::optional<Font> parentFont;
-
-constexpr std::array<std::string_view, 12> keyItems{"C",  "C#", "D",  "Eb", "E",  "F",
-                                                    "F#", "G",  "Ab", "A",  "Bb", "B"};
 
 // clang-format off
 const std::array<LayoutRow, 52> layout{{
@@ -89,7 +88,7 @@ std::span<const LayoutRow> windowLayout() {
 }
 
 std::span<const std::string_view> listBoxItems() {
-    return keyItems;
+    return copedent::PitchClassNames;
 }
 
 } // namespace tolvane

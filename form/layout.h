@@ -38,7 +38,7 @@ struct LayoutRow {
 
 std::span<const LayoutRow> windowLayout();
 
-// The items of ListBox1.
+// The items of ListBox1: the twelve spellings of a note, C first.
 std::span<const std::string_view> listBoxItems();
 
 } // namespace tolvane

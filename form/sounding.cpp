@@ -6,13 +6,18 @@
 
 namespace tolvane {
 
-copedent::Stance engagedStance(TSteelGuitar& form, const copedent::Neck& neck) {
+copedent::Stance engagedStance(const TSteelGuitar& form, const copedent::Neck& neck) {
     copedent::Stance stance = 0;
     for (int control = 0; control < copedent::ControlCount; ++control) {
         if (neck.acts(control) && toggles::isEngaged(form.indicatorOf(control), control))
             stance = static_cast<copedent::Stance>(stance | (1U << control));
     }
     return stance;
+}
+
+copedent::Stance engagedStance(const TSteelGuitar& form) {
+    const copedent::Neck* neck = form.checkedNeck();
+    return neck ? engagedStance(form, *neck) : copedent::Stance{0};
 }
 
 std::array<std::optional<int>, copedent::StringCount> columnZero(const TSteelGuitar& form) {
@@ -23,6 +28,21 @@ std::array<std::optional<int>, copedent::StringCount> columnZero(const TSteelGui
     return column;
 }
 
+std::array<std::optional<copedent::Pitch>, copedent::StringCount>
+openPitches(const TSteelGuitar& form) {
+    std::array<std::optional<copedent::Pitch>, copedent::StringCount> pitches{};
+    const copedent::Neck* neck = form.checkedNeck();
+    if (!neck)
+        return pitches;
+    const auto notes = columnZero(form);
+    for (int string = 1; string <= copedent::StringCount; ++string) {
+        const auto i = static_cast<std::size_t>(string - 1);
+        if (notes[i])
+            pitches[i] = copedent::soundingPitch(neck->open(string), *notes[i]);
+    }
+    return pitches;
+}
+
 std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form) {
     if (form.RadioButton1.checked())
         return copedent::NeckId::E9th;
@@ -31,7 +51,7 @@ std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form) {
     return std::nullopt;
 }
 
-tuning::Targets soundingTargets(TSteelGuitar& form) {
+tuning::Targets soundingTargets(const TSteelGuitar& form) {
     const auto id = checkedNeckId(form);
     if (!id)
         return {};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tolvane {
 
@@ -19,48 +20,50 @@ struct Wiring {
     std::string_view control;
     Event event;
     std::string_view handler;
+    ActionKind action; // what the handler does when it runs outermost
     Method method;
 };
 
 using enum Event;
+using enum ActionKind;
 using T = TSteelGuitar;
 
 // Every event the window handles. Button1Click serves GroupBox1 too, and
 // Button16Click serves ListBox1.
 // clang-format off
 const Wiring wiring[] = {
-    {"SteelGuitar",   OnCreate, "FormCreate",         &T::FormCreate},
-    {"Button1",       OnClick,  "Button1Click",       &T::Button1Click},
-    {"GroupBox1",     OnClick,  "Button1Click",       &T::Button1Click},
-    {"RadioButton1",  OnClick,  "RadioButton1Click",  &T::RadioButton1Click},
-    {"RadioButton2",  OnClick,  "RadioButton2Click",  &T::RadioButton2Click},
-    {"Button2",       OnClick,  "Button2Click",       &T::Button2Click},
-    {"Button3",       OnClick,  "Button3Click",       &T::Button3Click},
-    {"Button4",       OnClick,  "Button4Click",       &T::Button4Click},
-    {"Button5",       OnClick,  "Button5Click",       &T::Button5Click},
-    {"Button6",       OnClick,  "Button6Click",       &T::Button6Click},
-    {"Button7",       OnClick,  "Button7Click",       &T::Button7Click},
-    {"Button8",       OnClick,  "Button8Click",       &T::Button8Click},
-    {"Button9",       OnClick,  "Button9Click",       &T::Button9Click},
-    {"Button10",      OnClick,  "Button10Click",      &T::Button10Click},
-    {"Button11",      OnClick,  "Button11Click",      &T::Button11Click},
-    {"Button12",      OnClick,  "Button12Click",      &T::Button12Click},
-    {"Button13",      OnClick,  "Button13Click",      &T::Button13Click},
-    {"Button14",      OnClick,  "Button14Click",      &T::Button14Click},
-    {"Button15",      OnClick,  "Button15Click",      &T::Button15Click},
-    {"RadioButton3",  OnClick,  "RadioButton3Click",  &T::RadioButton3Click},
-    {"RadioButton4",  OnClick,  "RadioButton4Click",  &T::RadioButton4Click},
-    {"RadioButton5",  OnClick,  "RadioButton5Click",  &T::RadioButton5Click},
-    {"RadioButton6",  OnClick,  "RadioButton6Click",  &T::RadioButton6Click},
-    {"RadioButton7",  OnClick,  "RadioButton7Click",  &T::RadioButton7Click},
-    {"RadioButton8",  OnClick,  "RadioButton8Click",  &T::RadioButton8Click},
-    {"RadioButton9",  OnClick,  "RadioButton9Click",  &T::RadioButton9Click},
-    {"RadioButton10", OnClick,  "RadioButton10Click", &T::RadioButton10Click},
-    {"RadioButton11", OnClick,  "RadioButton11Click", &T::RadioButton11Click},
-    {"RadioButton12", OnClick,  "RadioButton12Click", &T::RadioButton12Click},
-    {"Edit1",         OnChange, "Edit1Change",        &T::Edit1Change},
-    {"ListBox1",      OnClick,  "Button16Click",      &T::Button16Click},
-    {"Button16",      OnClick,  "Button16Click",      &T::Button16Click},
+    {"SteelGuitar",   OnCreate, "FormCreate",         Create,          &T::FormCreate},
+    {"Button1",       OnClick,  "Button1Click",       Rebuild,         &T::Button1Click},
+    {"GroupBox1",     OnClick,  "Button1Click",       Rebuild,         &T::Button1Click},
+    {"RadioButton1",  OnClick,  "RadioButton1Click",  TuningSwitched,  &T::RadioButton1Click},
+    {"RadioButton2",  OnClick,  "RadioButton2Click",  TuningSwitched,  &T::RadioButton2Click},
+    {"Button2",       OnClick,  "Button2Click",       Toggled,         &T::Button2Click},
+    {"Button3",       OnClick,  "Button3Click",       Toggled,         &T::Button3Click},
+    {"Button4",       OnClick,  "Button4Click",       Toggled,         &T::Button4Click},
+    {"Button5",       OnClick,  "Button5Click",       Toggled,         &T::Button5Click},
+    {"Button6",       OnClick,  "Button6Click",       Toggled,         &T::Button6Click},
+    {"Button7",       OnClick,  "Button7Click",       Toggled,         &T::Button7Click},
+    {"Button8",       OnClick,  "Button8Click",       Toggled,         &T::Button8Click},
+    {"Button9",       OnClick,  "Button9Click",       Toggled,         &T::Button9Click},
+    {"Button10",      OnClick,  "Button10Click",      Toggled,         &T::Button10Click},
+    {"Button11",      OnClick,  "Button11Click",      Toggled,         &T::Button11Click},
+    {"Button12",      OnClick,  "Button12Click",      Toggled,         &T::Button12Click},
+    {"Button13",      OnClick,  "Button13Click",      Toggled,         &T::Button13Click},
+    {"Button14",      OnClick,  "Button14Click",      Toggled,         &T::Button14Click},
+    {"Button15",      OnClick,  "Button15Click",      Submitted,       &T::Button15Click},
+    {"RadioButton3",  OnClick,  "RadioButton3Click",  ModeChosen,      &T::RadioButton3Click},
+    {"RadioButton4",  OnClick,  "RadioButton4Click",  ModeChosen,      &T::RadioButton4Click},
+    {"RadioButton5",  OnClick,  "RadioButton5Click",  ChordTypeChosen, &T::RadioButton5Click},
+    {"RadioButton6",  OnClick,  "RadioButton6Click",  ChordTypeChosen, &T::RadioButton6Click},
+    {"RadioButton7",  OnClick,  "RadioButton7Click",  ChordTypeChosen, &T::RadioButton7Click},
+    {"RadioButton8",  OnClick,  "RadioButton8Click",  ChordTypeChosen, &T::RadioButton8Click},
+    {"RadioButton9",  OnClick,  "RadioButton9Click",  ChordTypeChosen, &T::RadioButton9Click},
+    {"RadioButton10", OnClick,  "RadioButton10Click", ChordTypeChosen, &T::RadioButton10Click},
+    {"RadioButton11", OnClick,  "RadioButton11Click", ChordTypeChosen, &T::RadioButton11Click},
+    {"RadioButton12", OnClick,  "RadioButton12Click", ChordTypeChosen, &T::RadioButton12Click},
+    {"Edit1",         OnChange, "Edit1Change",        KeyEdited,       &T::Edit1Change},
+    {"ListBox1",      OnClick,  "Button16Click",      KeyPicked,       &T::Button16Click},
+    {"Button16",      OnClick,  "Button16Click",      KeyPicked,       &T::Button16Click},
 };
 // clang-format on
 
@@ -72,6 +75,12 @@ TSteelGuitar::TSteelGuitar() : Form("SteelGuitar") {
     SteelGuitar = this;
     applyLayout();
     wireEvents();
+    actionEnds_ = {dispatcher.finished, [this](std::string_view, int depth) {
+                       if (depth != 0 || !running_)
+                           return;
+                       const Action action = *std::exchange(running_, std::nullopt);
+                       actionFinished.emit(action);
+                   }};
     degrees_ = describeDegrees(*this);
 }
 
@@ -142,8 +151,20 @@ void TSteelGuitar::wireEvents() {
         Handler* slot = control ? control->handler(w.event) : nullptr;
         if (!slot)
             throw std::logic_error("event wiring names no such event: " + std::string(w.control));
-        *slot = Handler{std::string(w.handler),
-                        [this, method = w.method](Control* sender) { (this->*method)(sender); }};
+        Action action{w.action};
+        for (int toggle = 0; w.action == Toggled && toggle < copedent::ControlCount; ++toggle) {
+            if (&buttonOf(toggle) == control)
+                action.control = toggle;
+        }
+        action.submitted = w.action == Submitted;
+        *slot = Handler{std::string(w.handler), [this, action, method = w.method](Control* sender) {
+                            // The dispatcher counts this handler already.
+                            if (dispatcher.depth() == 1)
+                                running_ = action;
+                            else if (action.submitted && running_)
+                                running_->submitted = true;
+                            (this->*method)(sender);
+                        }};
     }
 }
 

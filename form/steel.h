@@ -12,10 +12,12 @@
 // finder/ (the submit, the note and chord finders).
 #pragma once
 
+#include "action.h"
 #include "controls/controls.h"
 #include "copedent/copedent.h"
 
 #include <memory>
+#include <optional>
 
 namespace tolvane {
 
@@ -127,19 +129,34 @@ public:
     // is put in force (each brings its own tuning).
     Signal<> tuningChanged;
 
+    // After each action, once its outermost handler has ended, whether it
+    // ended normally or by an error: what was done (action.h). Nothing is
+    // announced for the handlers an action fires inside.
+    Signal<const Action&> actionFinished;
+    // Whether an action is running now.
+    bool acting() const { return dispatcher.depth() > 0; }
+
     // The neck of the checked tuning, or nullptr while neither is checked.
     const copedent::Neck* checkedNeck() const;
     // The indicator label of a control, in the window's order (pedal A first).
     Label& indicatorOf(int control);
+    const Label& indicatorOf(int control) const;
     Button& buttonOf(int control);
+    // The checked chord type, by its button's place in the window's order
+    // (0: "Maj", the order the finder tests them in), or nothing while none is.
+    std::optional<int> checkedChordType() const;
+    const RadioButton& chordTypeButton(int type) const;
 
 private:
     void applyLayout();
     void wireEvents();
 
     copedent::Copedent copedent_ = copedent::Classic();
+    // The action whose outermost handler runs, from its start to its end.
+    std::optional<Action> running_;
+    Connection<std::string_view, int> actionEnds_;
     // The kept notes' degrees in the grid's cell descriptions (degrees.h).
-    Connection<std::string_view, int> degrees_;
+    Connection<const Action&> degrees_;
 };
 
 // The one form instance; valid from the moment the form exists until it is

@@ -3,13 +3,8 @@
 namespace tolvane {
 
 NoteNumber NoteNumberOf(std::string_view text, NoteNumber fallback) {
-    NoteNumber n = 1;
-    for (std::string_view name : ChromaticNames) {
-        if (text == name)
-            return n;
-        ++n;
-    }
-    return fallback;
+    const std::optional<int> pitchClass = copedent::pitchClassOf(text);
+    return pitchClass ? *pitchClass + 1 : fallback;
 }
 
 } // namespace tolvane

@@ -1,9 +1,11 @@
-// The note vocabulary: twelve spellings, their numbers 1 to 12 a semitone
-// apart, and the arithmetic the fret fill and the chord finder use. No other
-// spelling of a note exists: "Db", "D#", "c" and "C " are not note names.
+// The fretboard's view of the note vocabulary: the twelve spellings of
+// copedent::PitchClassNames numbered 1 to 12 a semitone apart, as the fret
+// fill and the chord finder count them. No other spelling of a note exists:
+// "Db", "D#", "c" and "C " are not note names.
 #pragma once
 
-#include <array>
+#include "copedent/copedent.h"
+
 #include <string_view>
 
 namespace tolvane {
@@ -15,13 +17,11 @@ using NoteNumber = int;
 // ChromaticNames[12] is "B".
 class NoteTable {
 public:
-    constexpr std::string_view operator[](NoteNumber n) const { return names_.at(n - 1); }
-    constexpr auto begin() const { return names_.begin(); }
-    constexpr auto end() const { return names_.end(); }
-
-private:
-    std::array<std::string_view, 12> names_{"C",  "C#", "D",  "Eb", "E",  "F",
-                                            "F#", "G",  "Ab", "A",  "Bb", "B"};
+    constexpr std::string_view operator[](NoteNumber n) const {
+        return copedent::PitchClassNames.at(static_cast<std::size_t>(n - 1));
+    }
+    constexpr auto begin() const { return copedent::PitchClassNames.begin(); }
+    constexpr auto end() const { return copedent::PitchClassNames.end(); }
 };
 
 inline constexpr NoteTable ChromaticNames;

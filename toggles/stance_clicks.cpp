@@ -1,5 +1,7 @@
 #include "stance_clicks.h"
 
+#include "toggles.h"
+
 #include <algorithm>
 
 namespace tolvane::toggles {
@@ -27,14 +29,11 @@ Stance actingControls(const Neck& neck) {
     return acting;
 }
 
-// What toggles::toggle writes into column 0, on pitch classes.
+// The click on pitch classes.
 void click(const Neck& neck, int control, bool engage, OpenColumn& column) {
     for (int string = 1; string <= copedent::StringCount; ++string) {
-        if (const auto change = neck.change(control, string)) {
-            const copedent::Pitch open = neck.open(string);
-            column[static_cast<std::size_t>(string - 1)] =
-                (engage ? open.transposed(*change) : open).pitchClass();
-        }
+        if (const auto pitch = writtenPitch(neck, control, string, engage))
+            column[static_cast<std::size_t>(string - 1)] = pitch->pitchClass();
     }
 }
 

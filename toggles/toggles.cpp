@@ -21,6 +21,15 @@ void release(Label& indicator, int control) {
     indicator.setColor(Color::clBtnShadow);
 }
 
+std::optional<copedent::Pitch> writtenPitch(const copedent::Neck& neck, int control, int string,
+                                            bool engage) {
+    const auto change = neck.change(control, string);
+    if (!change)
+        return std::nullopt;
+    const copedent::Pitch open = neck.open(string);
+    return engage ? open.transposed(*change) : open;
+}
+
 void toggle(const copedent::Neck& neck, int control, Label& indicator, StringGrid& grid) {
     if (!neck.acts(control))
         return;
@@ -30,11 +39,8 @@ void toggle(const copedent::Neck& neck, int control, Label& indicator, StringGri
     // Each string is written once, so the order decides nothing; highest
     // string first is the order the window has always written them in.
     for (int string = copedent::StringCount; string >= 1; --string) {
-        const auto change = neck.change(control, string);
-        if (!change)
-            continue;
-        const copedent::Pitch open = neck.open(string);
-        grid.setCell(0, string, noteName(engage ? open.transposed(*change) : open));
+        if (const auto pitch = writtenPitch(neck, control, string, engage))
+            grid.setCell(0, string, noteName(*pitch));
     }
     fillFrets(grid);
 }

@@ -14,6 +14,7 @@
 #include "copedent/copedent.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -41,6 +42,14 @@ inline constexpr std::array<int, 7> ReleasedOnSwitchToE9th{3, 4, 5, 6, 7, 11, 12
 inline constexpr std::array<int, 6> ReleasedOnSwitchToC6th{0, 1, 2, 8, 9, 10};
 
 bool isEngaged(const Label& indicator, int control);
+
+// What a click of the control writes into column 0 for the string: its
+// engaged pitch (the open pitch moved by the change) when the click engages,
+// its open pitch when it releases; nothing for a string the control leaves
+// alone. toggle() writes it, and the stance planner (stance_clicks.h) works
+// its clicks out from it.
+std::optional<copedent::Pitch> writtenPitch(const copedent::Neck& neck, int control, int string,
+                                            bool engage);
 
 // A click of the control on the neck: see above. The grid's column 0 holds
 // the strings' notes, rows 1 to 10.

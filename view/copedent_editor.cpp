@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -44,29 +43,7 @@ QString spokenColumn(int column) {
 }
 
 QString changeText(std::optional<int> change) {
-    if (!change)
-        return {};
-    return *change > 0 ? QStringLiteral("+%1").arg(*change) : QString::number(*change);
-}
-
-// A change as a person writes it: empty for none, else an optional sign and
-// one digit, within -4 to +4.
-struct ParsedChange {
-    bool ok = false;
-    std::optional<int> change;
-};
-
-ParsedChange parseChange(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {true, std::nullopt};
-    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]$"));
-    if (!form.match(trimmed).hasMatch())
-        return {};
-    const int value = trimmed.toInt();
-    if (value < copedent::MinChange || value > copedent::MaxChange)
-        return {};
-    return {true, value};
+    return qText(copedent::changeText(change));
 }
 
 // A cell read with its place, as a screen reader moves through the table:
@@ -260,7 +237,7 @@ void CopedentEditor::check() {
             values.strings[static_cast<std::size_t>(string - 1)] = *pitch;
             for (int control = 0; control < ControlCount; ++control) {
                 const QString text = table->item(string - 1, 1 + control)->text();
-                const ParsedChange parsed = parseChange(text);
+                const copedent::ParsedChange parsed = copedent::parseChange(text.toStdString());
                 if (!parsed.ok) {
                     return fail(QStringLiteral("%1: \"%2\" is not a change (empty, or -4 to +4: "
                                                "+2, -1, 0)")

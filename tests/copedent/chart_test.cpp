@@ -3,6 +3,7 @@
 // of everything else.
 #include "copedent/io.h"
 #include "samples.h"
+#include "tests/common/change_spellings.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,8 @@ TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
          "line 5, column 8: \" +1\" under B" + notChange},
         {"a word in a cell", classicWith("\t\t+1", "\tup\t+1"),
          "line 5, column 7: \"up\" under A" + notChange},
+        {"two digits in a cell", classicWith("\t-2\n", "\t-10\n"),
+         "line 4, column 19: \"-10\" under RKR" + notChange},
         {"a fourteenth cell", classicWith("\t-2\n", "\t-2\t+1\n"),
          "line 4, column 22: more than 13 cells: the last control is RKR"},
         {"no line between the necks", classicWith("\n\nC6th", "\nC6th"),
@@ -246,6 +249,52 @@ TEST(Chart, AnythingElseIsAnErrorAtItsLineAndColumn) {
         const LoadResult read = readChart(c.text);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error(), c.message);
+    }
+}
+
+// The chart with the cell of string 2 of E9th under pedal A (empty in
+// Classic) written as `cell`. RKR's change ends the line, so the cell is no
+// trailing blank, which a line may end with.
+std::string classicWithCell(std::string_view cell) {
+    return classicWith("2\tEb4\t\t", "2\tEb4\t" + std::string(cell) + "\t");
+}
+
+TEST(Change, EverySpellingReadsAsItsChangeAndAnyOtherIsRefused) {
+    for (const tests::ChangeSpelling& c : tests::changeSpellings()) {
+        SCOPED_TRACE(c.why);
+        const ParsedChange parsed = parseChange(c.text);
+        EXPECT_EQ(parsed.ok, c.accepted);
+        EXPECT_EQ(parsed.change, c.change);
+    }
+}
+
+TEST(Change, TheChartTakesEverySpellingInACell) {
+    for (const tests::ChangeSpelling& c : tests::changeSpellings()) {
+        SCOPED_TRACE(c.why);
+        const LoadResult read = readChart(classicWithCell(c.text));
+        ASSERT_EQ(read.ok(), c.accepted) << read.error();
+        if (!c.accepted) {
+            EXPECT_EQ(read.error(), "line 4, column 7: \"" + std::string(c.text) +
+                                        "\" under A is not a change (empty, 0, +1 to +4 or -1 "
+                                        "to -4)");
+            continue;
+        }
+        Copedent want = Classic();
+        want.neck(NeckId::E9th).changes[0][1] = c.change;
+        EXPECT_EQ(read.copedent(), want);
+    }
+}
+
+TEST(Change, IsWrittenSignedAndReadsBack) {
+    const std::vector<std::pair<std::optional<int>, std::string>> cases{
+        {std::nullopt, ""}, {0, "0"},   {1, "+1"}, {4, "+4"},
+        {-1, "-1"},         {-4, "-4"}, {2, "+2"}, {-3, "-3"}};
+    for (const auto& [change, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(changeText(change), text);
+        const ParsedChange back = parseChange(changeText(change));
+        EXPECT_TRUE(back.ok);
+        EXPECT_EQ(back.change, change);
     }
 }
 

@@ -3,6 +3,8 @@
 // and refills every fret.
 #include "form_fixture.h"
 
+#include "toggles/toggles.h"
+
 #include <map>
 
 namespace tolvane::unit {
@@ -273,6 +275,39 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherTuningCase{"Button10", true}, OtherTuningCase{"Button11", true},
                       OtherTuningCase{"Button14", true}),
     [](const auto& test) { return test.param.button + (test.param.c6th ? "InC6th" : "InE9th"); });
+
+// The one rule of what a click writes to a string, which the clicks above
+// and the stance planner share: the engaged pitch on engaging, the open
+// pitch on release, nothing on a string the control leaves alone.
+TEST(WrittenPitch, IsTheEngagedOrOpenPitchOfAStringTheControlChanges) {
+    struct Case {
+        const char* why;
+        copedent::NeckId neck;
+        int control;
+        int string;
+        bool engage;
+        std::optional<std::string> pitch;
+    };
+    using copedent::NeckId;
+    const std::vector<Case> cases{
+        {"pedal A raises string 5", NeckId::E9th, 0, 5, true, "C#4"},
+        {"pedal A released gives string 5 back", NeckId::E9th, 0, 5, false, "B3"},
+        {"RKR lowers string 2 a whole tone", NeckId::E9th, 12, 2, true, "Db4"},
+        {"pedal A leaves string 1 alone", NeckId::E9th, 0, 1, true, std::nullopt},
+        {"pedal A does nothing on C6th", NeckId::C6th, 0, 5, true, std::nullopt},
+        {"pedal 8 drops string 10 a minor third", NeckId::C6th, 7, 10, true, "A1"},
+        {"a change of 0 writes the open pitch", NeckId::C6th, 11, 1, true, "G4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto pitch =
+            toggles::writtenPitch(copedent::Classic().neck(c.neck), c.control, c.string, c.engage);
+        ASSERT_EQ(pitch.has_value(), c.pitch.has_value());
+        if (pitch) {
+            EXPECT_EQ(*pitch, copedent::parsePitch(*c.pitch));
+        }
+    }
+}
 
 } // namespace
 } // namespace tolvane::unit

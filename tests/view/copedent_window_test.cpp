@@ -5,6 +5,7 @@
 #include "app/copedent_host.h"
 #include "copedent/io.h"
 #include "form/steel.h"
+#include "tests/common/change_spellings.h"
 #include "view/copedent_editor.h"
 #include "view/copedent_settings.h"
 #include "view/main_window.h"
@@ -329,6 +330,36 @@ TEST_F(CopedentWindowTest, EditorCancelledChangesNothing) {
     EXPECT_FALSE(settings->contains("copedent/kind"));
 }
 
+// The editor and the clipboard chart read a change alike: each spelling
+// either both take, as the same change, or both refuse.
+TEST(CopedentEditorTest, TakesTheSpellingsOfAChangeThatTheChartTakes) {
+    const int underA = 1;
+    for (const tests::ChangeSpelling& c : tests::changeSpellings()) {
+        SCOPED_TRACE(c.why);
+        const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+        CopedentEditor editor(copedent::Classic());
+        editor.table(NeckId::E9th)->item(1, underA)->setText(text);
+
+        std::string chart = copedent::toChart(copedent::Classic());
+        // String 2: its line ends in RKR's change, so the cell is no trailing blank.
+        const std::string line = "\n2\tEb4\t\t";
+        chart.replace(chart.find(line), line.size(), "\n2\tEb4\t" + std::string(c.text) + "\t");
+        const copedent::LoadResult pasted = copedent::readChart(chart);
+
+        ASSERT_EQ(editor.copedent().has_value(), c.accepted) << editor.problem().toStdString();
+        ASSERT_EQ(pasted.ok(), c.accepted) << pasted.error();
+        if (!c.accepted) {
+            EXPECT_EQ(editor.problem(), "E9th, string 2, under A: \"" + text +
+                                            "\" is not a change (empty, or -4 to +4: +2, -1, 0)");
+            continue;
+        }
+        copedent::Copedent want = copedent::Classic();
+        want.neck(NeckId::E9th).changes[0][1] = c.change;
+        EXPECT_EQ(editor.copedent()->neck(NeckId::E9th), want.neck(NeckId::E9th));
+        EXPECT_EQ(pasted.copedent().neck(NeckId::E9th), want.neck(NeckId::E9th));
+    }
+}
+
 TEST(CopedentEditorTest, NamesTheFirstProblem) {
     struct Case {
         const char* what;
@@ -345,8 +376,11 @@ TEST(CopedentEditorTest, NamesTheFirstProblem) {
         {"change out of range",
          [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("-5"); },
          "C6th, string 5, under RKR: \"-5\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
-        {"blanks and an unsigned digit are fine",
-         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText(" 3 "); }, ""},
+        {"a change as the chart writes it is fine",
+         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("+3"); }, ""},
+        {"an unsigned digit is refused as in a chart",
+         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("3"); },
+         "C6th, string 5, under RKR: \"3\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

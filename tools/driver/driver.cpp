@@ -144,6 +144,14 @@ constexpr std::array<std::string_view, 13> indicatorLabels{
     "Label1", "Label2",  "Label3",  "Label4",  "Label5",  "Label6", "Label7",
     "Label8", "Label11", "Label12", "Label13", "Label14", "Label15"};
 
+// "the root must be one of C, C#, ..., B, not \"H\"".
+std::string notARoot(std::string_view text) {
+    std::string message = "the root must be one of ";
+    for (const std::string_view name : copedent::PitchClassNames)
+        message += std::string(name) + ", ";
+    return message + "not " + jsonString(text);
+}
+
 } // namespace
 
 Driver::Driver(Backend& backend, std::ostream& out)
@@ -448,8 +456,7 @@ void Driver::grips(std::string_view argument) {
     const std::string_view typeText = argument.substr(blank + 1);
     const std::optional<int> root = copedent::pitchClassOf(rootText);
     if (!root)
-        return error("the root must be one of C, C#, D, Eb, E, F, F#, G, Ab, A, Bb, B, not " +
-                     jsonString(rootText));
+        return error(notARoot(rootText));
     const theory::ChordType* type = theory::chordType(typeText);
     if (!type)
         return error("no chord type " + jsonString(typeText));
@@ -488,8 +495,7 @@ void Driver::exportVerb(std::string_view argument) {
         const std::string_view typeText = rest.substr(afterRoot + 1, afterType - afterRoot - 1);
         const std::optional<int> root = copedent::pitchClassOf(rootText);
         if (!root)
-            return error("the root must be one of C, C#, D, Eb, E, F, F#, G, Ab, A, Bb, B, not " +
-                         jsonString(rootText));
+            return error(notARoot(rootText));
         const theory::ChordType* type = theory::chordType(typeText);
         if (!type)
             return error("no chord type " + jsonString(typeText));
