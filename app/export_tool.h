@@ -8,7 +8,7 @@
 #pragma once
 
 #include "form/steel.h"
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 #include "view/printed_pages.h"
 
 #include <QDate>

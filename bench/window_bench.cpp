@@ -14,7 +14,7 @@
 #include "idle.h"
 #include "paint.h"
 
-#include "app/copedent_host.h"
+#include "app/form_copedent_host.h"
 #include "form/steel.h"
 #include "fretboard/fretboard.h"
 #include "view/fonts.h"

@@ -1,7 +1,7 @@
 #include "degrees.h"
 
 #include "steel.h"
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 
 #include <optional>
 #include <string>

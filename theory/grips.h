@@ -11,7 +11,7 @@
 #pragma once
 
 #include "copedent/copedent.h"
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 
 #include <array>
 #include <span>

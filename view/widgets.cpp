@@ -25,9 +25,9 @@ QString qText(const std::string& text) {
 
 // A grid cell that a screen reader reads with its place: "string 3, fret 5:
 // C", or "fret 5" for a cell of the fixed row.
-class CellItem : public QTableWidgetItem {
+class GridCellItem : public QTableWidgetItem {
 public:
-    CellItem(const StringGrid& grid, int col, int row)
+    GridCellItem(const StringGrid& grid, int col, int row)
         : QTableWidgetItem(qText(grid.cell(col, row))), grid_(grid), col_(col), row_(row) {}
 
     QVariant data(int role) const override {
@@ -200,7 +200,7 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     const QBrush header(toQColor(Color::clBtnFace));
     for (int row = 0; row < grid.rowCount(); ++row) {
         for (int col = 0; col < grid.colCount(); ++col) {
-            auto* item = new CellItem(grid, col, row);
+            auto* item = new GridCellItem(grid, col, row);
             item->setTextAlignment(Qt::AlignCenter);
             if (row < grid.fixedRows || col < grid.fixedCols) {
                 item->setFlags(Qt::ItemIsEnabled);

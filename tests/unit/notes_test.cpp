@@ -1,7 +1,7 @@
 // The note vocabulary: exact names only, the fallback for every other text,
 // and the wrap from B to C.
 #include "fretboard/notes.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 
 #include <gtest/gtest.h>
 

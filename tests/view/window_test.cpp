@@ -2,7 +2,7 @@
 // handlers, and the widgets show what the controls hold.
 #include "form/layout.h"
 #include "form/steel.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 #include "tests/common/window_fixture.h"
 #include "view/form_window.h"
 #include "view/palette.h"

@@ -1,4 +1,4 @@
-#include "chords.h"
+#include "chord_keys.h"
 
 #include <stdexcept>
 #include <vector>
