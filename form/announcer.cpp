@@ -75,8 +75,16 @@ Announcer::Announcer(TSteelGuitar& form) : form_(form), before_(cells()) {
         indicators_.emplace_back(toggle.indicator->captionChanged,
                                  [this, &toggle] { showToggle(toggle); });
     }
-    cells_ =
-        Connection<int, int>(form.StringGrid1.cellChanged, [this](int, int) { touched_ = true; });
+    isWritten_.assign(before_.size(), false);
+    cells_ = Connection<int, int>(form.StringGrid1.cellChanged, [this](int col, int row) {
+        const std::size_t i =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(form_.StringGrid1.colCount()) +
+            static_cast<std::size_t>(col);
+        if (!isWritten_[i]) {
+            isWritten_[i] = true;
+            written_.push_back(i);
+        }
+    });
     started_ = Connection<std::string_view, int>(
         form.dispatcher.started,
         [this](std::string_view handler, int depth) { actionStarted(handler, depth); });
@@ -113,18 +121,28 @@ std::vector<std::string> Announcer::cells() const {
     return all;
 }
 
-// The grid is copied only where an action may have changed it: at the
-// start of the first action, and of any after one that wrote a cell.
+// Only the cells written are copied: a pedal writes two or three strings.
+void Announcer::catchUp() {
+    const StringGrid& grid = form_.StringGrid1;
+    const auto cols = static_cast<std::size_t>(grid.colCount());
+    for (const std::size_t i : written_) {
+        before_[i] = grid.cell(static_cast<int>(i % cols), static_cast<int>(i / cols));
+        isWritten_[i] = false;
+    }
+    written_.clear();
+}
+
+// Cells written between actions are no action's doing.
 void Announcer::actionStarted(std::string_view, int depth) {
-    if (depth == 0 && touched_)
-        before_ = cells();
-    touched_ = false;
+    if (depth == 0)
+        catchUp();
 }
 
 void Announcer::actionFinished(std::string_view handler, int depth) {
-    if (depth != 0 || !touched_)
+    if (depth != 0 || written_.empty())
         return;
     const std::string sentence = describe(handler, before_);
+    catchUp();
     if (!sentence.empty())
         form_.announce(sentence);
 }
@@ -140,20 +158,24 @@ const Announcer::Toggle* Announcer::toggleOf(std::string_view handler) const {
 std::string Announcer::describe(std::string_view handler,
                                 const std::vector<std::string>& before) const {
     const StringGrid& grid = form_.StringGrid1;
-    const std::vector<std::string> after = cells();
-    if (after == before)
-        return {};
-    const auto at = [&grid](const std::vector<std::string>& cells, int col, int row) {
-        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.colCount()) +
-                     static_cast<std::size_t>(col)];
+    const auto cols = static_cast<std::size_t>(grid.colCount());
+    const auto was = [&before, cols](int col, int row) -> const std::string& {
+        return before[static_cast<std::size_t>(row) * cols + static_cast<std::size_t>(col)];
     };
+    const auto changed = [&](std::size_t i) {
+        const int col = static_cast<int>(i % cols);
+        const int row = static_cast<int>(i / cols);
+        return was(col, row) != grid.cell(col, row);
+    };
+    if (std::none_of(written_.begin(), written_.end(), changed))
+        return {};
 
     if (const Toggle* toggle = toggleOf(handler)) {
         // The open notes it retuned, strings grouped by their new note.
         std::vector<std::pair<std::string, std::vector<int>>> retuned;
         for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
-            const std::string& note = at(after, 0, row);
-            if (note == at(before, 0, row))
+            const std::string& note = grid.cell(0, row);
+            if (note == was(0, row))
                 continue;
             const auto same = std::find_if(retuned.begin(), retuned.end(),
                                            [&note](const auto& r) { return r.first == note; });
@@ -184,7 +206,7 @@ std::string Announcer::describe(std::string_view handler,
     for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
         for (int col = grid.fixedCols; col < grid.colCount(); ++col) {
             ++frets;
-            shown += at(after, col, row).empty() ? 0 : 1;
+            shown += grid.cell(col, row).empty() ? 0 : 1;
         }
     }
     const std::string count =

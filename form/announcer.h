@@ -41,11 +41,13 @@ private:
     // when the fretboard did not change. The outermost handler names the action.
     std::string describe(std::string_view handler, const std::vector<std::string>& before) const;
     std::vector<std::string> cells() const;
+    void catchUp(); // the cells written since brought into before_
 
     TSteelGuitar& form_;
     std::vector<Toggle> toggles_;
-    std::vector<std::string> before_; // the grid when the action started
-    bool touched_ = false;            // a cell was written since
+    std::vector<std::string> before_;  // the grid when the action started
+    std::vector<std::size_t> written_; // the cells written since, by index, once each
+    std::vector<bool> isWritten_;      // by index
     Connection<std::string_view, int> started_;
     Connection<std::string_view, int> finished_;
     Connection<int, int> cells_;
