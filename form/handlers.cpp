@@ -51,7 +51,7 @@ void switchTuning(TSteelGuitar& form, std::string_view label, NeckId neck,
 }
 
 void chordFinder(TSteelGuitar& form) {
-    const NoteNumber key = NoteNumberOf(form.Edit1.text(), 0);
+    const NoteNumber key = noteNumberOf(form.Edit1.text(), 0);
     const auto checked = std::find_if(chordButtons.begin(), chordButtons.end(),
                                       [&form](auto button) { return (form.*button).checked(); });
     if (key == 0 || checked == chordButtons.end()) {
@@ -59,7 +59,7 @@ void chordFinder(TSteelGuitar& form) {
         return;
     }
     keepChordTones(form.StringGrid1, key, static_cast<int>(checked - chordButtons.begin()));
-    form.Label16.setCaption(ScaleText(key));
+    form.Label16.setCaption(scaleText(key));
 }
 
 } // namespace

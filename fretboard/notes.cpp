@@ -2,7 +2,7 @@
 
 namespace tolvane {
 
-NoteNumber NoteNumberOf(std::string_view text, NoteNumber fallback) {
+NoteNumber noteNumberOf(std::string_view text, NoteNumber fallback) {
     NoteNumber n = 1;
     for (std::string_view name : ChromaticNames) {
         if (text == name)
