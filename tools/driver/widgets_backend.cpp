@@ -1,5 +1,6 @@
 #include "widgets_backend.h"
 
+#include "app/export_tool.h"
 #include "tuning/temperament.h"
 #include "view/tuning_panel.h"
 
