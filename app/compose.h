@@ -11,13 +11,13 @@
 
 class QAction;
 
+namespace tolvane::view {
+class TuningPanel;
+}
+
 namespace tolvane {
 
 class SteelSound;
-
-namespace view {
-class TuningPanel;
-}
 
 struct Composition {
     QAction* chords = nullptr;

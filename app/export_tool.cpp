@@ -150,18 +150,6 @@ void printFromMenu(TSteelGuitar& form, QWidget* parent, const MenuEntry& entry) 
 
 } // namespace
 
-std::optional<ExportKind> exportKindNamed(std::string_view name) {
-    if (name == "copedent")
-        return ExportKind::CopedentChart;
-    if (name == "tuning")
-        return ExportKind::TuningChart;
-    if (name == "fretboard")
-        return ExportKind::Fretboard;
-    if (name == "grips")
-        return ExportKind::GripSheet;
-    return std::nullopt;
-}
-
 std::optional<QString> suffixProblem(ExportKind kind, const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf"))

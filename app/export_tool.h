@@ -7,8 +7,9 @@
 // and changes nothing in it.
 #pragma once
 
+#include "export_request.h"
 #include "form/steel.h"
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 #include "view/printed_pages.h"
 
 #include <QDate>
@@ -17,24 +18,11 @@
 #include <optional>
 #include <string_view>
 
-namespace tolvane {
-
-namespace view {
+namespace tolvane::view {
 class MainWindow;
 }
 
-enum class ExportKind { CopedentChart, TuningChart, Fretboard, GripSheet };
-
-struct ExportRequest {
-    ExportKind kind = ExportKind::CopedentChart;
-    // For a grip sheet: the chord's root (a pitch class) and type.
-    int root = 0;
-    const theory::ChordType* type = nullptr;
-};
-
-// The kinds as the driver names them: "copedent", "tuning", "fretboard",
-// "grips".
-std::optional<ExportKind> exportKindNamed(std::string_view name);
+namespace tolvane {
 
 // What is wrong with the path's suffix for the kind (a PDF for every kind, a
 // PNG or SVG picture for the fretboard), or nothing.

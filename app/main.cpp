@@ -3,8 +3,8 @@
 // window manager, SIGTERM or SIGINT).
 #include "app/command_line.h"
 #include "app/compose.h"
-#include "app/copedent_host.h"
 #include "app/display_guard.h"
+#include "app/form_copedent_host.h"
 #include "app/termination_signals.h"
 #include "form/announcer.h"
 #include "form/steel.h"

@@ -23,11 +23,11 @@ class QSettings;
 class QTableView;
 class QTableWidget;
 
-namespace tolvane {
-
-namespace view {
+namespace tolvane::view {
 class MainWindow;
 }
+
+namespace tolvane {
 
 // A cell to sound: a string 1 to 10 and a fret 0 to 24.
 struct SoundCell {

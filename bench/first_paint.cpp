@@ -2,7 +2,7 @@
 // form created (its start-up handler filling the fretboard), the main window
 // with its menu bar built and shown; it quits once the fretboard has been
 // painted. Timed against the empty window (tolvane-empty-window), run by run.
-#include "app/copedent_host.h"
+#include "app/form_copedent_host.h"
 #include "form/steel.h"
 #include "view/application.h"
 #include "view/fonts.h"

@@ -35,9 +35,9 @@ void BM_Baseline(benchmark::State& state) {
             tone[(key - 1 + index) % 12 + 1] = true;
         NoteNumber n = 1;
         for (int row = 0; row < StringCount; ++row) {
-            n = NoteNumberOf(e9thOpen[static_cast<std::size_t>(row)], n);
+            n = noteNumberOf(e9thOpen[static_cast<std::size_t>(row)], n);
             for (int fret = 0; fret < FretCount; ++fret) {
-                n = NextNoteNumber(n);
+                n = nextNoteNumber(n);
                 const std::string_view name = tone[n] ? ChromaticNames[n] : std::string_view{};
                 char* cell = cells[row][fret];
                 std::memcpy(cell, name.data(), name.size());
@@ -46,7 +46,7 @@ void BM_Baseline(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(cells);
         benchmark::ClobberMemory();
-        key = NextNoteNumber(key);
+        key = nextNoteNumber(key);
     }
 }
 BENCHMARK(BM_Baseline);

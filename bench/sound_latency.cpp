@@ -11,7 +11,7 @@
 // Needs a sound server (scripts/bench.sh starts a private one); without one
 // it says so and exits 0.
 #include "app/compose.h"
-#include "app/copedent_host.h"
+#include "app/form_copedent_host.h"
 #include "app/sound_tool.h"
 #include "figures.h"
 #include "form/copedent_files.h"

@@ -14,7 +14,7 @@
 #include "idle.h"
 #include "paint.h"
 
-#include "app/copedent_host.h"
+#include "app/form_copedent_host.h"
 #include "form/steel.h"
 #include "fretboard/fretboard.h"
 #include "view/fonts.h"
@@ -71,9 +71,9 @@ std::vector<QString> fretTexts(copedent::NeckId neck) {
     std::vector<QString> texts;
     NoteNumber n = 1;
     for (std::string_view open : tuning) {
-        n = NoteNumberOf(open, n);
+        n = noteNumberOf(open, n);
         for (int fret = 1; fret <= FretCount; ++fret) {
-            n = NextNoteNumber(n);
+            n = nextNoteNumber(n);
             const std::string_view name = ChromaticNames[n];
             texts.push_back(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
         }
@@ -183,7 +183,7 @@ public:
     // first two actions warm up and are not counted: the first click on a
     // button takes the focus from the grid, and the button's press repaints
     // the window at once, the grid's lost focus with it.
-    void run(const char* figure, int count,
+    void run(const char* figure, double goal, int count,
              const std::function<std::function<void()>(int)>& prepare) {
         if (!only_.empty() && std::string_view(figure).find(only_) == std::string_view::npos)
             return;
@@ -220,8 +220,8 @@ public:
                .measured = format("%.3f ms", action),
                .baseline = format("%.3f ms", baseline),
                .ratio = ratio,
-               .goal = "<= 1.3x",
-               .met = ratio <= 1.3});
+               .goal = format("<= %.1fx", goal),
+               .met = ratio <= goal});
         print({.name = std::string(figure) + ": grid paints per action",
                .platform = platform,
                .measured = format("%.2f", perAction),
@@ -234,15 +234,18 @@ public:
     void runAll(int count) {
         // From the start-up state: E9th, Get Note, nothing filtered. Pedal A
         // engages and releases in turn (an even count leaves it released).
-        run("pedal click", count, [this](int) { return [this] { clickCentre("Button2"); }; });
-        run("tuning switch", count, [this](int i) {
+        // A pedal retunes two or three strings: only their cells are written
+        // and repainted.
+        run("pedal click", 0.3, count, [this](int) { return [this] { clickCentre("Button2"); }; });
+        run("tuning switch", 1.3, count, [this](int i) {
             const char* radio = i % 2 == 0 ? "RadioButton2" : "RadioButton1";
             return [this, radio] { clickRadio(radio); };
         });
         clickRadio("RadioButton4"); // Get Chord
         settle();
         // The keys go round the circle of fourths: every pick changes the board.
-        run("list pick, Get Chord", count, [this](int i) { return pickItem((i * 5 + 1) % 12); });
+        run("list pick, Get Chord", 1.3, count,
+            [this](int i) { return pickItem((i * 5 + 1) % 12); });
     }
 
     // Runs only the figures whose name holds `part` (for a profiler).

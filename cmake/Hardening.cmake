@@ -1,9 +1,9 @@
 # The hardening Debian builds its own packages with (dpkg-buildflags): checked
 # string and memory functions, stack protection, and relocations made
 # read-only after start. Only in optimised builds (the checks need the
-# optimiser) and not under the sanitizers, which do these checks their own way.
-string(FIND "${CMAKE_CXX_FLAGS}" "-fsanitize" sanitizer_at)
-if(sanitizer_at LESS 0 AND NOT TOLVANE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+# optimiser) and not under the sanitizers (TOLVANE_SANITIZERS, or the
+# fuzzers' own), which do these checks their own way.
+if(NOT TOLVANE_SANITIZERS AND NOT TOLVANE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
    AND NOT APPLE)
     set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
     add_compile_definitions($<${optimised}:_FORTIFY_SOURCE=2>)

@@ -188,7 +188,6 @@ void StringGrid::setSize(int colCount, int rowCount) {
     colCount_ = colCount;
     rowCount_ = rowCount;
     cells_.assign(static_cast<std::size_t>(colCount) * static_cast<std::size_t>(rowCount), {});
-    descriptions_.assign(cells_.size(), {});
 }
 
 // Out of line, so that the check that every cell access makes stays small
@@ -217,16 +216,16 @@ void StringGrid::setCell(int col, int row, std::string_view text) {
     cellChanged.emit(col, row);
 }
 
-const std::string& StringGrid::cellDescription(int col, int row) const {
-    return descriptions_[indexOf(col, row)];
+std::string StringGrid::cellDescription(int col, int row) const {
+    indexOf(col, row); // the same check as a cell's
+    return describer_ ? describer_(*this, col, row) : std::string();
 }
 
-void StringGrid::setCellDescription(int col, int row, std::string_view description) {
-    std::string& current = descriptions_[indexOf(col, row)];
-    if (current == description)
+void StringGrid::setDescriber(Describer describer) {
+    if (!describer && !describer_)
         return;
-    current = description;
-    cellDescriptionChanged.emit(col, row);
+    describer_ = std::move(describer);
+    descriptionsChanged.emit();
 }
 
 // ---- Edit ------------------------------------------------------------------

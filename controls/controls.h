@@ -20,6 +20,7 @@
 #include "dispatcher.h"
 #include "signal.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -263,10 +264,15 @@ public:
 
     // What a cell says beyond its text, for a tooltip and a screen reader
     // ("E: 3 of C Maj"); empty when it has nothing to add. The form decides
-    // what a cell's description is; the grid only holds it.
-    const std::string& cellDescription(int col, int row) const;
-    void setCellDescription(int col, int row, std::string_view description);
-    Signal<int, int> cellDescriptionChanged; // column, row
+    // how cells are described; a description is worked out from the cell as
+    // it is whenever it is asked for, since a person reads few of them and
+    // the cells change with every click. A description follows its cell's
+    // text, so cellChanged announces its change too.
+    using Describer = std::function<std::string(const StringGrid& grid, int col, int row)>;
+    std::string cellDescription(int col, int row) const;
+    // An empty describer leaves every cell without a description.
+    void setDescriber(Describer describer);
+    Signal<> descriptionsChanged; // any cell may now be described otherwise
 
 private:
     std::size_t indexOf(int col, int row) const;
@@ -274,7 +280,7 @@ private:
     int colCount_ = 0;
     int rowCount_ = 0;
     std::vector<std::string> cells_;
-    std::vector<std::string> descriptions_;
+    Describer describer_;
 };
 
 class Edit : public Control {

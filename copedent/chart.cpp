@@ -21,8 +21,15 @@ struct Problem {
     std::string what;
 };
 
+// Appended piece by piece: a literal put before a temporary string inserts
+// at its front, which gcc 12 warns may overlap (-Wrestrict) once inlined.
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 std::string_view withoutTrailing(std::string_view line, std::string_view blanks) {
@@ -203,13 +210,16 @@ std::string toChart(const Copedent& copedent) {
         if (n > 0)
             out += "\n";
         out += std::string(NeckNames[n]) + "\topen";
-        for (std::string_view caption : ControlCaptions)
-            out += "\t" + std::string(caption);
+        for (std::string_view caption : ControlCaptions) {
+            out += '\t';
+            out += caption;
+        }
         out += "\n";
         for (int s = 1; s <= StringCount; ++s) {
             out += std::to_string(s) + "\t" + pitchName(neck.open(s));
             for (int control = 0; control < ControlCount; ++control) {
-                out += "\t" + changeText(neck.change(control, s));
+                out += '\t';
+                out += changeText(neck.change(control, s));
             }
             out += "\n";
         }

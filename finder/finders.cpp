@@ -27,7 +27,7 @@ void keepNote(StringGrid& grid, std::string_view entry) {
 
 void keepChordTones(StringGrid& grid, NoteNumber key, int chordType) {
     const Scale& scale = KeyScales[key];
-    const std::span<const int> tones = ChordTones(chordType);
+    const std::span<const int> tones = chordTones(chordType);
     filterFrets(grid, [&](const std::string& cell) {
         return std::any_of(tones.begin(), tones.end(), [&](int index) {
             return cell == scale[static_cast<std::size_t>(index)];

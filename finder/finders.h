@@ -3,7 +3,7 @@
 // touched, and a kept cell is never rewritten.
 #pragma once
 
-#include "chords.h"
+#include "chord_keys.h"
 #include "controls/controls.h"
 
 #include <string_view>

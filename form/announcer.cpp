@@ -75,6 +75,7 @@ Announcer::Announcer(TSteelGuitar& form) : form_(form), before_(cells()) {
         indicators_.emplace_back(toggle.indicator->captionChanged,
                                  [this, &toggle] { showToggle(toggle); });
     }
+    isWritten_.assign(before_.size(), false);
     cells_ = Connection<int, int>(form.StringGrid1.cellChanged,
                                   [this](int col, int row) { cellChanged(col, row); });
     finished_ = Connection<const Action&>(form.actionFinished,
@@ -109,28 +110,40 @@ std::vector<std::string> Announcer::cells() const {
     return all;
 }
 
-// The grid before an action is the grid after the one before it, with what
-// the program wrote between actions: the grid is copied only after an
-// action that wrote a cell.
-void Announcer::cellChanged(int col, int row) {
-    if (form_.acting()) {
-        touched_ = true;
-        return;
+// Only the cells written are copied: a pedal writes two or three strings.
+void Announcer::catchUp() {
+    const StringGrid& grid = form_.StringGrid1;
+    const auto cols = static_cast<std::size_t>(grid.colCount());
+    for (const std::size_t i : written_) {
+        before_[i] = grid.cell(static_cast<int>(i % cols), static_cast<int>(i / cols));
+        isWritten_[i] = false;
     }
-    const auto at =
+    written_.clear();
+}
+
+// A cell written between actions is no action's doing: it joins the grid
+// as it was before the next one. A cell an action writes is noted once.
+void Announcer::cellChanged(int col, int row) {
+    const std::size_t i =
         static_cast<std::size_t>(row) * static_cast<std::size_t>(form_.StringGrid1.colCount()) +
         static_cast<std::size_t>(col);
-    if (at < before_.size())
-        before_[at] = form_.StringGrid1.cell(col, row);
+    if (i >= before_.size())
+        return;
+    if (!form_.acting()) {
+        before_[i] = form_.StringGrid1.cell(col, row);
+        return;
+    }
+    if (!isWritten_[i]) {
+        isWritten_[i] = true;
+        written_.push_back(i);
+    }
 }
 
 void Announcer::actionFinished(const Action& action) {
-    if (!touched_)
+    if (written_.empty())
         return;
-    touched_ = false;
-    std::vector<std::string> after = cells();
-    const std::string sentence = describe(action, before_, after);
-    before_ = std::move(after);
+    const std::string sentence = describe(action, before_);
+    catchUp();
     if (!sentence.empty())
         form_.announce(sentence);
 }
@@ -146,23 +159,28 @@ const Announcer::Toggle* Announcer::toggleOf(int control) const {
     return nullptr;
 }
 
-std::string Announcer::describe(const Action& action, const std::vector<std::string>& before,
-                                const std::vector<std::string>& after) const {
+std::string Announcer::describe(const Action& action,
+                                const std::vector<std::string>& before) const {
     const StringGrid& grid = form_.StringGrid1;
-    if (after == before)
-        return {};
-    const auto at = [&grid](const std::vector<std::string>& cells, int col, int row) {
-        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.colCount()) +
-                     static_cast<std::size_t>(col)];
+    const auto cols = static_cast<std::size_t>(grid.colCount());
+    const auto was = [&before, cols](int col, int row) -> const std::string& {
+        return before[static_cast<std::size_t>(row) * cols + static_cast<std::size_t>(col)];
     };
+    const auto changed = [&](std::size_t i) {
+        const int col = static_cast<int>(i % cols);
+        const int row = static_cast<int>(i / cols);
+        return was(col, row) != grid.cell(col, row);
+    };
+    if (std::none_of(written_.begin(), written_.end(), changed))
+        return {};
 
     if (const Toggle* toggle =
             action.kind == ActionKind::Toggled ? toggleOf(action.control) : nullptr) {
         // The open notes it retuned, strings grouped by their new note.
         std::vector<std::pair<std::string, std::vector<int>>> retuned;
         for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
-            const std::string& note = at(after, 0, row);
-            if (note == at(before, 0, row))
+            const std::string& note = grid.cell(0, row);
+            if (note == was(0, row))
                 continue;
             const auto same = std::find_if(retuned.begin(), retuned.end(),
                                            [&note](const auto& r) { return r.first == note; });
@@ -193,7 +211,7 @@ std::string Announcer::describe(const Action& action, const std::vector<std::str
     for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
         for (int col = grid.fixedCols; col < grid.colCount(); ++col) {
             ++frets;
-            shown += at(after, col, row).empty() ? 0 : 1;
+            shown += grid.cell(col, row).empty() ? 0 : 1;
         }
     }
     const std::string count =

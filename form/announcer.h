@@ -37,16 +37,17 @@ private:
     void actionFinished(const Action& action);
     void showToggle(const Toggle& toggle);
     const Toggle* toggleOf(int control) const;
-    // The sentence for an action, given the grid as it was before it and as
-    // it is now; empty when the fretboard did not change.
-    std::string describe(const Action& action, const std::vector<std::string>& before,
-                         const std::vector<std::string>& after) const;
+    // The sentence for an action, given the grid as it was before it; empty
+    // when the fretboard did not change.
+    std::string describe(const Action& action, const std::vector<std::string>& before) const;
     std::vector<std::string> cells() const;
+    void catchUp(); // the cells the action wrote brought into before_
 
     TSteelGuitar& form_;
     std::vector<Toggle> toggles_;
-    std::vector<std::string> before_; // the grid before the action that runs
-    bool touched_ = false;            // the action wrote a cell
+    std::vector<std::string> before_;  // the grid before the action that runs
+    std::vector<std::size_t> written_; // the cells the action wrote, by index, once each
+    std::vector<bool> isWritten_;      // by index
     Connection<const Action&> finished_;
     Connection<int, int> cells_;
     std::vector<Connection<>> indicators_;

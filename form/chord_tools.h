@@ -1,5 +1,5 @@
 // The chord tools' controller over the main window: it gives a person's
-// writes to the tools' controls (theory/chord_tools.h) their meaning and
+// writes to the tools' controls (theory/chord_tools_state.h) their meaning and
 // keeps the rest of the controls in step with the form. Ticks, the fret and
 // the board's selection name what they sound, under the pedals and levers
 // engaged; the chord and the filters list its grips on the checked neck; a
@@ -12,7 +12,7 @@
 #pragma once
 
 #include "form/steel.h"
-#include "theory/chord_tools.h"
+#include "theory/chord_tools_state.h"
 
 #include <memory>
 #include <optional>

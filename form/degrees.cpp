@@ -1,7 +1,7 @@
 #include "degrees.h"
 
 #include "steel.h"
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 
 #include <optional>
 #include <string>
@@ -13,6 +13,8 @@ namespace {
 struct Chord {
     int key;
     std::string caption;
+
+    bool operator==(const Chord&) const = default;
 };
 
 // The chord the last submit looked for, or nothing when it looked for none.
@@ -31,37 +33,42 @@ bool isChordTone(const Chord& chord, int note) {
     return type && theory::hasTone(type->tones, theory::pitchClass(note - chord.key));
 }
 
-void describe(StringGrid& grid, const std::optional<Chord>& chord) {
-    for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
-        for (int col = grid.fixedCols; col < grid.colCount(); ++col) {
-            std::string description;
-            const auto note = copedent::pitchClassOf(grid.cell(col, row));
-            // Only a tone of the chord has a degree in it: after a pedal
-            // press every fret shows again, and "C#: b9 of C Maj" would say
-            // the finder kept a note it does not keep.
-            if (chord && note && isChordTone(*chord, *note))
-                description =
-                    theory::degreeDescription(*note, chord->key, chord->caption).value_or("");
-            grid.setCellDescription(col, row, description);
-        }
-    }
+// Only a tone of the chord has a degree in it: after a pedal press every fret
+// shows again, and "C#: b9 of C Maj" would say the finder kept a note it does
+// not keep. The fret numbers and the open strings are no kept frets.
+std::string describe(const Chord& chord, const StringGrid& grid, int col, int row) {
+    if (col < grid.fixedCols || row < grid.fixedRows)
+        return {};
+    const auto note = copedent::pitchClassOf(grid.cell(col, row));
+    if (!note || !isChordTone(chord, *note))
+        return {};
+    return theory::degreeDescription(*note, chord.key, chord.caption).value_or("");
 }
 
 } // namespace
 
 Connection<const Action&> describeDegrees(TSteelGuitar& form) {
     // The key is the submit's, not the box's: a key typed and not yet
-    // submitted has filtered nothing.
-    return {form.actionFinished, [&form, chord = std::optional<Chord>{},
-                                  described = false](const Action& action) mutable {
+    // submitted has filtered nothing. The grid is handed only the chord; each
+    // cell's degree is worked out when someone reads it.
+    return {form.actionFinished,
+            [&form, chord = std::optional<Chord>{},
+             described = std::optional<Chord>{}](const Action& action) mutable {
                 if (action.submitted)
                     chord = submittedChord(form);
-                const bool describing = form.RadioButton4.checked() && chord;
-                // Outside Get Chord every description is already empty: no
-                // pass over the 240 cells after each pedal press.
-                if (describing || described)
-                    describe(form.StringGrid1, describing ? chord : std::nullopt);
+                const std::optional<Chord> describing =
+                    form.RadioButton4.checked() ? chord : std::nullopt;
+                if (describing == described)
+                    return;
                 described = describing;
+                if (!describing) {
+                    form.StringGrid1.setDescriber({});
+                    return;
+                }
+                form.StringGrid1.setDescriber(
+                    [chord = *describing](const StringGrid& grid, int col, int row) {
+                        return describe(chord, grid, col, row);
+                    });
             }};
 }
 

@@ -52,14 +52,14 @@ void switchTuning(TSteelGuitar& form, std::string_view label, NeckId neck,
 }
 
 void chordFinder(TSteelGuitar& form) {
-    const NoteNumber key = NoteNumberOf(form.Edit1.text(), 0);
+    const NoteNumber key = noteNumberOf(form.Edit1.text(), 0);
     const std::optional<int> type = form.checkedChordType();
     if (key == 0 || !type) {
         blankFrets(form.StringGrid1);
         return;
     }
     keepChordTones(form.StringGrid1, key, *type);
-    form.Label16.setCaption(ScaleText(key));
+    form.Label16.setCaption(scaleText(key));
 }
 
 } // namespace

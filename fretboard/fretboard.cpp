@@ -7,9 +7,9 @@ namespace tolvane {
 void fillFrets(StringGrid& grid) {
     NoteNumber n = 1; // carried from string to string, never reset
     for (int row = 1; row <= StringCount; ++row) {
-        n = NoteNumberOf(grid.cell(0, row), n);
+        n = noteNumberOf(grid.cell(0, row), n);
         for (int fret = 1; fret <= FretCount; ++fret) {
-            n = NextNoteNumber(n);
+            n = nextNoteNumber(n);
             grid.setCell(fret, row, ChromaticNames[n]);
         }
     }

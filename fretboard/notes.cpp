@@ -2,7 +2,7 @@
 
 namespace tolvane {
 
-NoteNumber NoteNumberOf(std::string_view text, NoteNumber fallback) {
+NoteNumber noteNumberOf(std::string_view text, NoteNumber fallback) {
     const std::optional<int> pitchClass = copedent::pitchClassOf(text);
     return pitchClass ? *pitchClass + 1 : fallback;
 }

@@ -28,10 +28,10 @@ inline constexpr NoteTable ChromaticNames;
 
 // The number of a note name, compared exactly (case, blanks and length
 // count); any other text gives the fallback unchanged.
-NoteNumber NoteNumberOf(std::string_view text, NoteNumber fallback);
+NoteNumber noteNumberOf(std::string_view text, NoteNumber fallback);
 
 // One semitone up: n + 1, and 1 after 12.
-constexpr NoteNumber NextNoteNumber(NoteNumber n) {
+constexpr NoteNumber nextNoteNumber(NoteNumber n) {
     return n == 12 ? 1 : n + 1;
 }
 

@@ -6,12 +6,12 @@
 // the grip's line of text; the copedent supplies the pitches.
 //
 // "No split" is read as a property of the stance on the whole neck: a stance
-// that raises and lowers any string of the neck, played or not, is not used,
-// as copedent-format.md says of a split stance for the chord tools.
+// that raises and lowers any string of the neck, played or not, is a split
+// stance, and the chord tools never offer one.
 #pragma once
 
 #include "copedent/copedent.h"
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 
 #include <array>
 #include <span>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "copedent/copedent.h"
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 
 #include <span>
 #include <string>

@@ -4,7 +4,7 @@
 // form's controller and grid widget; the view knows neither.
 #pragma once
 
-#include "theory/chord_tools.h"
+#include "theory/chord_tools_state.h"
 
 namespace tolvane::view {
 

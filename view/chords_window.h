@@ -1,12 +1,12 @@
 // The Chords tool window: names what strings of the main window sound, and
 // finds the grips of a chord and shows one there. A view over the tools'
-// controls (theory/chord_tools.h) that its host gives: every widget mirrors
+// controls (theory/chord_tools_state.h) that its host gives: every widget mirrors
 // one control, and only a person's acts go back into them.
 #pragma once
 
 #include "chords_host.h"
 #include "controls/property.h"
-#include "theory/chord_tools.h"
+#include "theory/chord_tools_state.h"
 
 #include <QVariant>
 #include <QWidget>

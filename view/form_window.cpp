@@ -16,6 +16,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace tolvane::view {
@@ -58,6 +60,22 @@ void condenseToFit(QAbstractButton& button) {
     button.setFont(font);
 }
 
+template <typename W, typename C> ControlWidget* make(Control& control, QWidget* parent) {
+    return new W(static_cast<C&>(control), parent);
+}
+
+// The widget for each kind of control; the form is the window itself.
+using Maker = ControlWidget* (*)(Control&, QWidget*);
+constexpr std::array<std::pair<Kind, Maker>, 7> makers{{
+    {Kind::Label, &make<LabelWidget, Label>},
+    {Kind::Button, &make<ButtonWidget, Button>},
+    {Kind::RadioButton, &make<RadioButtonWidget, RadioButton>},
+    {Kind::GroupBox, &make<GroupBoxWidget, GroupBox>},
+    {Kind::StringGrid, &make<GridWidget, StringGrid>},
+    {Kind::Edit, &make<EditWidget, Edit>},
+    {Kind::ListBox, &make<ListBoxWidget, ListBox>},
+}};
+
 } // namespace
 
 FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -97,41 +115,27 @@ QWidget* FormWindow::widgetFor(std::string_view name) const {
     return found == widgets_.end() ? nullptr : found->second;
 }
 
+void FormWindow::showCaption() {
+    setWindowTitle(QString::fromStdString(form_.caption()));
+}
+
+void FormWindow::showVisible(bool visible) {
+    if (isVisible())
+        setVisible(visible);
+}
+
 QWidget* FormWindow::build(Control& control, QWidget* parent) {
-    QWidget* widget = nullptr;
-    switch (control.kind()) {
-    case Kind::Label:
-        widget = new LabelWidget(static_cast<Label&>(control), parent);
-        break;
-    case Kind::Button:
-        widget = new ButtonWidget(static_cast<Button&>(control), parent);
-        break;
-    case Kind::RadioButton:
-        widget = new RadioButtonWidget(static_cast<RadioButton&>(control), parent);
-        break;
-    case Kind::GroupBox:
-        widget = new GroupBoxWidget(static_cast<GroupBox&>(control), parent);
-        break;
-    case Kind::StringGrid:
-        widget = new GridWidget(static_cast<StringGrid&>(control), parent);
-        break;
-    case Kind::Edit:
-        widget = new EditWidget(static_cast<Edit&>(control), parent);
-        break;
-    case Kind::ListBox:
-        widget = new ListBoxWidget(static_cast<ListBox&>(control), parent);
-        break;
-    case Kind::Form:
-        return nullptr;
-    }
+    const auto maker = std::find_if(makers.begin(), makers.end(), [&control](const auto& m) {
+        return m.first == control.kind();
+    });
+    if (maker == makers.end())
+        return nullptr; // a form within the form: not drawn
+    ControlWidget& shown = *maker->second(control, parent);
+    QWidget* widget = &shown.widget();
     widget->setObjectName(QString::fromStdString(control.name()));
     applyColors(*widget, control);
-    bindings_.push_back(std::make_unique<Binding>(control, *widget));
-    if (control.kind() != Kind::Label) // a label sizes itself to its caption
-        widget->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
-                            control.bounds.height);
-    else
-        widget->move(control.bounds.left, control.bounds.top);
+    bindings_.push_back(std::make_unique<Binding>(control, shown));
+    shown.place(control.bounds);
     if (control.tabOrder < 0)
         widget->setFocusPolicy(Qt::NoFocus);
     widgets_.emplace(control.name(), widget);

@@ -7,6 +7,7 @@
 
 #include "binding.h"
 #include "controls/controls.h"
+#include "widgets.h"
 
 #include <QWidget>
 
@@ -19,10 +20,18 @@ class QScrollArea;
 
 namespace tolvane::view {
 
-class FormWindow : public QWidget {
+class FormWindow : public QWidget, public ControlWidget {
 public:
     explicit FormWindow(Form& form, QWidget* parent = nullptr);
     ~FormWindow() override;
+
+    // The form's caption is the window's title, which is also its name to
+    // a screen reader; the window is shown by the application, not at its
+    // making.
+    QWidget& widget() override { return *this; }
+    void showCaption() override;
+    void showVisible(bool visible) override;
+    void showSpokenName(const QString&) override {}
 
     Form& form() const { return form_; }
     // The widget that shows the named control, or nullptr.

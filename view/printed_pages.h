@@ -11,8 +11,8 @@
 #pragma once
 
 #include "copedent/copedent.h"
-#include "theory/chords.h"
 #include "theory/grips.h"
+#include "theory/vocabulary.h"
 
 #include <QDate>
 #include <QLocale>

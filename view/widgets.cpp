@@ -24,15 +24,27 @@ QString qText(const std::string& text) {
 }
 
 // A grid cell that a screen reader reads with its place: "string 3, fret 5:
-// C", or "fret 5" for a cell of the fixed row.
-class CellItem : public QTableWidgetItem {
+// C", or "fret 5" for a cell of the fixed row, and then its description,
+// which is also its tooltip.
+class GridCellItem : public QTableWidgetItem {
 public:
-    CellItem(const StringGrid& grid, int col, int row)
+    GridCellItem(const StringGrid& grid, int col, int row)
         : QTableWidgetItem(qText(grid.cell(col, row))), grid_(grid), col_(col), row_(row) {}
 
     QVariant data(int role) const override {
-        if (role != Qt::AccessibleTextRole)
+        switch (role) {
+        case Qt::AccessibleTextRole:
+            return spokenText();
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            return qText(grid_.cellDescription(col_, row_));
+        default:
             return QTableWidgetItem::data(role);
+        }
+    }
+
+private:
+    QString spokenText() const {
         const QString place = QStringLiteral("%1 %2").arg(qText(grid_.colNoun)).arg(col_);
         if (row_ < grid_.fixedRows)
             return place;
@@ -43,13 +55,51 @@ public:
             .arg(place, value);
     }
 
-private:
     const StringGrid& grid_;
     int col_;
     int row_;
 };
 
+// A row's header, which screen readers read as the row's name: "string 3,
+// open Ab" after the open string's cell. Hidden, it is never drawn; written
+// on each change of an open string, it would have the table lay out and
+// repaint itself whole.
+class RowHeaderItem : public QTableWidgetItem {
+public:
+    RowHeaderItem(const StringGrid& grid, int row) : grid_(grid), row_(row) {}
+
+    QVariant data(int role) const override {
+        if (role != Qt::DisplayRole || grid_.fixedCols == 0)
+            return QTableWidgetItem::data(role);
+        if (row_ < grid_.fixedRows)
+            return qText(grid_.colNoun) + QStringLiteral(" numbers");
+        return QStringLiteral("%1 %2, open %3")
+            .arg(qText(grid_.rowNoun))
+            .arg(row_)
+            .arg(qText(grid_.cell(0, row_)));
+    }
+
+private:
+    const StringGrid& grid_;
+    int row_;
+};
+
 } // namespace
+
+// ---- Any control -------------------------------------------------------------
+
+QString ControlWidget::spokenName(const Control& control) const {
+    return qText(control.accessibleName.empty() ? control.caption() : control.accessibleName);
+}
+
+void ControlWidget::showSpokenName(const QString& name) {
+    if (widget().accessibleName() != name)
+        widget().setAccessibleName(name);
+}
+
+void ControlWidget::place(const Bounds& bounds) {
+    widget().setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+}
 
 // ---- Label -----------------------------------------------------------------
 
@@ -70,10 +120,18 @@ void LabelWidget::changeEvent(QEvent* event) {
         adjustSize();
 }
 
-void LabelWidget::showColor() {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(label_.color()));
-    setPalette(p);
+// An indicator reads as its toggle and state, "pedal A: DN", or "knee lever
+// LKL: released" where its caption would only repeat the lever's name.
+QString LabelWidget::spokenName(const Control& control) const {
+    if (control.accessibleName.empty())
+        return qText(control.caption());
+    const std::string& state =
+        control.spoken().state.empty() ? control.caption() : control.spoken().state;
+    return qText(control.accessibleName) + QStringLiteral(": ") + qText(state);
+}
+
+void LabelWidget::place(const Bounds& bounds) {
+    move(bounds.left, bounds.top);
 }
 
 // ---- Button ----------------------------------------------------------------
@@ -124,7 +182,11 @@ void RadioButtonWidget::nextCheckState() {
     radio_.userClick();
 }
 
-void RadioButtonWidget::showChecked() {
+void RadioButtonWidget::watchOwn() {
+    checked_ = Subscription<>(radio_.checkedChanged, [this] { showOwn(); });
+}
+
+void RadioButtonWidget::showOwn() {
     if (isChecked() == radio_.checked())
         return;
     const QSignalBlocker blocker(this);
@@ -195,12 +257,12 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
         setHorizontalHeaderItem(
             col, new QTableWidgetItem(QStringLiteral("%1 %2").arg(qText(grid.colNoun)).arg(col)));
     for (int row = 0; row < grid.rowCount(); ++row)
-        setVerticalHeaderItem(row, new QTableWidgetItem);
+        setVerticalHeaderItem(row, new RowHeaderItem(grid, row));
 
     const QBrush header(toQColor(Color::clBtnFace));
     for (int row = 0; row < grid.rowCount(); ++row) {
         for (int col = 0; col < grid.colCount(); ++col) {
-            auto* item = new CellItem(grid, col, row);
+            auto* item = new GridCellItem(grid, col, row);
             item->setTextAlignment(Qt::AlignCenter);
             if (row < grid.fixedRows || col < grid.fixedCols) {
                 // An open string is a cell a person may select with the
@@ -245,24 +307,30 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     placeFixedColumn();
 }
 
+void GridWidget::watchOwn() {
+    cells_ =
+        Subscription<int, int>(grid_.cellChanged, [this](int col, int row) { showCell(col, row); });
+    descriptions_ = Subscription<>(grid_.descriptionsChanged, [this] { showDescriptions(); });
+}
+
+void GridWidget::showOwn() {
+    for (int row = 0; row < grid_.rowCount(); ++row) {
+        for (int col = 0; col < grid_.colCount(); ++col)
+            showCell(col, row);
+    }
+}
+
 void GridWidget::showCell(int col, int row) {
-    const QSignalBlocker blocker(this);
     QTableWidgetItem* cell = item(row, col);
     const QString text = qText(grid_.cell(col, row));
-    const bool changed = cell->text() != text;
-    cell->setText(text);
-    if (col < grid_.fixedCols) {
-        QTableWidgetItem* header = verticalHeaderItem(row);
-        if (row < grid_.fixedRows)
-            header->setText(qText(grid_.colNoun) + QStringLiteral(" numbers"));
-        else
-            header->setText(QStringLiteral("%1 %2, open %3")
-                                .arg(qText(grid_.rowNoun))
-                                .arg(row)
-                                .arg(cell->text()));
+    if (cell->text() == text)
+        return;
+    {
+        const QSignalBlocker blocker(this);
+        cell->setText(text);
     }
     // A screen reader may hold the cell's name from before.
-    if (changed && QAccessible::isActive()) {
+    if (QAccessible::isActive()) {
         if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
             table && table->tableInterface()) {
             if (QAccessibleInterface* spoken = table->tableInterface()->cellAt(row, col)) {
@@ -273,12 +341,15 @@ void GridWidget::showCell(int col, int row) {
     }
 }
 
-// A tooltip for the eye and a description for the ear say the same.
-void GridWidget::showDescription(int col, int row) {
-    QTableWidgetItem* cell = item(row, col);
-    const QString description = qText(grid_.cellDescription(col, row));
-    cell->setToolTip(description);
-    cell->setData(Qt::AccessibleDescriptionRole, description);
+void GridWidget::showDescriptions() {
+    if (!QAccessible::isActive() || rowCount() == 0 || columnCount() == 0)
+        return;
+    QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::DataChanged);
+    changed.setFirstRow(0);
+    changed.setFirstColumn(0);
+    changed.setLastRow(rowCount() - 1);
+    changed.setLastColumn(columnCount() - 1);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void GridWidget::placeFixedColumn() {
@@ -358,7 +429,11 @@ EditWidget::EditWidget(Edit& edit, QWidget* parent) : QLineEdit(parent), edit_(e
             [this](const QString& text) { edit_.userEdit(text.toStdString()); });
 }
 
-void EditWidget::showText() {
+void EditWidget::watchOwn() {
+    text_ = Subscription<>(edit_.textChanged, [this] { showOwn(); });
+}
+
+void EditWidget::showOwn() {
     const QString text = qText(edit_.text());
     if (this->text() == text)
         return;
@@ -385,7 +460,7 @@ void ListBoxWidget::selectionMade() {
     const QModelIndexList selected = selectionModel()->selectedRows();
     if (selected.size() == 1)
         list_.userSelect(selected.first().row());
-    showItemIndex();
+    showOwn();
 }
 
 // The widget never selects by itself: it asks the control, which selects and
@@ -431,7 +506,11 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void ListBoxWidget::showItemIndex() {
+void ListBoxWidget::watchOwn() {
+    itemIndex_ = Subscription<>(list_.itemIndexChanged, [this] { showOwn(); });
+}
+
+void ListBoxWidget::showOwn() {
     const QScopedValueRollback mirroring(mirroring_, true);
     const QSignalBlocker blocker(this);
     const int index = list_.itemIndex();

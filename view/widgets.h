@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls/controls.h"
+#include "subscription.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,12 +20,41 @@ class QTableView;
 
 namespace tolvane::view {
 
-class LabelWidget : public QLabel {
+// What a binding asks of the widget that shows a control, whatever its kind:
+// each kind mirrors what it draws, and is placed and named as it needs.
+class ControlWidget {
+public:
+    ControlWidget() = default;
+    ControlWidget(const ControlWidget&) = delete;
+    ControlWidget& operator=(const ControlWidget&) = delete;
+    virtual ~ControlWidget() = default;
+
+    virtual QWidget& widget() = 0;
+    // Kinds drawn without a caption show none; it may still be their
+    // spoken name.
+    virtual void showCaption() {}
+    // The kind's own property (checked, text, item index, cells), shown now
+    // and, once watchOwn has been called, whenever the control announces it.
+    virtual void showOwn() {}
+    virtual void watchOwn() {}
+    virtual void showVisible(bool visible) { widget().setVisible(visible); }
+    // What a screen reader calls the control: its accessible name where the
+    // layout gives one, else its caption.
+    virtual QString spokenName(const Control& control) const;
+    virtual void showSpokenName(const QString& name);
+    // Where the layout puts the control.
+    virtual void place(const Bounds& bounds);
+};
+
+class LabelWidget : public QLabel, public ControlWidget {
 public:
     LabelWidget(Label& label, QWidget* parent);
 
-    void showCaption();
-    void showColor();
+    QWidget& widget() override { return *this; }
+    void showCaption() override;
+    QString spokenName(const Control& control) const override;
+    // A label sizes itself to its caption.
+    void place(const Bounds& bounds) override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -33,12 +63,13 @@ private:
     Label& label_;
 };
 
-class ButtonWidget : public QPushButton {
+class ButtonWidget : public QPushButton, public ControlWidget {
 public:
     ButtonWidget(Button& button, QWidget* parent);
 
     Button& control() const { return button_; }
-    void showCaption();
+    QWidget& widget() override { return *this; }
+    void showCaption() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,13 +79,15 @@ private:
     Button& button_;
 };
 
-class RadioButtonWidget : public QRadioButton {
+class RadioButtonWidget : public QRadioButton, public ControlWidget {
 public:
     RadioButtonWidget(RadioButton& radio, QWidget* parent);
 
     RadioButton& control() const { return radio_; }
-    void showCaption();
-    void showChecked();
+    QWidget& widget() override { return *this; }
+    void showCaption() override;
+    void showOwn() override; // checked
+    void watchOwn() override;
 
 protected:
     // A click or an arrow key asks the control to check the button; the
@@ -63,13 +96,15 @@ protected:
 
 private:
     RadioButton& radio_;
+    Subscription<> checked_;
 };
 
-class GroupBoxWidget : public QGroupBox {
+class GroupBoxWidget : public QGroupBox, public ControlWidget {
 public:
     GroupBoxWidget(GroupBox& group, QWidget* parent);
 
-    void showCaption();
+    QWidget& widget() override { return *this; }
+    void showCaption() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -84,16 +119,22 @@ private:
 // stays in view while the others scroll sideways, a whole column at a time.
 // The keyboard moves among the note cells, and the current one is framed
 // while the keyboard has brought the focus here.
-class GridWidget : public QTableWidget {
+//
+// Only a changed cell is written and repainted. What is read rather than
+// seen (a cell's place and description, a row's name) is worked out from the
+// grid when asked for: a tooltip shown, a screen reader reading.
+class GridWidget : public QTableWidget, public ControlWidget {
 public:
     GridWidget(StringGrid& grid, QWidget* parent);
 
-    // Shows the cell's text; a cell of the fixed column renames its row's
-    // header too, which screen readers read as the row's name.
+    QWidget& widget() override { return *this; }
+    void showOwn() override; // every cell
+    void watchOwn() override;
+    // Shows the cell's text.
     void showCell(int col, int row);
-    // Shows the cell's description as its tooltip and what screen readers
-    // read after its name.
-    void showDescription(int col, int row);
+    // Tells a screen reader that the cells may be described otherwise; a
+    // tooltip asks for its text when it shows.
+    void showDescriptions();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -106,24 +147,31 @@ private:
     void placeFixedColumn();
     StringGrid& grid_;
     QTableView* fixedColumn_ = nullptr;
+    Subscription<int, int> cells_;
+    Subscription<> descriptions_;
 };
 
-class EditWidget : public QLineEdit {
+class EditWidget : public QLineEdit, public ControlWidget {
 public:
     EditWidget(Edit& edit, QWidget* parent);
 
     Edit& control() const { return edit_; }
-    void showText();
+    QWidget& widget() override { return *this; }
+    void showOwn() override; // the text
+    void watchOwn() override;
 
 private:
     Edit& edit_;
+    Subscription<> text_;
 };
 
-class ListBoxWidget : public QListWidget {
+class ListBoxWidget : public QListWidget, public ControlWidget {
 public:
     ListBoxWidget(ListBox& list, QWidget* parent);
 
-    void showItemIndex();
+    QWidget& widget() override { return *this; }
+    void showOwn() override; // the item index
+    void watchOwn() override;
 
     void keyboardSearch(const QString&) override {}
 
@@ -140,6 +188,7 @@ private:
     void selectionMade();
     ListBox& list_;
     bool mirroring_ = false;
+    Subscription<> itemIndex_;
 };
 
 } // namespace tolvane::view

@@ -1,12 +1,12 @@
 // What must hold of the main window after any action whatever, checked on the
 // controls themselves. The fuzz target and the stress tests share it.
 //
-// The note names come from the tests' own table (notes.h), not the program,
+// The note names come from the tests' own table (note_names.h), not the program,
 // so that the program is not checked against itself.
 #pragma once
 
 #include "form/steel.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 
 #include <array>
 #include <string>

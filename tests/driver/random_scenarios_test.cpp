@@ -7,7 +7,7 @@
 // string's open note, each radio group has exactly one button checked, and
 // the chord types show exactly in Get Chord mode.
 #include "tests/common/form_invariants.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 #include "tests/common/random_actions.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/model_backend.h"

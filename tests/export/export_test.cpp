@@ -2,8 +2,8 @@
 // in order, the worked tuning values in their row), its fonts as pdffonts
 // lists them, its paper as pdfinfo reads it; the pictures as Qt's readers
 // load them. Each kind of page is also drawn to the screenshots folder.
-#include "app/copedent_host.h"
 #include "app/export_tool.h"
+#include "app/form_copedent_host.h"
 #include "copedent/io.h"
 #include "theory/grips.h"
 #include "tuning/temperament.h"

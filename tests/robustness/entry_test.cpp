@@ -4,7 +4,7 @@
 // anything that is not a note name is nothing), the box keeps exactly what
 // was entered, row 0 and column 0 stay whole, and the window goes on working.
 #include "tests/common/form_invariants.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 #include "view/form_window.h"
 
 #include <QApplication>

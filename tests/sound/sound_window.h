@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/compose.h"
-#include "app/copedent_host.h"
+#include "app/form_copedent_host.h"
 #include "app/sound_tool.h"
 #include "form/steel.h"
 #include "view/main_window.h"

@@ -355,6 +355,34 @@ TEST(Controls, GridCellAnnouncesItsAddressOnlyOnAChange) {
     EXPECT_THROW(grid.setCell(0, 2, "C"), std::out_of_range);
 }
 
+// Descriptions are worked out only when read, from the cell as it is then:
+// writing cells asks for none.
+TEST(Controls, GridDescribesACellOnlyWhenAskedAndFromItsTextThen) {
+    StringGrid grid("Grid");
+    grid.setSize(3, 2);
+    int asked = 0;
+    int announced = 0;
+    grid.descriptionsChanged.connect([&] { ++announced; });
+    EXPECT_EQ(grid.cellDescription(1, 1), "");
+    grid.setDescriber([&asked](const StringGrid& g, int col, int row) {
+        ++asked;
+        return g.cell(col, row).empty() ? std::string() : "about " + g.cell(col, row);
+    });
+    EXPECT_EQ(announced, 1);
+    for (const char* note : {"C", "D", "E"})
+        grid.setCell(1, 1, note);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(grid.cellDescription(1, 1), "about E");
+    EXPECT_EQ(grid.cellDescription(2, 1), "");
+    EXPECT_EQ(asked, 2);
+    EXPECT_THROW(grid.cellDescription(3, 0), std::out_of_range);
+    EXPECT_EQ(asked, 2);
+    grid.setDescriber({});
+    grid.setDescriber({}); // already none: nothing to announce
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(grid.cellDescription(1, 1), "");
+}
+
 // The error box, the driver's trace and a test may all listen at once; each
 // hears every start, end and error for as long as its connection lives.
 TEST(Dispatcher, ObserversCoexistAndLeaveWhenTheirConnectionEnds) {

@@ -10,7 +10,7 @@ namespace {
 
 class DegreesTest : public FormTest {
 protected:
-    const std::string& description(int col, int row) const {
+    std::string description(int col, int row) const {
         return form->StringGrid1.cellDescription(col, row);
     }
 

@@ -1,10 +1,10 @@
 // What the form tests share: a fresh main window per test, a trace of the
 // handlers it runs, and the tests' own knowledge of notes and tunings
-// (tests/common/notes.h).
+// (tests/common/note_names.h).
 #pragma once
 
 #include "form/steel.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 
 #include <gtest/gtest.h>
 

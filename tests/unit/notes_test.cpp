@@ -1,7 +1,7 @@
 // The note vocabulary: exact names only, the fallback for every other text,
 // and the wrap from B to C.
 #include "fretboard/notes.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ TEST(Notes, EveryNameHasItsNumberWhateverTheFallback) {
     for (int n = 1; n <= 12; ++n) {
         const std::string name(tests::kNotes[static_cast<std::size_t>(n - 1)]);
         SCOPED_TRACE(name);
-        EXPECT_EQ(NoteNumberOf(name, 0), n);
-        EXPECT_EQ(NoteNumberOf(name, 7), n);
+        EXPECT_EQ(noteNumberOf(name, 0), n);
+        EXPECT_EQ(noteNumberOf(name, 7), n);
         EXPECT_EQ(ChromaticNames[n], name);
     }
 }
@@ -42,21 +42,21 @@ TEST(Notes, AnyOtherTextGivesTheFallbackUnchanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         for (int fallback : {0, 1, 5, 12}) {
-            EXPECT_EQ(NoteNumberOf(c.text, fallback), fallback) << "fallback " << fallback;
+            EXPECT_EQ(noteNumberOf(c.text, fallback), fallback) << "fallback " << fallback;
         }
     }
 }
 
 TEST(Notes, NextNumberWrapsFromTwelveToOne) {
-    EXPECT_EQ(NextNoteNumber(11), 12);
-    EXPECT_EQ(NextNoteNumber(12), 1);
-    EXPECT_EQ(ChromaticNames[NextNoteNumber(NoteNumberOf("B", 1))], "C");
+    EXPECT_EQ(nextNoteNumber(11), 12);
+    EXPECT_EQ(nextNoteNumber(12), 1);
+    EXPECT_EQ(ChromaticNames[nextNoteNumber(noteNumberOf("B", 1))], "C");
     for (int start = 1; start <= 12; ++start) {
         SCOPED_TRACE(start);
         int n = start;
         for (int step = 1; step <= 24; ++step) {
             const int before = n;
-            n = NextNoteNumber(n);
+            n = nextNoteNumber(n);
             EXPECT_EQ(n, before % 12 + 1);
             if (step == 12) {
                 EXPECT_EQ(n, start) << "an octave up";

@@ -177,6 +177,24 @@ TEST_F(BindingTest, EveryAnnouncedPropertyReachesItsWidget) {
          [](ProbeForm& f) { f.grid.setCell(2, 1, "C#"); },
          [](T& t) { EXPECT_EQ(t.widget<QTableWidget>("grid")->item(1, 2)->text(), "C#"); },
          {}},
+        // A description is read when asked for, from the cell as it is then.
+        {"grid description",
+         [](ProbeForm& f) {
+             f.grid.setDescriber([](const StringGrid& g, int col, int row) {
+                 return g.cell(col, row).empty() ? std::string() : "about " + g.cell(col, row);
+             });
+             f.grid.setCell(2, 1, "C#");
+         },
+         [](T& t) {
+             QTableWidgetItem* item = t.widget<QTableWidget>("grid")->item(1, 2);
+             EXPECT_EQ(item->toolTip(), "about C#");
+             EXPECT_EQ(item->data(Qt::AccessibleDescriptionRole).toString(), "about C#");
+             t.form->grid.setCell(2, 1, "D");
+             EXPECT_EQ(item->toolTip(), "about D");
+             t.form->grid.setDescriber({});
+             EXPECT_EQ(item->toolTip(), "");
+         },
+         {}},
         {"grid caption",
          [](ProbeForm& f) { f.grid.setCaption("board"); },
          [](T& t) { EXPECT_EQ(t.widget<QTableWidget>("grid")->accessibleName(), "board"); },

@@ -4,7 +4,7 @@
 // the degrees the main window's kept cells describe.
 #include "app/chords_tool.h"
 #include "form/steel.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 #include "tests/common/window_fixture.h"
 #include "theory/grips.h"
 #include "toggles/toggles.h"

@@ -2,7 +2,7 @@
 // main window: the menu chosen with mouse clicks, files picked in the real
 // file dialog, the editor typed into, message boxes read and closed as a
 // person would. Settings live in a temporary file, never the user's own.
-#include "app/copedent_host.h"
+#include "app/form_copedent_host.h"
 #include "copedent/io.h"
 #include "form/steel.h"
 #include "tests/common/change_spellings.h"

@@ -3,7 +3,7 @@
 // string sounds following the pedals, what a screen reader hears, and the
 // chart copied for a spreadsheet.
 #include "app/compose.h"
-#include "app/copedent_host.h"
+#include "app/form_copedent_host.h"
 #include "form/steel.h"
 #include "view/main_window.h"
 #include "view/tuning_panel.h"

@@ -2,16 +2,18 @@
 // handlers, and the widgets show what the controls hold.
 #include "form/layout.h"
 #include "form/steel.h"
-#include "tests/common/notes.h"
+#include "tests/common/note_names.h"
 #include "tests/common/window_fixture.h"
 #include "view/form_window.h"
 #include "view/palette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -20,8 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tolvane::view {
 namespace {
@@ -207,6 +213,115 @@ TEST_F(WindowTest, GridCellsCannotBeEdited) {
     QTest::keyClicks(table, "X");
     EXPECT_EQ(cell(3, 3), "B");
     EXPECT_EQ(form->StringGrid1.cell(3, 3), "B");
+}
+
+// What a click on a pedal does to the fretboard's widget: it rewrites only the
+// cells whose note changed, one cell at a time, and repaints nothing else.
+// The region asked for and the region painted are both checked, since a
+// single call that rewrites or repaints the whole table would pass either
+// count on its own.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* viewport) { viewport->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST_F(WindowTest, PedalClickRewritesAndRepaintsOnlyTheCellsItChanges) {
+    QTableWidget* table = grid();
+    // Engaged and released once: the first click takes the focus from the
+    // grid, which repaints it whole once.
+    for (int i = 0; i < 2; ++i) {
+        clickButton("Button2");
+        QApplication::processEvents();
+    }
+    // Pedals A and B and a knee lever, each engaged and released; each
+    // retunes two or three strings.
+    for (const char* button :
+         {"Button2", "Button2", "Button3", "Button10", "Button3", "Button10"}) {
+        SCOPED_TRACE(button);
+        std::vector<std::string> before;
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int col = 0; col < table->columnCount(); ++col)
+                before.push_back(cell(col, row));
+        std::vector<std::pair<QModelIndex, QModelIndex>> written;
+        const QMetaObject::Connection watch =
+            QObject::connect(table->model(), &QAbstractItemModel::dataChanged, table,
+                             [&written](const QModelIndex& from, const QModelIndex& to) {
+                                 written.emplace_back(from, to);
+                             });
+        PaintRegions regions(table->viewport());
+        clickButton(button);
+        QTRY_COMPARE_WITH_TIMEOUT(regions.paints > 0, true, 2000);
+        QApplication::processEvents();
+        QObject::disconnect(watch);
+
+        QRegion changed;
+        std::set<std::pair<int, int>> cells; // row, column
+        std::set<int> rows;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int col = 0; col < table->columnCount(); ++col) {
+                if (cell(col, row) !=
+                    before[static_cast<std::size_t>(row * table->columnCount() + col)]) {
+                    changed += table->visualItemRect(table->item(row, col));
+                    cells.emplace(row, col);
+                    rows.insert(row);
+                }
+            }
+        }
+        EXPECT_GE(rows.size(), 1U);
+        EXPECT_LE(rows.size(), 3U);
+        std::set<std::pair<int, int>> rewritten;
+        for (const auto& [from, to] : written) {
+            EXPECT_EQ(from, to) << "a range of cells rewritten at once";
+            rewritten.emplace(from.row(), from.column());
+        }
+        EXPECT_EQ(rewritten, cells);
+        EXPECT_EQ(regions.paints, 1);
+        EXPECT_TRUE(regions.painted.subtracted(changed).isEmpty())
+            << "painted beyond the changed cells: " << regions.painted.boundingRect().width()
+            << " x " << regions.painted.boundingRect().height();
+    }
+}
+
+// Tooltips and what screen readers read are worked out when asked for; after
+// a pedal retunes strings in Get Chord mode, each cell tells the degree of
+// the note it shows now.
+TEST_F(WindowTest, AfterAPedalClickEachCellTellsTheDegreeOfItsNoteNow) {
+    clickRadio("RadioButton4"); // Get Chord, C Maj
+    ASSERT_TRUE(form->RadioButton4.checked());
+    const std::map<std::string, std::string> degrees{
+        {"C", "C: R of C Maj"}, {"E", "E: 3 of C Maj"}, {"G", "G: 5 of C Maj"}};
+    QTableWidget* table = grid();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(spoken, nullptr);
+    ASSERT_NE(spoken->tableInterface(), nullptr);
+    for (const char* button : {"Button2", "Button3", "Button2"}) {
+        SCOPED_TRACE(button);
+        clickButton(button);
+        std::string wrong;
+        for (int row = 1; row <= 10; ++row) {
+            for (int fret = 1; fret <= 24; ++fret) {
+                const auto degree = degrees.find(cell(fret, row));
+                const QString want =
+                    degree == degrees.end() ? QString() : QString::fromStdString(degree->second);
+                QAccessibleInterface* read = spoken->tableInterface()->cellAt(row, fret);
+                if (table->item(row, fret)->toolTip() != want || !read ||
+                    read->text(QAccessible::Description) != want)
+                    wrong += " (" + std::to_string(fret) + "," + std::to_string(row) + ")";
+            }
+        }
+        EXPECT_EQ(wrong, "");
+    }
 }
 
 // Not a check: keeps a picture of the start-up window for a reviewer.

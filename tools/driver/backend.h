@@ -6,7 +6,7 @@
 // fits the control and a control that can be reached.
 #pragma once
 
-#include "app/export_tool.h"
+#include "app/export_request.h"
 #include "form/steel.h"
 
 #include <string>
@@ -77,7 +77,7 @@ public:
     // What the tuner shows for a heard frequency: "string 3 open Ab4 heard
     // +1.2" or "no string, A4 +3.9".
     virtual std::string tunerReading(double hertz) = 0;
-    // Writes an export of what the window holds now (app/export_tool.h), as
+    // Writes an export of what the window holds now (app/export_request.h), as
     // the File menu does once a file is picked; returns the error text, empty
     // on success.
     virtual std::string exportFile(const ExportRequest& request, const std::string& path) = 0;

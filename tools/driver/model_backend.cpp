@@ -8,33 +8,21 @@
 #include "text.h"
 
 #include "form/copedent_files.h"
-#include "view/fonts.h"
-
-#include <QApplication>
 
 #include <algorithm>
 
 namespace tolvane::driver {
 
-ModelBackend::ModelBackend()
-    : form_(CreateSteelGuitar()), chords_(std::make_unique<ChordToolsController>(*form_)) {}
+ModelBackend::ModelBackend(Exporter* exporter)
+    : form_(CreateSteelGuitar()), chords_(std::make_unique<ChordToolsController>(*form_)),
+      exporter_(exporter) {}
 
 ModelBackend::~ModelBackend() = default;
 
-// The board's picture is the grid widget the window shows, built over the
-// same grid control as the window's own; so both back ends write the same
-// picture, and the printed line is the same.
 std::string ModelBackend::exportFile(const ExportRequest& request, const std::string& path) {
-    if (!QCoreApplication::instance()) {
-        static char name[] = "tolvane-driver";
-        static char platform[] = "-platform";
-        static char offscreen[] = "offscreen";
-        qtArgc_ = 3;
-        qtArgv_ = {name, platform, offscreen, nullptr};
-        painting_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
-        view::installFonts();
-    }
-    return exportTo(*form_, request, QString::fromStdString(path)).toStdString();
+    if (!exporter_)
+        return "exports are not painted here";
+    return exporter_->exportFile(*form_, request, path);
 }
 
 bool ModelBackend::isVisible(const Control& control) {

@@ -1,21 +1,28 @@
 // The headless back end: a person's acts go straight into the controls as
-// their user operations. It needs no window system; Qt comes in only to paint
-// an export, on the offscreen platform.
+// their user operations. It needs no window system and none of Qt; an export
+// is painted by the exporter it is given, and without one it has none.
 #pragma once
 
 #include "backend.h"
 #include "form/chord_tools.h"
 
-#include <array>
 #include <memory>
-
-class QApplication;
 
 namespace tolvane::driver {
 
+// Writes an export of what the form holds (painted_export.h); returns the
+// error text, empty on success.
+class Exporter {
+public:
+    virtual ~Exporter() = default;
+    virtual std::string exportFile(TSteelGuitar& form, const ExportRequest& request,
+                                   const std::string& path) = 0;
+};
+
 class ModelBackend : public Backend {
 public:
-    ModelBackend();
+    // The exporter, when given, must outlive the back end.
+    explicit ModelBackend(Exporter* exporter = nullptr);
     ~ModelBackend() override;
 
     TSteelGuitar& form() override { return *form_; }
@@ -59,11 +66,7 @@ private:
     std::unique_ptr<TSteelGuitar> form_;
     // The chord tools over the form, as the window's own panel has them.
     std::unique_ptr<ChordToolsController> chords_;
-    // Fonts and painting need an application object; the first export makes
-    // one, on the offscreen platform, unless the process has one already.
-    int qtArgc_ = 3;
-    std::array<char*, 4> qtArgv_{};
-    std::unique_ptr<QApplication> painting_;
+    Exporter* exporter_;
 };
 
 } // namespace tolvane::driver

@@ -1,6 +1,7 @@
 #include "widgets_backend.h"
 
-#include "theory/chords.h"
+#include "app/export_tool.h"
+#include "theory/vocabulary.h"
 #include "tuning/temperament.h"
 #include "view/tuning_panel.h"
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "app/compose.h"
-#include "app/copedent_host.h"
+#include "app/form_copedent_host.h"
 #include "backend.h"
 #include "form/announcer.h"
 

@@ -14,8 +14,8 @@
 #include "copedent/copedent.h"
 #include "form/sounding.h"
 #include "form/steel.h"
-#include "theory/chords.h"
 #include "theory/grips.h"
+#include "theory/vocabulary.h"
 #include "toggles/stance_clicks.h"
 
 #include "form/copedent_files.h"

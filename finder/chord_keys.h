@@ -22,7 +22,7 @@ public:
             NoteNumber n = key;
             for (std::string_view& note : scales_[static_cast<std::size_t>(key - 1)]) {
                 note = ChromaticNames[n];
-                n = NextNoteNumber(n);
+                n = nextNoteNumber(n);
             }
         }
     }
@@ -38,9 +38,9 @@ inline constexpr KeyScaleTable KeyScales;
 // Indices into a key's table of the tones of each chord type, in the order of
 // the chord-type buttons "Maj" to "b 5th".
 inline constexpr int ChordTypeCount = 8;
-std::span<const int> ChordTones(int chordType);
+std::span<const int> chordTones(int chordType);
 
 // "<key> Maj Scale = " and the key's major scale, two blanks between notes.
-std::string ScaleText(NoteNumber key);
+std::string scaleText(NoteNumber key);
 
 } // namespace tolvane

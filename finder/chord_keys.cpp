@@ -1,4 +1,4 @@
-#include "chords.h"
+#include "chord_keys.h"
 
 #include <stdexcept>
 #include <vector>
@@ -9,7 +9,7 @@ namespace {
 
 // Every chord type uses the same intervals in all twelve keys.
 // clang-format off
-const std::array<std::vector<int>, ChordTypeCount> chordTones{{
+const std::array<std::vector<int>, ChordTypeCount> tonesByType{{
     {0, 4, 7},      // "Maj"
     {0, 4, 7, 11},  // "Maj7": root, major third, fifth, major seventh
     {0, 4, 7, 10},  // "7th"
@@ -25,13 +25,13 @@ constexpr std::array<int, 7> majorScale{0, 2, 4, 5, 7, 9, 11};
 
 } // namespace
 
-std::span<const int> ChordTones(int chordType) {
+std::span<const int> chordTones(int chordType) {
     if (chordType < 0 || chordType >= ChordTypeCount)
         throw std::out_of_range("no chord type " + std::to_string(chordType));
-    return chordTones[static_cast<std::size_t>(chordType)];
+    return tonesByType[static_cast<std::size_t>(chordType)];
 }
 
-std::string ScaleText(NoteNumber key) {
+std::string scaleText(NoteNumber key) {
     const Scale& scale = KeyScales[key];
     std::string text(scale[0]);
     text += " Maj Scale = ";

@@ -1,4 +1,4 @@
-#include "copedent_host.h"
+#include "form_copedent_host.h"
 
 #include "form/copedent_files.h"
 

@@ -1,4 +1,4 @@
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 
 #include "copedent/copedent.h"
 

@@ -1,6 +1,6 @@
 // The vocabulary's look-ups, the tones a chord cannot do without, and the
 // degree names, against values worked out by hand from the chord contract.
-#include "theory/chords.h"
+#include "theory/vocabulary.h"
 
 #include <gtest/gtest.h>
 

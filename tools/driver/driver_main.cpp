@@ -3,6 +3,7 @@
 // asked; see backend.h for the two ways it can reach the window.
 #include "driver.h"
 #include "model_backend.h"
+#include "painted_export.h"
 #include "view/fonts.h"
 #include "widgets_backend.h"
 
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
 
     if (!widgets) {
-        tolvane::driver::ModelBackend backend;
+        tolvane::driver::PaintedExport exporter;
+        tolvane::driver::ModelBackend backend(&exporter);
         tolvane::driver::Driver(backend, std::cout).run(std::cin);
         return 0;
     }
