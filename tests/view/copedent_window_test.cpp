@@ -309,7 +309,9 @@ TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
     want.neck(NeckId::C6th).strings[0] = *copedent::parsePitch("D4");
     want.neck(NeckId::E9th).changes[RKL][0] = 2;
     EXPECT_EQ(form->copedent(), want);
-    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Classic (changed)");
+    // An edit is a change not yet saved: the title carries the mark.
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Classic (changed)[*]");
+    EXPECT_TRUE(window->isWindowModified());
     EXPECT_FALSE(window->presetAction("Classic")->isChecked());
     clickControl(RKL);
     EXPECT_EQ(openNote(1), "Ab");
@@ -636,6 +638,181 @@ TEST_F(CopedentWindowTest, SaveAsSuggestsANameMadeSafe) {
         if (normalFolder.isEmpty())
             normalFolder = folder;
         EXPECT_EQ(folder, normalFolder);
+    }
+}
+
+// ---- Save and unsaved changes ---------------------------------------------
+
+ModalAnswers::Answer pressInBox(QMessageBox::StandardButton button, QString* text = nullptr) {
+    return [button, text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        ASSERT_NE(box->button(button), nullptr);
+        if (text)
+            *text = box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    };
+}
+
+std::string readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+class UnsavedChangesTest : public CopedentWindowTest {
+protected:
+    // A file opened, then changed: pedal A raises E9th string 1 too.
+    void openAndChange() {
+        host->restore(copedent::Classic()); // nothing unsaved that would ask
+        write("mine.json", copedent::toJson(mine));
+        ASSERT_EQ(window->openFile(path), "");
+        changed = mine;
+        changed.neck(NeckId::E9th).changes[0][0] = 1;
+        host->apply(changed);
+        ASSERT_EQ(window->windowTitle(), "SteelGuitar - Mine[*]");
+        ASSERT_TRUE(window->isWindowModified());
+    }
+
+    void pressCtrlS() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    }
+
+    copedent::Copedent mine = [] {
+        copedent::Copedent c = copedent::Standard();
+        c.name = "Mine";
+        return c;
+    }();
+    copedent::Copedent changed;
+    QString path = write("mine.json", copedent::toJson(mine));
+};
+
+TEST_F(UnsavedChangesTest, CtrlSWritesTheFileAndClearsTheMark) {
+    openAndChange();
+    ModalAnswers none({});
+    pressCtrlS();
+    EXPECT_EQ(none.answered(), 0U); // the copedent has its file: no dialog
+    EXPECT_EQ(readAll(path), copedent::toJson(changed));
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Mine");
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(form->copedent(), changed);
+}
+
+TEST_F(UnsavedChangesTest, CtrlSWithoutAFileAsksForOneThenUsesIt) {
+    copedent::Copedent edited = copedent::Classic();
+    edited.name = "Edited";
+    host->apply(edited);
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Edited[*]");
+    const QString picked = dir.filePath("edited.json");
+    {
+        ModalAnswers answers({pickFile(picked)});
+        pressCtrlS();
+        EXPECT_EQ(answers.answered(), 1U);
+    }
+    EXPECT_EQ(readAll(picked), copedent::toJson(edited));
+    EXPECT_FALSE(window->isWindowModified());
+
+    edited.neck(NeckId::C6th).changes[0][0] = -1;
+    host->apply(edited);
+    ModalAnswers none({});
+    pressCtrlS();
+    EXPECT_EQ(none.answered(), 0U);
+    EXPECT_EQ(readAll(picked), copedent::toJson(edited));
+    EXPECT_EQ(settings->value("copedent/value").toString(), QFileInfo(picked).absoluteFilePath());
+}
+
+TEST_F(UnsavedChangesTest, AFailedSaveSaysWhyAndKeepsTheChanges) {
+    openAndChange();
+    QString message;
+    {
+        // The write fails part way, as on a full disk.
+        const FileSizeLimit limit(64);
+        ModalAnswers answers({readMessage(message)});
+        pressCtrlS();
+        EXPECT_EQ(answers.answered(), 1U);
+    }
+    EXPECT_TRUE(message.startsWith("The copedent was not saved.")) << message.toStdString();
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_EQ(readAll(path), copedent::toJson(mine));
+    EXPECT_EQ(form->copedent(), changed);
+    EXPECT_TRUE(window->isWindowModified());
+}
+
+TEST_F(UnsavedChangesTest, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool closed;
+        std::string file;
+    };
+    const std::vector<Case> cases{
+        {QMessageBox::Cancel, false, copedent::toJson(mine)},
+        {QMessageBox::Discard, true, copedent::toJson(mine)},
+        {QMessageBox::Save, true, ""}, // the changed copedent, below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        openAndChange();
+        window->show();
+        QString question;
+        ModalAnswers answers({pressInBox(c.answer, &question)});
+        EXPECT_EQ(window->close(), c.closed);
+        EXPECT_EQ(answers.answered(), 1U);
+        EXPECT_TRUE(question.contains("Mine")) << question.toStdString();
+        EXPECT_EQ(window->isVisible(), !c.closed);
+        EXPECT_EQ(readAll(path), c.file.empty() ? copedent::toJson(changed) : c.file);
+        // Whatever the answer, what is in force is what the person had.
+        EXPECT_EQ(form->copedent(), changed);
+        EXPECT_EQ(window->isWindowModified(), c.answer != QMessageBox::Save);
+    }
+}
+
+TEST_F(UnsavedChangesTest, ClosingWithoutChangesAsksNothing) {
+    ASSERT_EQ(window->openFile(path), "");
+    ModalAnswers none({});
+    EXPECT_TRUE(window->close());
+    QApplication::processEvents();
+    EXPECT_EQ(none.answered(), 0U);
+}
+
+TEST_F(UnsavedChangesTest, LoadingAnotherWithChangesAsksFirst) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        copedent::Copedent inForce;
+        std::string file;
+    };
+    copedent::Copedent dummy;
+    const std::vector<Case> cases{
+        {QMessageBox::Cancel, dummy, copedent::toJson(mine)},
+        {QMessageBox::Discard, copedent::Standard(), copedent::toJson(mine)},
+        {QMessageBox::Save, copedent::Standard(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        openAndChange();
+        ModalAnswers answers({pressInBox(c.answer)});
+        chooseFromMenu(window->presetAction("Standard"));
+        EXPECT_EQ(answers.answered(), 1U);
+        const bool kept = c.answer == QMessageBox::Cancel;
+        EXPECT_EQ(form->copedent(), kept ? changed : c.inForce);
+        EXPECT_EQ(window->presetAction("Standard")->isChecked(), !kept);
+        EXPECT_EQ(window->windowTitle(), kept ? "SteelGuitar - Mine[*]" : "SteelGuitar - Standard");
+        EXPECT_EQ(readAll(path), c.file.empty() ? copedent::toJson(changed) : c.file);
+    }
+    // A chart pasted and a file opened ask as well.
+    openAndChange();
+    {
+        QGuiApplication::clipboard()->setText(qText(copedent::toChart(copedent::Standard())));
+        ModalAnswers answers({pressInBox(QMessageBox::Cancel)});
+        window->pasteChartAction()->trigger();
+        EXPECT_EQ(answers.answered(), 1U);
+        EXPECT_EQ(form->copedent(), changed);
+    }
+    {
+        ModalAnswers answers({pressInBox(QMessageBox::Cancel)});
+        EXPECT_EQ(window->openFile(path), "");
+        EXPECT_EQ(answers.answered(), 1U);
+        EXPECT_EQ(form->copedent(), changed);
     }
 }
 
