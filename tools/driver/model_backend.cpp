@@ -7,13 +7,14 @@
 #include "text.h"
 
 #include "form/copedent_files.h"
+#include "form/copedent_menu.h"
 #include "view/fonts.h"
 
 #include <QApplication>
 
 namespace tolvane::driver {
 
-ModelBackend::ModelBackend() : form_(CreateSteelGuitar()) {}
+ModelBackend::ModelBackend() : form_(CreateSteelGuitar()), host_(*form_) {}
 
 ModelBackend::~ModelBackend() = default;
 
@@ -94,12 +95,42 @@ std::string ModelBackend::screenshot(const std::string&) {
     return "screenshot needs --widgets";
 }
 
+bool ModelBackend::settleUnsavedChanges() {
+    CopedentMenu& menu = host_.menu();
+    if (!menu.modified())
+        return true;
+    switch (unsavedAnswer_) {
+    case UnsavedAnswer::Save:
+        // A failed write is told in the window and changes nothing.
+        return menu.file() && menu.save().empty();
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 std::string ModelBackend::choosePreset(std::string_view name) {
-    return choosePresetCopedent(*form_, name);
+    // The menu offers only the presets there are: nothing is asked for
+    // another name.
+    if (!copedent::presetNamed(name) || settleUnsavedChanges())
+        return host_.choosePreset(name);
+    return {};
 }
 
 std::string ModelBackend::openCopedentFile(const std::string& path) {
-    return tolvane::openCopedentFile(*form_, path);
+    if (!settleUnsavedChanges())
+        return {};
+    return host_.openFile(path);
+}
+
+std::string ModelBackend::saveCopedent(const std::optional<std::string>& path) {
+    return path ? host_.menu().saveAs(*path) : host_.menu().save();
+}
+
+std::string ModelBackend::title() {
+    return host_.title() + (host_.modified() ? "*" : "");
 }
 
 std::string ModelBackend::copedentChart() {

@@ -3,6 +3,7 @@
 // an export, on the offscreen platform.
 #pragma once
 
+#include "app/copedent_host.h"
 #include "backend.h"
 
 #include <array>
@@ -38,6 +39,9 @@ public:
     std::string choosePreset(std::string_view name) override;
     std::string openCopedentFile(const std::string& path) override;
     std::string copedentChart() override;
+    std::string saveCopedent(const std::optional<std::string>& path) override;
+    void setUnsavedAnswer(UnsavedAnswer answer) override { unsavedAnswer_ = answer; }
+    std::string title() override;
 
     void setReference(int tenths) override;
     void setSweetening(int percent) override;
@@ -52,7 +56,13 @@ public:
     bool canScreenshot() const override { return false; }
 
 private:
+    // What the window does before another copedent is loaded over unsaved
+    // changes, answered as set: whether to go on.
+    bool settleUnsavedChanges();
+
     std::unique_ptr<TSteelGuitar> form_;
+    FormCopedentHost host_;
+    UnsavedAnswer unsavedAnswer_ = UnsavedAnswer::Discard;
     // Fonts and painting need an application object; the first export makes
     // one, on the offscreen platform, unless the process has one already.
     int qtArgc_ = 3;
