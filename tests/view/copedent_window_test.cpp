@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -412,6 +414,164 @@ TEST(CopedentEditorTest, HeadersAndCellsHaveSpokenNames) {
         QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
     EXPECT_EQ(table->tableInterface()->cellAt(0, 1 + 10)->text(QAccessible::Name),
               "E9th, string 1, knee lever K: no change");
+}
+
+// The editor shown and active, as a person meets it.
+void showActive(CopedentEditor& editor) {
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+}
+
+// Return in a cell's editor: the delegate closes it once events are
+// processed, as they are for a person before the next key.
+void pressReturn(CopedentEditor& editor) {
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// What a screen reader hears as a cell's description.
+QString spokenDescription(QTableWidget* table, int row, int column) {
+    QAccessibleInterface* cell =
+        QAccessible::queryAccessibleInterface(table)->tableInterface()->cellAt(row, column);
+    return cell ? cell->text(QAccessible::Description) : QStringLiteral("no cell");
+}
+
+TEST(CopedentEditorTest, EveryBadCellIsMarkedAndEveryProblemListed) {
+    CopedentEditor editor(copedent::Standard());
+    showActive(editor);
+    struct Bad {
+        NeckId neck;
+        int row;
+        int column;
+        QString typed;
+        QString problem;
+    };
+    const std::vector<Bad> bad{
+        {NeckId::E9th, 0, 0, "x9",
+         "E9th, string 1, open: \"x9\" is not a pitch (a letter A to G, an optional # or b, "
+         "an octave 0 to 8: Eb4)"},
+        {NeckId::E9th, 4, 1 + 1, "+7",
+         "E9th, string 5, under B: \"+7\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
+        {NeckId::C6th, 9, 0, "H2",
+         "C6th, string 10, open: \"H2\" is not a pitch (a letter A to G, an optional # or b, "
+         "an octave 0 to 8: Eb4)"},
+    };
+    for (const Bad& b : bad) {
+        typeInCell(editor, b.neck, b.row, b.column, b.typed);
+        pressReturn(editor);
+    }
+    editor.necks()->setCurrentWidget(editor.table(NeckId::E9th));
+    QApplication::processEvents();
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(editor.grab().save(TOLVANE_SCREENSHOT_DIR "/copedent-editor-problems.png"));
+
+    QStringList problems;
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.problem.toStdString());
+        problems.append(b.problem);
+        QTableWidgetItem* item = editor.table(b.neck)->item(b.row, b.column);
+        EXPECT_EQ(item->text(), b.typed);
+        EXPECT_EQ(item->data(CopedentEditor::ProblemRole).toString(), b.problem);
+        EXPECT_EQ(item->toolTip(), b.problem);
+        EXPECT_EQ(spokenDescription(editor.table(b.neck), b.row, b.column), b.problem);
+    }
+    EXPECT_EQ(editor.problems(), problems);
+    ASSERT_TRUE(editor.problemList()->isVisible());
+    ASSERT_EQ(editor.problemList()->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(editor.problemList()->item(i)->text(), problems[i]);
+    EXPECT_EQ(editor.problem(), "3 things are wrong; each is marked and listed here:");
+    EXPECT_FALSE(editor.okButton()->isEnabled());
+    // A sound cell carries no mark.
+    EXPECT_EQ(editor.table(NeckId::E9th)->item(1, 0)->toolTip(), "");
+    EXPECT_EQ(spokenDescription(editor.table(NeckId::E9th), 1, 0), "");
+
+    // A problem picked in the list takes the person to its cell.
+    QTest::mouseClick(editor.problemList()->viewport(), Qt::LeftButton, {},
+                      editor.problemList()->visualItemRect(editor.problemList()->item(2)).center());
+    EXPECT_EQ(editor.necks()->currentWidget(), editor.table(NeckId::C6th));
+    EXPECT_EQ(editor.table(NeckId::C6th)->currentRow(), 9);
+
+    // Mended there, a cell loses its mark and its line.
+    QTest::keyClick(editor.table(NeckId::C6th), Qt::Key_F2);
+    QTest::keyClick(editor.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeInto(editor.focusWidget(), "C2");
+    pressReturn(editor);
+    EXPECT_EQ(editor.table(NeckId::C6th)->item(9, 0)->text(), "C2");
+    EXPECT_EQ(editor.table(NeckId::C6th)->item(9, 0)->toolTip(), "");
+    EXPECT_EQ(editor.problems(), problems.mid(0, 2)) << editor.problems().join('\n').toStdString();
+}
+
+TEST(CopedentEditorTest, RowTenStaysInViewHoweverManyProblems) {
+    CopedentEditor editor(copedent::Standard());
+    QTableWidget* table = editor.table(NeckId::E9th);
+    for (int row = 0; row < copedent::StringCount; ++row) {
+        table->item(row, 0)->setText("x");
+        table->item(row, 1)->setText("9");
+    }
+    editor.nameEdit()->clear();
+    showActive(editor);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.problems().size(), 21);
+    EXPECT_EQ(editor.problemList()->count(), 21);
+    const QRect last = table->visualItemRect(table->item(9, 0));
+    EXPECT_TRUE(table->viewport()->rect().contains(last))
+        << last.y() << "+" << last.height() << " in " << table->viewport()->height();
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(editor.grab().save(TOLVANE_SCREENSHOT_DIR "/copedent-editor-many-problems.png"));
+}
+
+TEST(CopedentEditorTest, APitchInLowerCaseIsAcceptedAndRespelled) {
+    struct Case {
+        QString typed;
+        QString shown;
+    };
+    const std::vector<Case> cases{{"g#4", "Ab4"}, {"eb3", "Eb3"}, {"D#4", "Eb4"}, {"c4", "C4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CopedentEditor editor(copedent::Standard());
+        showActive(editor);
+        typeInCell(editor, NeckId::C6th, 0, CopedentEditor::OpenColumn, c.typed);
+        pressReturn(editor);
+        EXPECT_EQ(editor.table(NeckId::C6th)->item(0, 0)->text(), c.shown);
+        EXPECT_TRUE(editor.problem().isEmpty()) << editor.problem().toStdString();
+        EXPECT_TRUE(editor.okButton()->isEnabled());
+        ASSERT_TRUE(editor.copedent());
+        EXPECT_EQ(copedent::pitchName(editor.copedent()->neck(NeckId::C6th).open(1)),
+                  c.shown.toStdString());
+    }
+}
+
+TEST(CopedentEditorTest, UndoAndRedoThroughTheKeys) {
+    CopedentEditor editor(copedent::Standard());
+    showActive(editor);
+    QTableWidget* table = editor.table(NeckId::E9th);
+    const int underA = 1;
+    typeInCell(editor, NeckId::E9th, 0, underA, "+3");
+    pressReturn(editor);
+    typeInCell(editor, NeckId::E9th, 2, CopedentEditor::OpenColumn, "a4");
+    pressReturn(editor);
+    // Typed and taken back with Escape: no step.
+    typeInCell(editor, NeckId::E9th, 5, underA, "x");
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(editor.undoStack()->count(), 2);
+    ASSERT_EQ(table->item(2, 0)->text(), "A4");
+
+    // The step of a pitch holds its respelling: one undo gives back the old.
+    table->setFocus();
+    QTest::keySequence(table, QKeySequence::Undo);
+    EXPECT_EQ(table->item(2, 0)->text(), "Ab4"); // Standard's own G#4, as the window spells it
+    EXPECT_EQ(editor.undoStack()->index(), 1);
+    QTest::keySequence(table, QKeySequence::Undo);
+    EXPECT_EQ(table->item(0, underA)->text(), "");
+    EXPECT_EQ(editor.copedent(), copedent::Standard());
+    QTest::keySequence(table, QKeySequence::Redo);
+    EXPECT_EQ(table->item(0, underA)->text(), "+3");
+    ASSERT_TRUE(editor.copedent());
+    EXPECT_EQ(editor.copedent()->neck(NeckId::E9th).change(0, 1), 3);
+    EXPECT_TRUE(editor.undoAction()->isEnabled());
+    EXPECT_TRUE(editor.redoAction()->isEnabled());
 }
 
 TEST_F(CopedentWindowTest, SavedFileLoadsBackEqualAndIsRemembered) {
