@@ -20,6 +20,7 @@ public:
     const copedent::Copedent& copedent() const override { return menu_.copedent(); }
     const std::optional<std::filesystem::path>& file() const override { return menu_.file(); }
     bool modified() const override { return menu_.modified(); }
+    const copedent::Copedent& saved() const override { return menu_.saved(); }
     std::string title() const override { return menu_.title(); }
     std::string choosePreset(std::string_view name) override;
     std::string openFile(const std::filesystem::path& path) override;

@@ -42,6 +42,8 @@ public:
     // Whether the copedent in force differs from the one loaded or last
     // saved: a change undone is no change.
     bool modified() const { return modified_; }
+    // The copedent as it was loaded or last saved.
+    const copedent::Copedent& saved() const { return saved_; }
 
     // The window's title: the form's caption, then the copedent's name unless
     // it is Classic itself; a copedent that borrows a preset's name but

@@ -28,6 +28,8 @@ public:
     virtual const std::optional<std::filesystem::path>& file() const = 0;
     // Whether it changed since it was loaded or last saved.
     virtual bool modified() const = 0;
+    // The copedent as it was loaded or last saved.
+    virtual const copedent::Copedent& saved() const = 0;
     // The window's title for it, without a mark for unsaved changes.
     virtual std::string title() const = 0;
 

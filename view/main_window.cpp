@@ -153,6 +153,7 @@ void MainWindow::remember(const std::function<bool(QSettings&)>& write) {
 }
 
 bool MainWindow::settleUnsavedChanges() {
+    discarded_ = false;
     if (!host_.modified())
         return true;
     const QString question = QStringLiteral("The copedent %1 has changes that are not saved. "
@@ -162,6 +163,7 @@ bool MainWindow::settleUnsavedChanges() {
     case QMessageBox::Save:
         return save();
     case QMessageBox::Discard:
+        discarded_ = true;
         return true;
     default:
         return false;
@@ -169,10 +171,27 @@ bool MainWindow::settleUnsavedChanges() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (settleUnsavedChanges())
-        event->accept();
-    else
-        event->ignore();
+    if (!settleUnsavedChanges())
+        return event->ignore();
+    // Changes were remembered for the next start as they were made; those
+    // discarded must not come back with it.
+    if (discarded_)
+        rememberSaved();
+    event->accept();
+}
+
+void MainWindow::rememberSaved() {
+    const copedent::Copedent& saved = host_.saved();
+    if (const auto& file = host_.file()) {
+        const std::filesystem::path path = *file;
+        return remember([&path](QSettings& settings) { return rememberFile(settings, path); });
+    }
+    if (const copedent::Copedent* preset = copedent::presetNamed(saved.name);
+        preset && *preset == saved) {
+        const QString name = qText(saved.name);
+        return remember([&name](QSettings& settings) { return rememberPreset(settings, name); });
+    }
+    remember([&saved](QSettings& settings) { return rememberCopedent(settings, saved); });
 }
 
 void MainWindow::choosePreset(const QString& name) {

@@ -107,6 +107,8 @@ private:
     // Runs the write on the settings, if any, and says once a run that what
     // is in force will not come back when the settings cannot be written.
     void remember(const std::function<bool(QSettings&)>& write);
+    // Remembers the copedent as loaded or last saved, its changes dropped.
+    void rememberSaved();
 
     Form& form_;
     CopedentHost& host_;
@@ -124,6 +126,8 @@ private:
     UnsavedAsker askUnsaved_;
     SavePathPicker pickSavePath_;
     bool toldNotRemembered_ = false;
+    // Whether the last question about unsaved changes was answered Discard.
+    bool discarded_ = false;
     Connection<> changed_;
     Connection<> fileChanged_;
     Connection<> modifiedChanged_;

@@ -913,6 +913,8 @@ TEST_F(UnsavedChangesTest, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         openAndChange();
+        // Remembered as the Tuning panel remembers a change.
+        window->rememberChanged(changed);
         window->show();
         QString question;
         ModalAnswers answers({pressInBox(c.answer, &question)});
@@ -924,6 +926,10 @@ TEST_F(UnsavedChangesTest, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
         // Whatever the answer, what is in force is what the person had.
         EXPECT_EQ(form->copedent(), changed);
         EXPECT_EQ(window->isWindowModified(), c.answer != QMessageBox::Save);
+        // The next start brings the file back, changes discarded or saved;
+        // what was cancelled stays remembered as it was.
+        EXPECT_EQ(settings->value("copedent/kind").toString(),
+                  c.answer == QMessageBox::Cancel ? "copedent" : "file");
     }
 }
 
