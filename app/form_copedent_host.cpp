@@ -1,23 +1,33 @@
 #include "form_copedent_host.h"
 
-#include "form/copedent_files.h"
+#include "view/whole_file.h"
 
 namespace tolvane {
 
+FormCopedentHost::FormCopedentHost(TSteelGuitar& form) : menu_(form, view::writeWholeFile) {}
+
 std::string FormCopedentHost::choosePreset(std::string_view name) {
-    return choosePresetCopedent(form_, name);
+    return menu_.choosePreset(name);
 }
 
 std::string FormCopedentHost::openFile(const std::filesystem::path& path) {
-    return openCopedentFile(form_, path);
+    return menu_.openFile(path);
 }
 
 std::string FormCopedentHost::pasteChart(std::string_view chart) {
-    return pasteCopedentChart(form_, chart);
+    return menu_.pasteChart(chart);
 }
 
 void FormCopedentHost::apply(const copedent::Copedent& copedent) {
-    form_.loadCopedent(copedent);
+    menu_.edit(copedent);
+}
+
+void FormCopedentHost::restore(const copedent::Copedent& copedent) {
+    menu_.restore(copedent);
+}
+
+std::string FormCopedentHost::save(const std::filesystem::path& path) {
+    return menu_.saveAs(path);
 }
 
 } // namespace tolvane

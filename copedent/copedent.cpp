@@ -115,6 +115,17 @@ std::optional<Pitch> parsePitch(std::string_view text) {
     return Pitch{midi};
 }
 
+std::optional<Pitch> parseTypedPitch(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string upper(text);
+    if (upper[0] >= 'a' && upper[0] <= 'g')
+        upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+    return parsePitch(upper);
+}
+
 std::string pitchName(Pitch pitch) {
     return std::string(PitchClassNames[static_cast<std::size_t>(pitch.pitchClass())]) +
            std::to_string(pitch.octave());

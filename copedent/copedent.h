@@ -44,6 +44,10 @@ inline constexpr std::array<std::string_view, 12> PitchClassNames{
 // letter A-G, an optional '#' or 'b', an octave digit 0-8. Anything else, or a
 // spelling whose pitch falls outside octaves 0 to 8, is not a pitch.
 std::optional<Pitch> parsePitch(std::string_view text);
+// A pitch as a person types it into a field: as parsePitch, but the letter
+// may be lower case and blanks may stand around it ("g#4", " eb4 "). Files
+// and charts keep to parsePitch.
+std::optional<Pitch> parseTypedPitch(std::string_view text);
 // The pitch in the window's spelling with its octave: "Eb4", never "D#4".
 std::string pitchName(Pitch pitch);
 // The pitch class of one of the window's twelve spellings, exactly as spelt.

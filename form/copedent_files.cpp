@@ -1,7 +1,5 @@
 #include "copedent_files.h"
 
-#include "copedent/io.h"
-
 namespace tolvane {
 
 namespace {
@@ -15,16 +13,17 @@ std::string putInForce(TSteelGuitar& form, const copedent::LoadResult& result) {
 
 } // namespace
 
+copedent::LoadResult presetCopedent(std::string_view name) {
+    if (const copedent::Copedent* preset = copedent::presetNamed(name))
+        return *preset;
+    std::string known;
+    for (const copedent::Copedent* p : copedent::presets())
+        known += (known.empty() ? "" : " or ") + p->name;
+    return copedent::LoadResult::failure("no preset named \"" + std::string(name) + "\": " + known);
+}
+
 std::string choosePresetCopedent(TSteelGuitar& form, std::string_view name) {
-    const copedent::Copedent* preset = copedent::presetNamed(name);
-    if (!preset) {
-        std::string known;
-        for (const copedent::Copedent* p : copedent::presets())
-            known += (known.empty() ? "" : " or ") + p->name;
-        return "no preset named \"" + std::string(name) + "\": " + known;
-    }
-    form.loadCopedent(*preset);
-    return {};
+    return putInForce(form, presetCopedent(name));
 }
 
 std::string openCopedentFile(TSteelGuitar& form, const std::filesystem::path& path) {

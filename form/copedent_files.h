@@ -4,6 +4,7 @@
 // that says what was wrong, and then nothing in the window changes.
 #pragma once
 
+#include "copedent/io.h"
 #include "steel.h"
 
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include <string_view>
 
 namespace tolvane {
+
+// The preset of that name, or the message naming the presets there are.
+copedent::LoadResult presetCopedent(std::string_view name);
 
 // Each returns the error text, empty once the copedent is in force.
 std::string choosePresetCopedent(TSteelGuitar& form, std::string_view name);

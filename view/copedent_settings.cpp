@@ -81,7 +81,7 @@ std::string loadRemembered(CopedentHost& host, const QString& kind, const QVaria
             copedent::readJson(value.toString().toStdString(), "the copedent used last time");
         if (!result)
             return std::string(result.error());
-        host.apply(result.copedent());
+        host.restore(result.copedent());
         return {};
     }
     return "\"" + kind.toStdString() + "\" is not a kind of copedent Tolvane remembers";

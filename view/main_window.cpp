@@ -3,9 +3,11 @@
 #include "copedent/io.h"
 #include "copedent_editor.h"
 #include "copedent_settings.h"
+#include "whole_file.h"
 
 #include <QActionGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,7 +15,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSettings>
 #include <QWindow>
 
@@ -27,28 +28,6 @@ QString qText(std::string_view text) {
 
 const QString FileFilter = QStringLiteral("Copedents (*.json);;All files (*)");
 
-// Writes the whole file to its temporary name and renames it into place, or
-// returns why not, leaving what was there before. Unbuffered, a short write
-// shows at once: a buffered one can be lost in the flush at commit, which then
-// renames a truncated file into place. Writing on after a short write brings
-// out its reason (a full disk, a size limit).
-QString saveWhole(QSaveFile& file, std::string_view bytes) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    while (!bytes.empty()) {
-        const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        if (written <= 0) {
-            QString why = file.errorString();
-            file.cancelWriting();
-            return why;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
-}
-
 } // namespace
 
 MainWindow::MainWindow(Form& form, CopedentHost& host, QSettings* settings, QWidget* parent)
@@ -56,7 +35,21 @@ MainWindow::MainWindow(Form& form, CopedentHost& host, QSettings* settings, QWid
       formWindow_(new FormWindow(form)), reportError_([this](const QString& message) {
           QMessageBox::warning(this, QCoreApplication::applicationName(), message);
       }),
-      changed_(host.changed(), [this] { showCopedent(); }) {
+      askUnsaved_([this](const QString& question) {
+          QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), question,
+                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+          box.setInformativeText(QStringLiteral("Your changes are lost if you do not save them."));
+          box.setDefaultButton(QMessageBox::Save);
+          box.setEscapeButton(QMessageBox::Cancel);
+          return static_cast<QMessageBox::StandardButton>(box.exec());
+      }),
+      pickSavePath_([this](const QString& suggested) {
+          return QFileDialog::getSaveFileName(this, QStringLiteral("Save copedent as"), suggested,
+                                              FileFilter);
+      }),
+      changed_(host.changed(), [this] { showCopedent(); }),
+      fileChanged_(host.fileChanged(), [this] { showCopedent(); }),
+      modifiedChanged_(host.modifiedChanged(), [this] { showCopedent(); }) {
     // The form's window keeps its size and its controls their places; the
     // top-level window grows by the menu bar instead.
     const QSize client = formWindow_->size();
@@ -97,6 +90,8 @@ void MainWindow::buildMenu() {
     copedentMenu_->addSeparator();
     open_ = copedentMenu_->addAction(QStringLiteral("&Open..."));
     open_->setShortcut(QKeySequence::Open);
+    save_ = copedentMenu_->addAction(QStringLiteral("Sa&ve"));
+    save_->setShortcut(QKeySequence::Save);
     saveAs_ = copedentMenu_->addAction(QStringLiteral("Save &As..."));
     saveAs_->setShortcut(QKeySequence::SaveAs);
     edit_ = copedentMenu_->addAction(QStringLiteral("&Edit..."));
@@ -105,6 +100,7 @@ void MainWindow::buildMenu() {
     pasteChart_ = copedentMenu_->addAction(QStringLiteral("&Paste chart"));
 
     QObject::connect(open_, &QAction::triggered, this, [this] { chooseFile(); });
+    QObject::connect(save_, &QAction::triggered, this, [this] { save(); });
     QObject::connect(saveAs_, &QAction::triggered, this, [this] { chooseSaveFile(); });
     QObject::connect(edit_, &QAction::triggered, this, [this] { editCopedent(); });
     QObject::connect(copyChart_, &QAction::triggered, this, [this] { copyChart(); });
@@ -120,22 +116,19 @@ QAction* MainWindow::presetAction(std::string_view name) const {
     return nullptr;
 }
 
-QString MainWindow::titleFor(const Form& form, const copedent::Copedent& copedent) {
-    QString caption = QString::fromStdString(form.caption());
-    if (copedent == copedent::Classic())
-        return caption;
-    QString name = qText(copedent.name);
-    // A copedent that borrows a preset's name but differs from it must not
-    // pass for the preset.
-    if (const copedent::Copedent* preset = copedent::presetNamed(copedent.name);
-        preset && *preset != copedent)
-        name += QStringLiteral(" (changed)");
-    return caption + QStringLiteral(" - ") + name;
-}
-
 void MainWindow::showCopedent() {
     const copedent::Copedent& current = host_.copedent();
-    setWindowTitle(titleFor(form_, current));
+    // The mark for unsaved changes is in the title only while there are
+    // some: an unchanged copedent's title is its plain title. Qt wants the
+    // placeholder in place before the window is marked modified.
+    const QString title = QString::fromStdString(host_.title());
+    if (host_.modified()) {
+        setWindowTitle(title + QStringLiteral("[*]"));
+        setWindowModified(true);
+    } else {
+        setWindowModified(false);
+        setWindowTitle(title);
+    }
     // The preset is checked only when it is in force unchanged.
     for (QAction* action : presets_->actions()) {
         const copedent::Copedent* preset =
@@ -159,7 +152,53 @@ void MainWindow::remember(const std::function<bool(QSettings&)>& write) {
                   .arg(QDir::toNativeSeparators(settings_->fileName())));
 }
 
+bool MainWindow::settleUnsavedChanges() {
+    discarded_ = false;
+    if (!host_.modified())
+        return true;
+    const QString question = QStringLiteral("The copedent %1 has changes that are not saved. "
+                                            "Save them?")
+                                 .arg(qText(host_.copedent().name));
+    switch (askUnsaved_ ? askUnsaved_(question) : QMessageBox::Discard) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        discarded_ = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!settleUnsavedChanges())
+        return event->ignore();
+    // Changes were remembered for the next start as they were made; those
+    // discarded must not come back with it.
+    if (discarded_)
+        rememberSaved();
+    event->accept();
+}
+
+void MainWindow::rememberSaved() {
+    const copedent::Copedent& saved = host_.saved();
+    if (const auto& file = host_.file()) {
+        const std::filesystem::path path = *file;
+        return remember([&path](QSettings& settings) { return rememberFile(settings, path); });
+    }
+    if (const copedent::Copedent* preset = copedent::presetNamed(saved.name);
+        preset && *preset == saved) {
+        const QString name = qText(saved.name);
+        return remember([&name](QSettings& settings) { return rememberPreset(settings, name); });
+    }
+    remember([&saved](QSettings& settings) { return rememberCopedent(settings, saved); });
+}
+
 void MainWindow::choosePreset(const QString& name) {
+    if (!settleUnsavedChanges()) {
+        showCopedent(); // the click moved the check
+        return;
+    }
     const std::string error = host_.choosePreset(name.toStdString());
     if (!error.empty()) {
         showCopedent(); // the click may have moved the check
@@ -180,6 +219,8 @@ QString MainWindow::openFile(const QString& path) {
 }
 
 QString MainWindow::openFile(const std::filesystem::path& path) {
+    if (!settleUnsavedChanges())
+        return {};
     QString error = qText(host_.openFile(path));
     if (!error.isEmpty()) {
         showError(QStringLiteral("The copedent was not loaded.\n\n%1").arg(error));
@@ -215,21 +256,25 @@ QString MainWindow::suggestedFileName(std::string_view copedentName) {
     return name + extension;
 }
 
-void MainWindow::chooseSaveFile() {
+bool MainWindow::chooseSaveFile() {
     const QString suggested = suggestedFileName(host_.copedent().name);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save copedent as"),
-                                                      suggested, FileFilter);
-    if (!path.isEmpty())
-        saveFile(path);
+    const QString path = pickSavePath_ ? pickSavePath_(suggested) : QString();
+    return !path.isEmpty() && saveFile(path).isEmpty();
+}
+
+bool MainWindow::save() {
+    if (const auto& file = host_.file())
+        return saveFile(QFile::decodeName(QByteArray::fromStdString(file->native()))).isEmpty();
+    return chooseSaveFile();
 }
 
 QString MainWindow::saveFile(const QString& path) {
-    const std::string json = copedent::toJson(host_.copedent());
     // The whole file goes to a temporary name first and is renamed over the
     // old one only once written: a failure or a crash never leaves half a file.
-    QSaveFile file(path);
-    if (const QString why = saveWhole(file, json); !why.isEmpty()) {
-        QString error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+    const std::string failed =
+        host_.save(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    if (!failed.empty()) {
+        QString error = qText(failed);
         showError(QStringLiteral("The copedent was not saved.\n\n%1").arg(error));
         return error;
     }
@@ -258,6 +303,8 @@ void MainWindow::copyChart() {
 }
 
 void MainWindow::pasteChart() {
+    if (!settleUnsavedChanges())
+        return;
     const std::string chart = QGuiApplication::clipboard()->text().toStdString();
     const std::string error = host_.pasteChart(chart);
     if (!error.empty()) {

@@ -1,8 +1,11 @@
 // The application's top-level window: the form's window as the central
 // widget, untouched (same size, every control in its place), with a menu bar
 // above it whose Copedent menu chooses, opens, saves, edits, copies and
-// pastes the copedent in force. The window's title and the menu's checked
-// preset follow the copedent in force, whoever put it there.
+// pastes the copedent in force. The window's title, its mark for unsaved
+// changes and the menu's checked preset follow the copedent in force,
+// whoever put it there. Unsaved changes are never lost without asking:
+// another copedent loaded, or the window closed, asks first whether to save
+// them.
 #pragma once
 
 #include "copedent_host.h"
@@ -13,6 +16,8 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+
+#include <QMessageBox>
 
 class QAction;
 class QActionGroup;
@@ -41,6 +46,7 @@ public:
     // The menu's choice of the named preset, or nullptr.
     QAction* presetAction(std::string_view name) const;
     QAction* openAction() const { return open_; }
+    QAction* saveAction() const { return save_; }
     QAction* saveAsAction() const { return saveAs_; }
     QAction* editAction() const { return edit_; }
     QAction* copyChartAction() const { return copyChart_; }
@@ -54,6 +60,16 @@ public:
     QString openFile(const QString& path);
     QString openFile(const std::filesystem::path& path);
     QString saveFile(const QString& path);
+    // What Save does: writes the copedent in force to its file, or asks for
+    // one as Save As does. Returns whether it was written.
+    bool save();
+    // What loading another copedent or closing the window does first when
+    // the copedent in force has unsaved changes: asks whether to save them,
+    // discard them or cancel. Returns whether to go on: true with nothing
+    // unsaved, once saved, or discarded; false on Cancel or when the save
+    // did not happen (the file not picked, the write failed), and then
+    // everything stays as it was.
+    bool settleUnsavedChanges();
 
     // Remembers a copedent a person changed outside the Copedent menu (its
     // tuning, in the Tuning panel) as the one to start with next time.
@@ -66,16 +82,23 @@ public:
     // Where failures go: a message box over this window, unless replaced.
     using ErrorReporter = std::function<void(const QString& message)>;
     void setErrorReporter(ErrorReporter reporter) { reportError_ = std::move(reporter); }
+    // How the question about unsaved changes is answered (Save, Discard or
+    // Cancel): a message box over this window, unless replaced.
+    using UnsavedAsker = std::function<QMessageBox::StandardButton(const QString& question)>;
+    void setUnsavedAsker(UnsavedAsker asker) { askUnsaved_ = std::move(asker); }
+    // Which file Save As writes, given the name it suggests; an empty text
+    // when none was picked. The save dialog, unless replaced.
+    using SavePathPicker = std::function<QString(const QString& suggested)>;
+    void setSavePathPicker(SavePathPicker picker) { pickSavePath_ = std::move(picker); }
 
-    // The title for a copedent: the form's caption, followed by the
-    // copedent's name unless it is Classic itself.
-    static QString titleFor(const Form& form, const copedent::Copedent& copedent);
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenu();
     void choosePreset(const QString& name);
     void chooseFile();
-    void chooseSaveFile();
+    bool chooseSaveFile();
     void editCopedent();
     void copyChart();
     void pasteChart();
@@ -84,6 +107,8 @@ private:
     // Runs the write on the settings, if any, and says once a run that what
     // is in force will not come back when the settings cannot be written.
     void remember(const std::function<bool(QSettings&)>& write);
+    // Remembers the copedent as loaded or last saved, its changes dropped.
+    void rememberSaved();
 
     Form& form_;
     CopedentHost& host_;
@@ -92,13 +117,20 @@ private:
     QMenu* copedentMenu_ = nullptr;
     QActionGroup* presets_ = nullptr;
     QAction* open_ = nullptr;
+    QAction* save_ = nullptr;
     QAction* saveAs_ = nullptr;
     QAction* edit_ = nullptr;
     QAction* copyChart_ = nullptr;
     QAction* pasteChart_ = nullptr;
     ErrorReporter reportError_;
+    UnsavedAsker askUnsaved_;
+    SavePathPicker pickSavePath_;
     bool toldNotRemembered_ = false;
+    // Whether the last question about unsaved changes was answered Discard.
+    bool discarded_ = false;
     Connection<> changed_;
+    Connection<> fileChanged_;
+    Connection<> modifiedChanged_;
 };
 
 } // namespace tolvane::view

@@ -68,6 +68,29 @@ TEST(Pitch, SpellingsReadAsTheirPitch) {
     }
 }
 
+// What a person types may have its letter in lower case and blanks around
+// it; everything else is as strict as a file.
+TEST(Pitch, TypedPitchesTakeALowerCaseLetter) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> name;
+    };
+    const std::vector<Case> cases{
+        {"g#4", "Ab4"}, {"G#4", "Ab4"}, {"eb4", "Eb4"}, {"bb2", "Bb2"},
+        {"c4", "C4"},   {" d3 ", "D3"}, {"cb4", "B3"},  {"a0", "A0"},
+        {"h4", {}},     {"eB4", {}},    {"g#9", {}},    {"g", {}},
+        {"", {}},       {"  ", {}},     {"g #4", {}},   {"\tg4", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        const auto pitch = parseTypedPitch(c.text);
+        ASSERT_EQ(pitch.has_value(), c.name.has_value());
+        if (pitch) {
+            EXPECT_EQ(pitchName(*pitch), *c.name);
+        }
+    }
+}
+
 TEST(Pitch, NamesUseTheWindowsSpellingAndReadBack) {
     EXPECT_EQ(pitchName(Pitch{63}), "Eb4");
     EXPECT_EQ(pitchName(*parsePitch("D#4")), "Eb4");

@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -310,7 +312,9 @@ TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
     want.neck(NeckId::C6th).strings[0] = *copedent::parsePitch("D4");
     want.neck(NeckId::E9th).changes[RKL][0] = 2;
     EXPECT_EQ(form->copedent(), want);
-    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Classic (changed)");
+    // An edit is a change not yet saved: the title carries the mark.
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Classic (changed)[*]");
+    EXPECT_TRUE(window->isWindowModified());
     EXPECT_FALSE(window->presetAction("Classic")->isChecked());
     clickControl(RKL);
     EXPECT_EQ(openNote(1), "Ab");
@@ -444,6 +448,164 @@ TEST(CopedentEditorTest, HeadersAndCellsHaveSpokenNames) {
         QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
     EXPECT_EQ(table->tableInterface()->cellAt(0, 1 + 10)->text(QAccessible::Name),
               "E9th, string 1, knee lever K: no change");
+}
+
+// The editor shown and active, as a person meets it.
+void showActive(CopedentEditor& editor) {
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+}
+
+// Return in a cell's editor: the delegate closes it once events are
+// processed, as they are for a person before the next key.
+void pressReturn(CopedentEditor& editor) {
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// What a screen reader hears as a cell's description.
+QString spokenDescription(QTableWidget* table, int row, int column) {
+    QAccessibleInterface* cell =
+        QAccessible::queryAccessibleInterface(table)->tableInterface()->cellAt(row, column);
+    return cell ? cell->text(QAccessible::Description) : QStringLiteral("no cell");
+}
+
+TEST(CopedentEditorTest, EveryBadCellIsMarkedAndEveryProblemListed) {
+    CopedentEditor editor(copedent::Standard());
+    showActive(editor);
+    struct Bad {
+        NeckId neck;
+        int row;
+        int column;
+        QString typed;
+        QString problem;
+    };
+    const std::vector<Bad> bad{
+        {NeckId::E9th, 0, 0, "x9",
+         "E9th, string 1, open: \"x9\" is not a pitch (a letter A to G, an optional # or b, "
+         "an octave 0 to 8: Eb4)"},
+        {NeckId::E9th, 4, 1 + 1, "+7",
+         "E9th, string 5, under B: \"+7\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
+        {NeckId::C6th, 9, 0, "H2",
+         "C6th, string 10, open: \"H2\" is not a pitch (a letter A to G, an optional # or b, "
+         "an octave 0 to 8: Eb4)"},
+    };
+    for (const Bad& b : bad) {
+        typeInCell(editor, b.neck, b.row, b.column, b.typed);
+        pressReturn(editor);
+    }
+    editor.necks()->setCurrentWidget(editor.table(NeckId::E9th));
+    QApplication::processEvents();
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(editor.grab().save(TOLVANE_SCREENSHOT_DIR "/copedent-editor-problems.png"));
+
+    QStringList problems;
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.problem.toStdString());
+        problems.append(b.problem);
+        QTableWidgetItem* item = editor.table(b.neck)->item(b.row, b.column);
+        EXPECT_EQ(item->text(), b.typed);
+        EXPECT_EQ(item->data(CopedentEditor::ProblemRole).toString(), b.problem);
+        EXPECT_EQ(item->toolTip(), b.problem);
+        EXPECT_EQ(spokenDescription(editor.table(b.neck), b.row, b.column), b.problem);
+    }
+    EXPECT_EQ(editor.problems(), problems);
+    ASSERT_TRUE(editor.problemList()->isVisible());
+    ASSERT_EQ(editor.problemList()->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(editor.problemList()->item(i)->text(), problems[i]);
+    EXPECT_EQ(editor.problem(), "3 things are wrong; each is marked and listed here:");
+    EXPECT_FALSE(editor.okButton()->isEnabled());
+    // A sound cell carries no mark.
+    EXPECT_EQ(editor.table(NeckId::E9th)->item(1, 0)->toolTip(), "");
+    EXPECT_EQ(spokenDescription(editor.table(NeckId::E9th), 1, 0), "");
+
+    // A problem picked in the list takes the person to its cell.
+    QTest::mouseClick(editor.problemList()->viewport(), Qt::LeftButton, {},
+                      editor.problemList()->visualItemRect(editor.problemList()->item(2)).center());
+    EXPECT_EQ(editor.necks()->currentWidget(), editor.table(NeckId::C6th));
+    EXPECT_EQ(editor.table(NeckId::C6th)->currentRow(), 9);
+
+    // Mended there, a cell loses its mark and its line.
+    QTest::keyClick(editor.table(NeckId::C6th), Qt::Key_F2);
+    QTest::keyClick(editor.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeInto(editor.focusWidget(), "C2");
+    pressReturn(editor);
+    EXPECT_EQ(editor.table(NeckId::C6th)->item(9, 0)->text(), "C2");
+    EXPECT_EQ(editor.table(NeckId::C6th)->item(9, 0)->toolTip(), "");
+    EXPECT_EQ(editor.problems(), problems.mid(0, 2)) << editor.problems().join('\n').toStdString();
+}
+
+TEST(CopedentEditorTest, RowTenStaysInViewHoweverManyProblems) {
+    CopedentEditor editor(copedent::Standard());
+    QTableWidget* table = editor.table(NeckId::E9th);
+    for (int row = 0; row < copedent::StringCount; ++row) {
+        table->item(row, 0)->setText("x");
+        table->item(row, 1)->setText("9");
+    }
+    editor.nameEdit()->clear();
+    showActive(editor);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.problems().size(), 21);
+    EXPECT_EQ(editor.problemList()->count(), 21);
+    const QRect last = table->visualItemRect(table->item(9, 0));
+    EXPECT_TRUE(table->viewport()->rect().contains(last))
+        << last.y() << "+" << last.height() << " in " << table->viewport()->height();
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(editor.grab().save(TOLVANE_SCREENSHOT_DIR "/copedent-editor-many-problems.png"));
+}
+
+TEST(CopedentEditorTest, APitchInLowerCaseIsAcceptedAndRespelled) {
+    struct Case {
+        QString typed;
+        QString shown;
+    };
+    const std::vector<Case> cases{{"g#4", "Ab4"}, {"eb3", "Eb3"}, {"D#4", "Eb4"}, {"c4", "C4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CopedentEditor editor(copedent::Standard());
+        showActive(editor);
+        typeInCell(editor, NeckId::C6th, 0, CopedentEditor::OpenColumn, c.typed);
+        pressReturn(editor);
+        EXPECT_EQ(editor.table(NeckId::C6th)->item(0, 0)->text(), c.shown);
+        EXPECT_TRUE(editor.problem().isEmpty()) << editor.problem().toStdString();
+        EXPECT_TRUE(editor.okButton()->isEnabled());
+        ASSERT_TRUE(editor.copedent());
+        EXPECT_EQ(copedent::pitchName(editor.copedent()->neck(NeckId::C6th).open(1)),
+                  c.shown.toStdString());
+    }
+}
+
+TEST(CopedentEditorTest, UndoAndRedoThroughTheKeys) {
+    CopedentEditor editor(copedent::Standard());
+    showActive(editor);
+    QTableWidget* table = editor.table(NeckId::E9th);
+    const int underA = 1;
+    typeInCell(editor, NeckId::E9th, 0, underA, "+3");
+    pressReturn(editor);
+    typeInCell(editor, NeckId::E9th, 2, CopedentEditor::OpenColumn, "a4");
+    pressReturn(editor);
+    // Typed and taken back with Escape: no step.
+    typeInCell(editor, NeckId::E9th, 5, underA, "x");
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(editor.undoStack()->count(), 2);
+    ASSERT_EQ(table->item(2, 0)->text(), "A4");
+
+    // The step of a pitch holds its respelling: one undo gives back the old.
+    table->setFocus();
+    QTest::keySequence(table, QKeySequence::Undo);
+    EXPECT_EQ(table->item(2, 0)->text(), "Ab4"); // Standard's own G#4, as the window spells it
+    EXPECT_EQ(editor.undoStack()->index(), 1);
+    QTest::keySequence(table, QKeySequence::Undo);
+    EXPECT_EQ(table->item(0, underA)->text(), "");
+    EXPECT_EQ(editor.copedent(), copedent::Standard());
+    QTest::keySequence(table, QKeySequence::Redo);
+    EXPECT_EQ(table->item(0, underA)->text(), "+3");
+    ASSERT_TRUE(editor.copedent());
+    EXPECT_EQ(editor.copedent()->neck(NeckId::E9th).change(0, 1), 3);
+    EXPECT_TRUE(editor.undoAction()->isEnabled());
+    EXPECT_TRUE(editor.redoAction()->isEnabled());
 }
 
 TEST_F(CopedentWindowTest, SavedFileLoadsBackEqualAndIsRemembered) {
@@ -670,6 +832,187 @@ TEST_F(CopedentWindowTest, SaveAsSuggestsANameMadeSafe) {
         if (normalFolder.isEmpty())
             normalFolder = folder;
         EXPECT_EQ(folder, normalFolder);
+    }
+}
+
+// ---- Save and unsaved changes ---------------------------------------------
+
+ModalAnswers::Answer pressInBox(QMessageBox::StandardButton button, QString* text = nullptr) {
+    return [button, text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        ASSERT_NE(box->button(button), nullptr);
+        if (text)
+            *text = box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    };
+}
+
+std::string readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+class UnsavedChangesTest : public CopedentWindowTest {
+protected:
+    // A file opened, then changed: pedal A raises E9th string 1 too.
+    void openAndChange() {
+        host->restore(copedent::Classic()); // nothing unsaved that would ask
+        write("mine.json", copedent::toJson(mine));
+        ASSERT_EQ(window->openFile(path), "");
+        changed = mine;
+        changed.neck(NeckId::E9th).changes[0][0] = 1;
+        host->apply(changed);
+        ASSERT_EQ(window->windowTitle(), "SteelGuitar - Mine[*]");
+        ASSERT_TRUE(window->isWindowModified());
+    }
+
+    void pressCtrlS() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    }
+
+    copedent::Copedent mine = [] {
+        copedent::Copedent c = copedent::Standard();
+        c.name = "Mine";
+        return c;
+    }();
+    copedent::Copedent changed;
+    QString path = write("mine.json", copedent::toJson(mine));
+};
+
+TEST_F(UnsavedChangesTest, CtrlSWritesTheFileAndClearsTheMark) {
+    openAndChange();
+    ModalAnswers none({});
+    pressCtrlS();
+    EXPECT_EQ(none.answered(), 0U); // the copedent has its file: no dialog
+    EXPECT_EQ(readAll(path), copedent::toJson(changed));
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Mine");
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(form->copedent(), changed);
+}
+
+TEST_F(UnsavedChangesTest, CtrlSWithoutAFileAsksForOneThenUsesIt) {
+    copedent::Copedent edited = copedent::Classic();
+    edited.name = "Edited";
+    host->apply(edited);
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Edited[*]");
+    const QString picked = dir.filePath("edited.json");
+    {
+        ModalAnswers answers({pickFile(picked)});
+        pressCtrlS();
+        EXPECT_EQ(answers.answered(), 1U);
+    }
+    EXPECT_EQ(readAll(picked), copedent::toJson(edited));
+    EXPECT_FALSE(window->isWindowModified());
+
+    edited.neck(NeckId::C6th).changes[0][0] = -1;
+    host->apply(edited);
+    ModalAnswers none({});
+    pressCtrlS();
+    EXPECT_EQ(none.answered(), 0U);
+    EXPECT_EQ(readAll(picked), copedent::toJson(edited));
+    EXPECT_EQ(settings->value("copedent/value").toString(), QFileInfo(picked).absoluteFilePath());
+}
+
+TEST_F(UnsavedChangesTest, AFailedSaveSaysWhyAndKeepsTheChanges) {
+    openAndChange();
+    QString message;
+    {
+        // The write fails part way, as on a full disk.
+        const FileSizeLimit limit(64);
+        ModalAnswers answers({readMessage(message)});
+        pressCtrlS();
+        EXPECT_EQ(answers.answered(), 1U);
+    }
+    EXPECT_TRUE(message.startsWith("The copedent was not saved.")) << message.toStdString();
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_EQ(readAll(path), copedent::toJson(mine));
+    EXPECT_EQ(form->copedent(), changed);
+    EXPECT_TRUE(window->isWindowModified());
+}
+
+TEST_F(UnsavedChangesTest, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool closed;
+        std::string file;
+    };
+    const std::vector<Case> cases{
+        {QMessageBox::Cancel, false, copedent::toJson(mine)},
+        {QMessageBox::Discard, true, copedent::toJson(mine)},
+        {QMessageBox::Save, true, ""}, // the changed copedent, below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        openAndChange();
+        // Remembered as the Tuning panel remembers a change.
+        window->rememberChanged(changed);
+        window->show();
+        QString question;
+        ModalAnswers answers({pressInBox(c.answer, &question)});
+        EXPECT_EQ(window->close(), c.closed);
+        EXPECT_EQ(answers.answered(), 1U);
+        EXPECT_TRUE(question.contains("Mine")) << question.toStdString();
+        EXPECT_EQ(window->isVisible(), !c.closed);
+        EXPECT_EQ(readAll(path), c.file.empty() ? copedent::toJson(changed) : c.file);
+        // Whatever the answer, what is in force is what the person had.
+        EXPECT_EQ(form->copedent(), changed);
+        EXPECT_EQ(window->isWindowModified(), c.answer != QMessageBox::Save);
+        // The next start brings the file back, changes discarded or saved;
+        // what was cancelled stays remembered as it was.
+        EXPECT_EQ(settings->value("copedent/kind").toString(),
+                  c.answer == QMessageBox::Cancel ? "copedent" : "file");
+    }
+}
+
+TEST_F(UnsavedChangesTest, ClosingWithoutChangesAsksNothing) {
+    ASSERT_EQ(window->openFile(path), "");
+    ModalAnswers none({});
+    EXPECT_TRUE(window->close());
+    QApplication::processEvents();
+    EXPECT_EQ(none.answered(), 0U);
+}
+
+TEST_F(UnsavedChangesTest, LoadingAnotherWithChangesAsksFirst) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        copedent::Copedent inForce;
+        std::string file;
+    };
+    copedent::Copedent dummy;
+    const std::vector<Case> cases{
+        {QMessageBox::Cancel, dummy, copedent::toJson(mine)},
+        {QMessageBox::Discard, copedent::Standard(), copedent::toJson(mine)},
+        {QMessageBox::Save, copedent::Standard(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        openAndChange();
+        ModalAnswers answers({pressInBox(c.answer)});
+        chooseFromMenu(window->presetAction("Standard"));
+        EXPECT_EQ(answers.answered(), 1U);
+        const bool kept = c.answer == QMessageBox::Cancel;
+        EXPECT_EQ(form->copedent(), kept ? changed : c.inForce);
+        EXPECT_EQ(window->presetAction("Standard")->isChecked(), !kept);
+        EXPECT_EQ(window->windowTitle(), kept ? "SteelGuitar - Mine[*]" : "SteelGuitar - Standard");
+        EXPECT_EQ(readAll(path), c.file.empty() ? copedent::toJson(changed) : c.file);
+    }
+    // A chart pasted and a file opened ask as well.
+    openAndChange();
+    {
+        QGuiApplication::clipboard()->setText(qText(copedent::toChart(copedent::Standard())));
+        ModalAnswers answers({pressInBox(QMessageBox::Cancel)});
+        window->pasteChartAction()->trigger();
+        EXPECT_EQ(answers.answered(), 1U);
+        EXPECT_EQ(form->copedent(), changed);
+    }
+    {
+        ModalAnswers answers({pressInBox(QMessageBox::Cancel)});
+        EXPECT_EQ(window->openFile(path), "");
+        EXPECT_EQ(answers.answered(), 1U);
+        EXPECT_EQ(form->copedent(), changed);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/export_request.h"
 #include "form/steel.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,18 @@ public:
     virtual std::string choosePreset(std::string_view name) = 0;
     virtual std::string openCopedentFile(const std::string& path) = 0;
     virtual std::string copedentChart() = 0;
+    // Save: the copedent in force written to its file (an error when it has
+    // none, where the window would open its Save As dialog); with a path,
+    // what Save As does once that file is picked. Returns the error text,
+    // empty once written.
+    virtual std::string saveCopedent(const std::optional<std::string>& path) = 0;
+    // How the question about unsaved changes, asked before another copedent
+    // is loaded, is answered from now on. Save with no file to save to is
+    // the Save As dialog cancelled: nothing changes.
+    enum class UnsavedAnswer { Save, Discard, Cancel };
+    virtual void setUnsavedAnswer(UnsavedAnswer answer) = 0;
+    // The window's title as shown, "*" after it while changes are unsaved.
+    virtual std::string title() = 0;
 
     // The chord tools as a person uses them. The Name tab with exactly
     // `strings` ticked at `fret`: what it calls them, best first (nothing for

@@ -32,6 +32,9 @@ enum class Verb {
     Copedent,
     CopedentFile,
     CopedentChart,
+    CopedentSave,
+    CopedentUnsaved,
+    Title,
     Names,
     Grips,
     Tuning,
@@ -47,7 +50,7 @@ struct VerbInfo {
     Verb verb;
 };
 
-constexpr std::array<VerbInfo, 21> verbs{{
+constexpr std::array<VerbInfo, 24> verbs{{
     {"click", Verb::Click},
     {"select", Verb::Select},
     {"type", Verb::Type},
@@ -61,6 +64,9 @@ constexpr std::array<VerbInfo, 21> verbs{{
     {"copedent", Verb::Copedent},
     {"copedent-file", Verb::CopedentFile},
     {"copedent-chart", Verb::CopedentChart},
+    {"copedent-save", Verb::CopedentSave},
+    {"copedent-unsaved", Verb::CopedentUnsaved},
+    {"title", Verb::Title},
     {"names", Verb::Names},
     {"grips", Verb::Grips},
     {"tuning", Verb::Tuning},
@@ -236,6 +242,15 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
             return error("copedent-chart takes no argument");
         out_ << backend_.copedentChart() << "end\n";
         return;
+    case Verb::CopedentSave:
+        return copedentSave(argument, hasArgument);
+    case Verb::CopedentUnsaved:
+        return copedentUnsaved(argument);
+    case Verb::Title:
+        if (hasArgument)
+            return error("title takes no argument");
+        out_ << "title " << jsonString(backend_.title()) << "\n";
+        return;
     case Verb::Names:
         return names(argument);
     case Verb::Grips:
@@ -386,6 +401,28 @@ void Driver::copedentFile(std::string_view argument) {
     if (const std::string failure = backend_.openCopedentFile(std::string(argument));
         !failure.empty())
         error(failure);
+}
+
+void Driver::copedentSave(std::string_view argument, bool hasArgument) {
+    if (hasArgument && argument.empty())
+        return error("copedent-save needs a file path after the blank");
+    const std::optional<std::string> path =
+        hasArgument ? std::optional<std::string>(argument) : std::nullopt;
+    if (const std::string failure = backend_.saveCopedent(path); !failure.empty())
+        error(failure);
+}
+
+void Driver::copedentUnsaved(std::string_view argument) {
+    using Answer = Backend::UnsavedAnswer;
+    constexpr std::array<std::pair<std::string_view, Answer>, 3> answers{
+        {{"save", Answer::Save}, {"discard", Answer::Discard}, {"cancel", Answer::Cancel}}};
+    for (const auto& [name, answer] : answers) {
+        if (argument == name)
+            return backend_.setUnsavedAnswer(answer);
+    }
+    error(argument.empty()
+              ? "copedent-unsaved needs save, discard or cancel"
+              : "copedent-unsaved takes save, discard or cancel, not " + jsonString(argument));
 }
 
 std::optional<std::pair<int, std::vector<int>>> Driver::fretAndStrings(std::string_view verb,

@@ -37,6 +37,8 @@ private:
     void act(std::string_view verb, std::string_view rest);
     void copedentVerb(std::string_view argument);
     void copedentFile(std::string_view argument);
+    void copedentSave(std::string_view argument, bool hasArgument);
+    void copedentUnsaved(std::string_view argument);
     void names(std::string_view argument);
     void grips(std::string_view argument);
     void tuningVerb(std::string_view argument);

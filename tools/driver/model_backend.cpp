@@ -8,14 +8,47 @@
 #include "text.h"
 
 #include "form/copedent_files.h"
+#include "form/copedent_menu.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace tolvane::driver {
 
+namespace {
+
+// All the bytes or nothing: written beside the file and renamed into place,
+// so a failed write leaves what was there. Says why not as "PATH: WHY".
+std::string writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    const auto failed = [&path, &temporary](const std::string& why) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return path.string() + ": " + why;
+    };
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return failed(std::strerror(errno));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            return failed(std::strerror(errno));
+    }
+    std::error_code failure;
+    std::filesystem::rename(temporary, path, failure);
+    return failure ? failed(failure.message()) : std::string();
+}
+
+} // namespace
+
 ModelBackend::ModelBackend(Exporter* exporter)
-    : form_(CreateSteelGuitar()), chords_(std::make_unique<ChordToolsController>(*form_)),
-      exporter_(exporter) {}
+    : form_(CreateSteelGuitar()), menu_(*form_, writeWholeFile),
+      chords_(std::make_unique<ChordToolsController>(*form_)), exporter_(exporter) {}
 
 ModelBackend::~ModelBackend() = default;
 
@@ -86,12 +119,42 @@ std::string ModelBackend::screenshot(const std::string&) {
     return "screenshot needs --widgets";
 }
 
+bool ModelBackend::settleUnsavedChanges() {
+    CopedentMenu& menu = menu_;
+    if (!menu.modified())
+        return true;
+    switch (unsavedAnswer_) {
+    case UnsavedAnswer::Save:
+        // A failed write is told in the window and changes nothing.
+        return menu.file() && menu.save().empty();
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 std::string ModelBackend::choosePreset(std::string_view name) {
-    return choosePresetCopedent(*form_, name);
+    // The menu offers only the presets there are: nothing is asked for
+    // another name.
+    if (!copedent::presetNamed(name) || settleUnsavedChanges())
+        return menu_.choosePreset(name);
+    return {};
 }
 
 std::string ModelBackend::openCopedentFile(const std::string& path) {
-    return tolvane::openCopedentFile(*form_, path);
+    if (!settleUnsavedChanges())
+        return {};
+    return menu_.openFile(path);
+}
+
+std::string ModelBackend::saveCopedent(const std::optional<std::string>& path) {
+    return path ? menu_.saveAs(*path) : menu_.save();
+}
+
+std::string ModelBackend::title() {
+    return menu_.title() + (menu_.modified() ? "*" : "");
 }
 
 std::string ModelBackend::copedentChart() {

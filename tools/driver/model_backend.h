@@ -5,6 +5,7 @@
 
 #include "backend.h"
 #include "form/chord_tools.h"
+#include "form/copedent_menu.h"
 
 #include <memory>
 
@@ -46,6 +47,9 @@ public:
     std::string choosePreset(std::string_view name) override;
     std::string openCopedentFile(const std::string& path) override;
     std::string copedentChart() override;
+    std::string saveCopedent(const std::optional<std::string>& path) override;
+    void setUnsavedAnswer(UnsavedAnswer answer) override { unsavedAnswer_ = answer; }
+    std::string title() override;
 
     std::vector<std::string> chordNames(int fret, const std::vector<int>& strings) override;
     std::vector<std::string> gripLines(int root, const theory::ChordType& type) override;
@@ -63,7 +67,13 @@ public:
     bool canScreenshot() const override { return false; }
 
 private:
+    // What the window does before another copedent is loaded over unsaved
+    // changes, answered as set: whether to go on.
+    bool settleUnsavedChanges();
+
     std::unique_ptr<TSteelGuitar> form_;
+    CopedentMenu menu_;
+    UnsavedAnswer unsavedAnswer_ = UnsavedAnswer::Discard;
     // The chord tools over the form, as the window's own panel has them.
     std::unique_ptr<ChordToolsController> chords_;
     Exporter* exporter_;

@@ -22,6 +22,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -78,6 +80,20 @@ WidgetsBackend::WidgetsBackend()
     // A message box would wait for a person; the driver prints the error the
     // window's own code returns instead.
     window_->setErrorReporter({});
+    // Nor may the question about unsaved changes, or the Save As dialog,
+    // wait for one: the script's answer is given, and no file is picked.
+    window_->setUnsavedAsker([this](const QString&) {
+        switch (unsavedAnswer_) {
+        case UnsavedAnswer::Save:
+            return QMessageBox::Save;
+        case UnsavedAnswer::Discard:
+            return QMessageBox::Discard;
+        case UnsavedAnswer::Cancel:
+            break;
+        }
+        return QMessageBox::Cancel;
+    });
+    window_->setSavePathPicker([](const QString&) { return QString(); });
     window_->show();
     window_->activateWindow();
     (void)QTest::qWaitForWindowExposed(window_.get());
@@ -263,6 +279,26 @@ std::string WidgetsBackend::exportFile(const ExportRequest& request, const std::
     const QString error = exportTo(*form_, request, QString::fromStdString(path));
     settle();
     return error.toStdString();
+}
+
+// Save runs what Ctrl+S runs for a copedent with a file; Save As what its
+// dialog runs once a file is picked, the dialog itself skipped.
+std::string WidgetsBackend::saveCopedent(const std::optional<std::string>& path) {
+    QString error;
+    if (path) {
+        error = window_->saveFile(QFile::decodeName(QByteArray::fromStdString(*path)));
+    } else if (const auto& file = host_.file()) {
+        error = window_->saveFile(QFile::decodeName(QByteArray::fromStdString(file->native())));
+    } else {
+        return host_.menu().save(); // no file: the window would ask for one
+    }
+    settle();
+    return error.toStdString();
+}
+
+// As the window system shows it, the mark for unsaved changes resolved.
+std::string WidgetsBackend::title() {
+    return window_->windowHandle()->title().toStdString();
 }
 
 std::string WidgetsBackend::copedentChart() {

@@ -56,6 +56,9 @@ public:
     std::string choosePreset(std::string_view name) override;
     std::string openCopedentFile(const std::string& path) override;
     std::string copedentChart() override;
+    std::string saveCopedent(const std::optional<std::string>& path) override;
+    void setUnsavedAnswer(UnsavedAnswer answer) override { unsavedAnswer_ = answer; }
+    std::string title() override;
 
     std::vector<std::string> chordNames(int fret, const std::vector<int>& strings) override;
     std::vector<std::string> gripLines(int root, const theory::ChordType& type) override;
@@ -100,6 +103,7 @@ private:
     FormCopedentHost host_;
     std::unique_ptr<view::MainWindow> window_; // destroyed before the form it shows
     Composition composed_;
+    UnsavedAnswer unsavedAnswer_ = UnsavedAnswer::Discard;
 };
 
 } // namespace tolvane::driver
