@@ -268,11 +268,25 @@ void MainWindow::pasteChart() {
     remember([this](QSettings& settings) { return rememberCopedent(settings, host_.copedent()); });
 }
 
+QSize MainWindow::aroundForm() {
+    // A hidden window is laid out only as it shows: laid out here, at its
+    // size now.
+    layout()->invalidate();
+    layout()->activate();
+    return size() - formWindow_->size();
+}
+
+QSize MainWindow::wholeSize() {
+    return formWindow_->sizeToFit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) + aroundForm();
+}
+
 void MainWindow::fitInto(const QRect& available) {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const int bar = menuBar()->sizeHint().height();
-    const QSize room = available.size().shrunkBy(frame) - QSize(0, bar);
-    fitWindowInto(*this, formWindow_->sizeToFit(room) + QSize(0, bar), available);
+    fitNowAndOnceFramed(*this, [this, available] {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QSize around = aroundForm();
+        const QSize room = available.size().shrunkBy(frame) - around;
+        fitWindowInto(*this, formWindow_->sizeToFit(room) + around, available);
+    });
 }
 
 } // namespace tolvane::view

@@ -34,8 +34,12 @@ public:
     // the tests): the tools composed into the window keep theirs there too.
     QSettings* settings() const { return settings_; }
 
-    // As FormWindow::fitInto, with the menu bar above the form.
+    // As FormWindow::fitInto, with the menu bar above the form and the
+    // panels docked beside it.
     void fitInto(const QRect& available);
+    // The window's size that shows the whole form beside the panels docked
+    // now.
+    QSize wholeSize();
 
     QMenu* copedentMenu() const { return copedentMenu_; }
     // The menu's choice of the named preset, or nullptr.
@@ -72,6 +76,8 @@ public:
     static QString titleFor(const Form& form, const copedent::Copedent& copedent);
 
 private:
+    // What the window takes around the form: the menu bar, docked panels.
+    QSize aroundForm();
     void buildMenu();
     void choosePreset(const QString& name);
     void chooseFile();
