@@ -14,18 +14,25 @@ namespace tolvane::view {
 
 namespace {
 
-// The tools' own width and height, with room for a vertical scroll bar: on a
-// screen too low for the tools the bar takes its room from the panel, not
-// from the tools, which then need no horizontal bar as well.
+// The tools at the size they take as a window of their own, with room for a
+// vertical scroll bar: on a screen too low for the tools the bar takes its
+// room from the panel, not from the tools, which then need no horizontal bar
+// as well.
 class ToolsScroller : public QScrollArea {
 public:
-    using QScrollArea::QScrollArea;
+    ToolsScroller(QWidget& tools, QWidget* parent) : QScrollArea(parent), tools_(tools.size()) {
+        setWidgetResizable(true);
+        setWidget(&tools);
+    }
 
     QSize sizeHint() const override {
         const int frame = 2 * frameWidth();
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        return widget()->sizeHint() + QSize(frame + bar, frame);
+        return widget()->sizeHint().expandedTo(tools_) + QSize(frame + bar, frame);
     }
+
+private:
+    QSize tools_;
 };
 
 // The first widget inside `area` that Tab would reach.
@@ -43,17 +50,15 @@ QWidget* firstFocusable(QWidget& area) {
 ChordsPanel::ChordsPanel(std::shared_ptr<ChordsHost> host, QMainWindow& window)
     : QDockWidget(tr("Chords"), &window), tools_(new ChordsWindow(std::move(host))) {
     setObjectName(QStringLiteral("chordsPanel"));
-    auto* scroller = new ToolsScroller(this);
-    scroller->setObjectName(QStringLiteral("chordsScroller"));
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    // The tools' own fields take the focus; the area itself is no Tab stop.
-    scroller->setFocusPolicy(Qt::NoFocus);
     // The tools' own height at the least: where the panel is lower, they
     // scroll rather than squeeze, which would cut fields whose text wraps in
     // the panel's width.
     tools_->setMinimumHeight(tools_->sizeHint().height());
-    scroller->setWidget(tools_);
+    auto* scroller = new ToolsScroller(*tools_, this);
+    scroller->setObjectName(QStringLiteral("chordsScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    // The tools' own fields take the focus; the area itself is no Tab stop.
+    scroller->setFocusPolicy(Qt::NoFocus);
     setWidget(scroller);
 
     // Docked again from a floating window that had the focus, the panel

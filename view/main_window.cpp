@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -280,9 +281,28 @@ QSize MainWindow::wholeSize() {
     return formWindow_->sizeToFit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) + aroundForm();
 }
 
+void MainWindow::narrowSidePanels(int widest) {
+    QList<QDockWidget*> panels;
+    QList<int> widths;
+    for (QDockWidget* panel : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        const Qt::DockWidgetArea area = dockWidgetArea(panel);
+        if (!panel->isHidden() && !panel->isFloating() && panel->width() > widest &&
+            (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
+            panels << panel;
+            widths << std::max(widest, panel->minimumSizeHint().width());
+        }
+    }
+    if (!panels.isEmpty())
+        resizeDocks(panels, widths, Qt::Horizontal);
+}
+
 void MainWindow::fitInto(const QRect& available) {
     fitNowAndOnceFramed(*this, [this, available] {
         const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        // The form comes first: a panel beside it takes at most a share of a
+        // narrow screen, and scrolls.
+        aroundForm();
+        narrowSidePanels(available.width() * 9 / 20);
         const QSize around = aroundForm();
         const QSize room = available.size().shrunkBy(frame) - around;
         fitWindowInto(*this, formWindow_->sizeToFit(room) + around, available);

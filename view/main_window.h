@@ -78,6 +78,8 @@ public:
 private:
     // What the window takes around the form: the menu bar, docked panels.
     QSize aroundForm();
+    // Narrows the panels docked beside the form to `widest` at the most.
+    void narrowSidePanels(int widest);
     void buildMenu();
     void choosePreset(const QString& name);
     void chooseFile();
