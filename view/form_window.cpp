@@ -223,8 +223,7 @@ private:
 } // namespace
 
 void fitNowAndOnceFramed(QWidget& window, std::function<void()> fit) {
-    delete window.findChild<FitOnceFramed*>(QStringLiteral("fitOnceFramed"),
-                                            Qt::FindDirectChildrenOnly);
+    delete window.findChild<QObject*>(QStringLiteral("fitOnceFramed"), Qt::FindDirectChildrenOnly);
     fit();
     if (!window.windowHandle() || !window.windowHandle()->isExposed())
         new FitOnceFramed(window, std::move(fit));
