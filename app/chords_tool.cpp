@@ -1,7 +1,9 @@
 #include "chords_tool.h"
 
+#include "view/chords_panel.h"
 #include "view/chords_window.h"
 #include "view/form_window.h"
+#include "view/main_window.h"
 
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
@@ -61,13 +63,26 @@ void SteelChordsHost::playSelection(bool strum) {
         play_(strum);
 }
 
-QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window,
-                          std::function<void(bool strum)> play) {
+namespace {
+
+std::shared_ptr<SteelChordsHost> hostOver(TSteelGuitar& form, view::FormWindow& window,
+                                          std::function<void(bool strum)> play) {
     auto* grid = qobject_cast<QTableWidget*>(window.widgetFor(form.StringGrid1.name()));
     if (!grid)
         throw std::logic_error("the window shows no grid for the Chords tool");
-    return view::createChordsAction(std::make_shared<SteelChordsHost>(form, *grid, std::move(play)),
-                                    window);
+    return std::make_shared<SteelChordsHost>(form, *grid, std::move(play));
+}
+
+} // namespace
+
+QAction* attachChordsPanel(TSteelGuitar& form, view::MainWindow& window,
+                           std::function<void(bool strum)> play) {
+    return view::createChordsPanel(hostOver(form, window.formWindow(), std::move(play)), window);
+}
+
+QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window,
+                          std::function<void(bool strum)> play) {
+    return view::createChordsAction(hostOver(form, window, std::move(play)), window);
 }
 
 } // namespace tolvane

@@ -1,7 +1,8 @@
 // The Chords tool over the form: the form's chord tools controller, the
 // board's highlight bound to the grid widget that shows its StringGrid1, and
-// the "Chords..." action that opens the tool window. Glue between the form
-// and the view, at the level of the entry: it sees both.
+// the panel of the main window, or the tool window of a form's window alone,
+// that shows them. Glue between the form and the view, at the level of the
+// entry: it sees both.
 #pragma once
 
 #include "form/chord_tools.h"
@@ -17,7 +18,8 @@ class QTableWidget;
 
 namespace tolvane::view {
 class FormWindow;
-}
+class MainWindow;
+} // namespace tolvane::view
 
 namespace tolvane {
 
@@ -48,11 +50,17 @@ private:
     Connection<> cells_;
 };
 
-// Gives the form's window the Chords tool: the "Chords..." action (Ctrl+K)
-// on it with a host over the form and the window's grid, returned for a menu
-// to list.
+// Gives the main window the chord tools as a panel docked beside the form,
+// shown, and returns the action that shows the panel and moves the focus
+// into it ("Chords", Ctrl+K), for a menu to list.
 // `play`, when given, sounds the grid's selection for the Find tab's Play
 // button.
+QAction* attachChordsPanel(TSteelGuitar& form, view::MainWindow& window,
+                           std::function<void(bool strum)> play = {});
+
+// Gives the form's window alone, which has no room for panels, the Chords tool: the "Chords..."
+// action (Ctrl+K) on it with a host over the form and the window's grid, returned for a menu to
+// list. `play`, when given, sounds the grid's selection for the Find tab's Play button.
 QAction* attachChordsTool(TSteelGuitar& form, view::FormWindow& window,
                           std::function<void(bool strum)> play = {});
 

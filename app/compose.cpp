@@ -5,7 +5,9 @@
 #include "sound_tool.h"
 #include "tuning_tool.h"
 
+#include "view/chords_panel.h"
 #include "view/chords_window.h"
+#include "view/panel_places.h"
 #include "view/tuning_panel.h"
 
 #include <memory>
@@ -17,9 +19,10 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     attachExport(form, window);
     composed.sound = new SteelSound(form, window);
     SteelSound* sound = composed.sound;
-    composed.chords = attachChordsTool(form, window.formWindow(),
-                                       [sound](bool strum) { sound->playSelection(strum); });
+    composed.chords =
+        attachChordsPanel(form, window, [sound](bool strum) { sound->playSelection(strum); });
     view::addToToolsMenu(*window.menuBar(), composed.chords);
+    composed.chordsPanel = window.findChild<view::ChordsPanel*>(QStringLiteral("chordsPanel"));
     composed.tuning = view::createTuningPanel(
         std::make_shared<SteelTuningHost>(
             form, [&window](const copedent::Copedent& c) { window.rememberChanged(c); }),
@@ -27,6 +30,14 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     view::addToToolsMenu(*window.menuBar(), composed.tuning);
     composed.tuningPanel = window.findChild<view::TuningPanel*>(QStringLiteral("tuningPanel"));
     composed.tuningPanel->setSettings(window.settings());
+    // Both panels are tall: on one side of the board they share the height
+    // as tabs, the one shown last in front.
+    window.tabifyDockWidget(composed.chordsPanel, composed.tuningPanel);
+    composed.chordsPanel->raise();
+    view::rememberPanelPlaces(window, window.settings());
+    // The window grows by the panels beside the form, which keeps its size
+    // where the screen has room (see MainWindow::fitInto).
+    window.resize(window.wholeSize());
     return composed;
 }
 

@@ -1,6 +1,8 @@
 // The application's main window with everything in it beyond the form and
 // its Copedent menu: the File menu's export and print, the chord tools and
-// the Tuning panel in the Tools menu, and the Sound menu.
+// the Tuning panel docked beside the form and shown from the Tools menu, and
+// the Sound menu. The panels are where the person left them last time, when
+// the window has settings.
 // The entry, the driver's window back end and the window tests compose the
 // window through this one function, so that what they drive is what a
 // player sees.
@@ -12,8 +14,9 @@
 class QAction;
 
 namespace tolvane::view {
+class ChordsPanel;
 class TuningPanel;
-}
+} // namespace tolvane::view
 
 namespace tolvane {
 
@@ -21,6 +24,7 @@ class SteelSound;
 
 struct Composition {
     QAction* chords = nullptr;
+    view::ChordsPanel* chordsPanel = nullptr;
     QAction* tuning = nullptr;
     view::TuningPanel* tuningPanel = nullptr;
     SteelSound* sound = nullptr;

@@ -7,12 +7,12 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev fonts-urw-base35
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth x11-xserver-utils
+    xvfb xauth x11-xserver-utils x11-utils
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind time
     nlohmann-json3-dev libkissfft-dev
     qt6-multimedia-dev pulseaudio pulseaudio-utils sox
-    librsvg2-bin desktop-file-utils appstream lintian xdotool
+    librsvg2-bin desktop-file-utils appstream lintian xdotool openbox
     qt6-base-private-dev
     qt6-svg-dev poppler-utils
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi

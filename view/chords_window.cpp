@@ -322,7 +322,8 @@ void ChordsWindow::showChosenGrip() {
 
 // Escape that no child took (an open drop-down closes itself) closes the tool.
 void ChordsWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // Inside another window (a panel) the Escape is its container's to act on.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isWindow()) {
         close();
         return;
     }

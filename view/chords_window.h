@@ -83,7 +83,8 @@ private:
 
 // "Chords..." (Ctrl+K): opens the Chords window over `window`, or brings it
 // back to the front. Its shortcut works in `window` from the start, in a menu
-// or not.
+// or not. For a window with no room for panels; the main window docks the
+// tools instead (chords_panel.h).
 QAction* createChordsAction(std::shared_ptr<ChordsHost> host, QWidget& window);
 
 // Adds the action to the menu bar's Tools menu, adding the menu when the bar

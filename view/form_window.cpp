@@ -185,9 +185,59 @@ void fitWindowInto(QWidget& window, const QSize& size, const QRect& available) {
                            available.top() + available.height() - outer.height()));
 }
 
+namespace {
+
+// Waits for the window's first exposure, runs the fit once more and goes.
+class FitOnceFramed : public QObject {
+public:
+    FitOnceFramed(QWidget& window, std::function<void()> fit)
+        : QObject(&window), window_(window), fit_(std::move(fit)) {
+        setObjectName(QStringLiteral("fitOnceFramed"));
+        window.installEventFilter(this);
+        watchHandle();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show)
+            watchHandle(); // the platform window exists from here on
+        else if (watched == window_.windowHandle() && event->type() == QEvent::Expose &&
+                 window_.windowHandle()->isExposed()) {
+            // Run after the exposure is handled, outside the window's own
+            // event handling; gone before the fit, which may expose again.
+            auto fit = std::move(fit_);
+            QMetaObject::invokeMethod(&window_, std::move(fit), Qt::QueuedConnection);
+            deleteLater();
+            window_.removeEventFilter(this);
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    void watchHandle() {
+        if (QWindow* handle = window_.windowHandle())
+            handle->installEventFilter(this);
+    }
+
+    QWidget& window_;
+    std::function<void()> fit_;
+};
+
+} // namespace
+
+void fitNowAndOnceFramed(QWidget& window, std::function<void()> fit) {
+    delete window.findChild<QObject*>(QStringLiteral("fitOnceFramed"), Qt::FindDirectChildrenOnly);
+    fit();
+    if (!window.windowHandle() || !window.windowHandle()->isExposed())
+        new FitOnceFramed(window, std::move(fit));
+}
+
 void FormWindow::fitInto(const QRect& available) {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    fitWindowInto(*this, sizeToFit(available.size().shrunkBy(frame)), available);
+    fitNowAndOnceFramed(*this, [this, available] {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        fitWindowInto(*this, sizeToFit(available.size().shrunkBy(frame)), available);
+    });
 }
 
 // Tab order counts among the focusable controls of one parent.

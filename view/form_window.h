@@ -13,6 +13,7 @@
 
 class QScrollArea;
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -63,5 +64,11 @@ private:
 // Resizes a top-level window to `size` and moves it, frame included, within
 // the available area.
 void fitWindowInto(QWidget& window, const QSize& size, const QRect& available);
+
+// Runs `fit` now and, for a window not yet on the screen, once more as it is
+// first exposed: a window manager frames a window only as it maps it, and
+// until then the frame measures nothing. A later call replaces an earlier
+// one still waiting.
+void fitNowAndOnceFramed(QWidget& window, std::function<void()> fit);
 
 } // namespace tolvane::view

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -315,11 +316,44 @@ void MainWindow::pasteChart() {
     remember([this](QSettings& settings) { return rememberCopedent(settings, host_.copedent()); });
 }
 
+QSize MainWindow::aroundForm() {
+    // A hidden window is laid out only as it shows: laid out here, at its
+    // size now.
+    layout()->invalidate();
+    layout()->activate();
+    return size() - formWindow_->size();
+}
+
+QSize MainWindow::wholeSize() {
+    return formWindow_->sizeToFit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) + aroundForm();
+}
+
+void MainWindow::narrowSidePanels(int widest) {
+    QList<QDockWidget*> panels;
+    QList<int> widths;
+    for (QDockWidget* panel : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        const Qt::DockWidgetArea area = dockWidgetArea(panel);
+        if (!panel->isHidden() && !panel->isFloating() && panel->width() > widest &&
+            (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
+            panels << panel;
+            widths << std::max(widest, panel->minimumSizeHint().width());
+        }
+    }
+    if (!panels.isEmpty())
+        resizeDocks(panels, widths, Qt::Horizontal);
+}
+
 void MainWindow::fitInto(const QRect& available) {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const int bar = menuBar()->sizeHint().height();
-    const QSize room = available.size().shrunkBy(frame) - QSize(0, bar);
-    fitWindowInto(*this, formWindow_->sizeToFit(room) + QSize(0, bar), available);
+    fitNowAndOnceFramed(*this, [this, available] {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        // The form comes first: a panel beside it takes at most a share of a
+        // narrow screen, and scrolls.
+        aroundForm();
+        narrowSidePanels(available.width() * 9 / 20);
+        const QSize around = aroundForm();
+        const QSize room = available.size().shrunkBy(frame) - around;
+        fitWindowInto(*this, formWindow_->sizeToFit(room) + around, available);
+    });
 }
 
 } // namespace tolvane::view

@@ -39,8 +39,12 @@ public:
     // the tests): the tools composed into the window keep theirs there too.
     QSettings* settings() const { return settings_; }
 
-    // As FormWindow::fitInto, with the menu bar above the form.
+    // As FormWindow::fitInto, with the menu bar above the form and the
+    // panels docked beside it.
     void fitInto(const QRect& available);
+    // The window's size that shows the whole form beside the panels docked
+    // now.
+    QSize wholeSize();
 
     QMenu* copedentMenu() const { return copedentMenu_; }
     // The menu's choice of the named preset, or nullptr.
@@ -95,6 +99,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the window takes around the form: the menu bar, docked panels.
+    QSize aroundForm();
+    // Narrows the panels docked beside the form to `widest` at the most.
+    void narrowSidePanels(int widest);
     void buildMenu();
     void choosePreset(const QString& name);
     void chooseFile();
