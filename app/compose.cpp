@@ -2,6 +2,7 @@
 
 #include "chords_tool.h"
 #include "export_tool.h"
+#include "keys_tool.h"
 #include "sound_tool.h"
 #include "tuning_tool.h"
 
@@ -27,6 +28,8 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     view::addToToolsMenu(*window.menuBar(), composed.tuning);
     composed.tuningPanel = window.findChild<view::TuningPanel*>(QStringLiteral("tuningPanel"));
     composed.tuningPanel->setSettings(window.settings());
+    composed.pedalKeys = attachPedalKeys(form, window);
+    composed.help = attachHelp(window);
     return composed;
 }
 
