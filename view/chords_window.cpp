@@ -68,7 +68,7 @@ ChordsWindow::ChordsWindow(std::shared_ptr<ChordsHost> host, QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setAccessibleName(tr("Chord tools"));
     tabs_->addTab(buildNameTab(), tr("&Name"));
-    tabs_->addTab(buildFindTab(), tr("&Find"));
+    tabs_->addTab(buildFindTab(), tr("Fin&d"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
 
@@ -98,7 +98,7 @@ QWidget* ChordsWindow::buildNameTab() {
     otherNames_ = new QListWidget(page);
     otherNames_->setObjectName(QStringLiteral("otherNames"));
     otherNames_->setAccessibleName(tr("Other names"));
-    auto* otherLabel = new QLabel(tr("&Other names:"), page);
+    auto* otherLabel = new QLabel(tr("Other na&mes:"), page);
     otherLabel->setBuddy(otherNames_);
 
     nameStatus_ = new QLabel(page);
@@ -257,20 +257,23 @@ QWidget* ChordsWindow::buildFindTab() {
     stringCount_->addItem(tr("Only 3"), 3);
     stringCount_->addItem(tr("Only 4"), 4);
 
+    // Each mnemonic is one that the main window's menus and the Tuning panel,
+    // in the same window, leave free; the highest fret, which Tab reaches
+    // from the lowest, has none left.
     auto* form = new QFormLayout;
     form->addRow(tr("&Root:"), root_);
-    form->addRow(tr("&Type:"), type_);
-    form->addRow(tr("At &most pedals and levers:"), maxControls_);
+    form->addRow(tr("T&ype:"), type_);
+    form->addRow(tr("At most pedals and le&vers:"), maxControls_);
     auto* frets = new QHBoxLayout;
     frets->addWidget(lowestFret_);
-    auto* to = new QLabel(tr("t&o"), page);
+    auto* to = new QLabel(tr("to"), page);
     to->setBuddy(highestFret_);
     frets->addWidget(to);
     frets->addWidget(highestFret_);
-    auto* fretsLabel = new QLabel(tr("Fr&ets from:"), page);
+    auto* fretsLabel = new QLabel(tr("Frets fro&m:"), page);
     fretsLabel->setBuddy(lowestFret_);
     form->addRow(fretsLabel, frets);
-    form->addRow(tr("&Strings:"), stringCount_);
+    form->addRow(tr("Str&ings:"), stringCount_);
 
     table_ = new QTableWidget(0, 4, page);
     table_->setObjectName(QStringLiteral("grips"));

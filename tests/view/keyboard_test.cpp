@@ -6,6 +6,7 @@
 #include "app/copedent_host.h"
 #include "form/announcer.h"
 #include "form/steel.h"
+#include "view/copedent_editor.h"
 #include "view/help_menu.h"
 #include "view/main_window.h"
 #include "view/pedal_keys.h"
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -34,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +211,202 @@ TEST(PedalKeys, TooltipsAndTheShortcutsTableTellEachKey) {
         });
         EXPECT_TRUE(listed) << key.toStdString() << " " << name.toStdString();
     }
+}
+
+// ---- Mnemonics -------------------------------------------------------------
+
+// A mnemonic a person can reach now: its letter and what it leads to.
+struct Mnemonic {
+    QKeySequence key; // Alt and the letter
+    QString text;     // as written, with its &
+    QWidget* owner;   // the label, button, tab bar or menu bar
+    int index = -1;   // the tab or the menu bar's entry
+};
+
+QKeySequence mnemonicOf(const QString& text) {
+    return QKeySequence::mnemonic(text);
+}
+
+// Every mnemonic of the widgets showing under `top`, its own windows (a tool
+// window, a panel) included, and of its menu bar's entries.
+std::vector<Mnemonic> showingMnemonics(QWidget& top) {
+    std::vector<Mnemonic> found;
+    const auto add = [&found](const QString& text, QWidget* owner, int index = -1) {
+        if (const QKeySequence key = mnemonicOf(text); !key.isEmpty())
+            found.push_back({key, text, owner, index});
+    };
+    QList<QWidget*> widgets = top.findChildren<QWidget*>();
+    widgets.prepend(&top);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy())
+            add(label->text(), label);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(button->text(), button);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            add(group->title(), group);
+        else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs->tabText(i), tabs, i);
+        else if (auto* bar = qobject_cast<QMenuBar*>(widget))
+            for (int i = 0; i < bar->actions().size(); ++i)
+                if (bar->actions()[i]->isVisible())
+                    add(bar->actions()[i]->text(), bar, i);
+    }
+    return found;
+}
+
+// No two mnemonics showing together share a letter.
+void expectNoClash(const std::vector<Mnemonic>& mnemonics, const std::string& where) {
+    std::map<QString, QString> taken;
+    for (const Mnemonic& m : mnemonics) {
+        const QString key = m.key.toString();
+        const auto [at, fresh] = taken.emplace(key, m.text);
+        EXPECT_TRUE(fresh) << where << ": " << key.toStdString() << " is both \""
+                           << at->second.toStdString() << "\" and \"" << m.text.toStdString()
+                           << "\"";
+    }
+}
+
+// Every combination of the tabs of the tab widgets showing under `top`: the
+// pages that show together.
+void forEveryPage(QWidget& top, const std::function<void(const std::string&)>& check) {
+    std::vector<QTabWidget*> tabs;
+    for (QTabWidget* widget : top.findChildren<QTabWidget*>())
+        if (widget->isVisible())
+            tabs.push_back(widget);
+    std::function<void(std::size_t, std::string)> walk = [&](std::size_t i, std::string where) {
+        if (i == tabs.size())
+            return check(where);
+        for (int page = 0; page < tabs[i]->count(); ++page) {
+            tabs[i]->setCurrentIndex(page);
+            walk(i + 1, where + " > " + tabs[i]->tabText(page).toStdString());
+        }
+    };
+    walk(0, top.windowTitle().toStdString());
+}
+
+// The window a person brings to the front. A tool window counts as active
+// while its owner is, so only the application's own word settles which of
+// the two has the keyboard.
+void activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// Alt and the letter, typed where the focus is in the mnemonic's window,
+// reach the mnemonic's own target.
+void expectReachesItsTarget(const Mnemonic& m) {
+    SCOPED_TRACE(m.text.toStdString());
+    QWidget* window = m.owner->window();
+    activate(window);
+    QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    const auto press = [&] {
+        QTest::keyClick(from, static_cast<Qt::Key>(m.key[0].key() & ~Qt::KeyboardModifierMask),
+                        Qt::AltModifier);
+    };
+    if (auto* label = qobject_cast<QLabel*>(m.owner)) {
+        // The focus somewhere else first, so that its move shows.
+        for (QWidget* other : window->findChildren<QWidget*>())
+            if (other->window() == window && other->isVisible() &&
+                other->focusPolicy() != Qt::NoFocus && other != label->buddy() &&
+                !label->buddy()->isAncestorOf(other)) {
+                other->setFocus();
+                break;
+            }
+        from = QApplication::focusWidget();
+        press();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == label->buddy() || label->buddy()->isAncestorOf(focus))
+            << (focus ? focus->metaObject()->className() : "nothing") << " from "
+            << from->metaObject()->className() << " " << from->objectName().toStdString();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(m.owner)) {
+        // What the button does is its own suite's matter: here only that it
+        // is clicked.
+        QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        press();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 1; }));
+    } else if (auto* tabs = qobject_cast<QTabBar*>(m.owner)) {
+        // The page shown stays the walk's (forEveryPage).
+        const int shown = tabs->currentIndex();
+        tabs->setCurrentIndex(m.index == 0 ? 1 : 0);
+        press();
+        EXPECT_EQ(tabs->currentIndex(), m.index);
+        tabs->setCurrentIndex(shown);
+    } else if (auto* bar = qobject_cast<QMenuBar*>(m.owner)) {
+        press();
+        QMenu* menu = bar->actions()[m.index]->menu();
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        menu->hide();
+    } else if (auto* group = qobject_cast<QGroupBox*>(m.owner)) {
+        press();
+        EXPECT_TRUE(group->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
+void checkScope(QWidget& top) {
+    forEveryPage(top, [&top](const std::string& where) {
+        const std::vector<Mnemonic> mnemonics = showingMnemonics(top);
+        EXPECT_FALSE(mnemonics.empty()) << where;
+        expectNoClash(mnemonics, where);
+        // A disabled control's letter does nothing until it is enabled.
+        for (const Mnemonic& m : mnemonics)
+            if (m.owner->isEnabled())
+                expectReachesItsTarget(m);
+    });
+}
+
+// Within each menu, an item's letter chooses it alone.
+void expectMenusWithoutClash(const QMenuBar& bar) {
+    for (QMenu* menu : bar.findChildren<QMenu*>()) {
+        std::vector<Mnemonic> items;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                if (const QKeySequence key = mnemonicOf(action->text()); !key.isEmpty())
+                    items.push_back({key, action->text(), menu});
+        expectNoClash(items, menu->title().toStdString());
+    }
+}
+
+// The main window with every panel and tool window open: its menus, the
+// Tuning panel and the chord tools are reachable together.
+TEST(Mnemonics, TheMainWindowsAreUniqueAndEachReachesItsTarget) {
+    Composed window;
+    window.composed.tuning->trigger();
+    window.composed.chords->trigger();
+    QApplication::processEvents();
+    view::TuningPanel& panel = *window.composed.tuningPanel;
+    ASSERT_TRUE(panel.isVisible());
+    // Clear works on a cell with a target of its own: one on each neck.
+    copedent::Tuning tuning;
+    for (const copedent::NeckId neck : {copedent::NeckId::E9th, copedent::NeckId::C6th})
+        tuning.overrides[{neck, 1, copedent::OpenColumn}] = 25;
+    window.form->setTuning(tuning);
+    for (const copedent::NeckId neck : {copedent::NeckId::E9th, copedent::NeckId::C6th}) {
+        const auto at = panel.cellOf({neck, 1, copedent::OpenColumn});
+        panel.table(neck)->setCurrentCell(at->first, at->second);
+    }
+    ASSERT_TRUE(panel.clearButton()->isEnabled());
+    std::vector<Mnemonic> all = showingMnemonics(window.window);
+    // The menu bar, the Tuning panel and the chord tools all count.
+    for (const char* text : {"&Help", "&Tools", "Reference A&4:", "Fin&d"})
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [text](const Mnemonic& m) {
+            return m.text == text;
+        })) << text;
+    checkScope(window.window);
+    expectMenusWithoutClash(*window.window.menuBar());
+}
+
+TEST(Mnemonics, TheCopedentEditorsAreUniqueAndEachReachesItsTarget) {
+    Composed window;
+    view::CopedentEditor editor(window.form->copedent(), &window.window);
+    editor.show();
+    activate(&editor);
+    checkScope(editor);
 }
 
 } // namespace
