@@ -33,9 +33,13 @@ QString plain(QString text) {
     return text;
 }
 
+// The menu that lists the action. A submenu's own action belongs to the
+// submenu too, and the menu bar's overflow lists the bar's menus untitled:
+// neither is where a person finds it.
 QMenu* menuOf(const QAction* action) {
     for (QObject* owner : action->associatedObjects()) {
-        if (auto* menu = qobject_cast<QMenu*>(owner))
+        auto* menu = qobject_cast<QMenu*>(owner);
+        if (menu && menu != action->menu() && !menu->title().isEmpty())
             return menu;
     }
     return nullptr;

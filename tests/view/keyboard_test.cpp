@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -32,7 +33,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -407,6 +411,122 @@ TEST(Mnemonics, TheCopedentEditorsAreUniqueAndEachReachesItsTarget) {
     editor.show();
     activate(&editor);
     checkScope(editor);
+}
+
+// ---- Help ------------------------------------------------------------------
+
+void saveScreenshot(QWidget& widget, const QString& name) {
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    EXPECT_TRUE(widget.grab().save(QStringLiteral(TOLVANE_SCREENSHOT_DIR "/") + name));
+}
+
+// Runs `inside` on the modal dialog `open` brings up, then closes it.
+void withModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inside) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        seen = true;
+        inside(*modal);
+        modal->close();
+    });
+    open();
+    EXPECT_TRUE(seen);
+}
+
+TEST(Help, F1OpensTheGuideOnEveryToolItCovers) {
+    Composed window;
+    window.widget("StringGrid1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    auto* guide = window.window.findChild<QWidget*>(QStringLiteral("guideWindow"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    auto* text = guide->findChild<QTextBrowser*>(QStringLiteral("guideText"));
+    ASSERT_NE(text, nullptr);
+    const QString shown = text->toPlainText();
+    for (const char* topic : {"Copedents", "Chords", "The tuning chart", "The tuner",
+                              "Help > Keyboard shortcuts", "Tools > Tuning (Ctrl+U)"})
+        EXPECT_TRUE(shown.contains(QLatin1String(topic))) << topic;
+    saveScreenshot(*guide, QStringLiteral("help-guide.png"));
+    // F1 again brings the same window back.
+    guide->hide();
+    activate(&window.window);
+    QTest::keyClick(&window.window, Qt::Key_F1);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(window.window.findChildren<QTextBrowser*>().size(), 1);
+}
+
+TEST(Help, TheGuideIsTheInstalledOneFirst) {
+    QTemporaryDir dir;
+    const QString installed = dir.filePath("installed.html");
+    const QString sources = dir.filePath("sources.html");
+    for (const QString& path : {installed, sources}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString missing = dir.filePath("missing.html");
+    struct Case {
+        QStringList candidates;
+        QString found;
+    };
+    for (const Case& c : std::vector<Case>{{{installed, sources}, installed},
+                                           {{missing, sources}, sources},
+                                           {{dir.path(), sources}, sources},
+                                           {{missing}, QString()}}) {
+        SCOPED_TRACE(c.candidates.join(" ").toStdString());
+        EXPECT_EQ(view::findGuide(c.candidates), c.found);
+    }
+}
+
+// The table lists what the window answers to when it opens: a key added to
+// the window later shows too.
+TEST(Help, TheShortcutsTableListsEveryKeyOfTheWindowNow) {
+    Composed window;
+    auto* later = new QAction(QStringLiteral("&Save"), &window.window);
+    later->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    window.window.copedentMenu()->addAction(later);
+    auto* keys = window.window.findChild<QAction*>(QStringLiteral("shortcutsAction"));
+    ASSERT_NE(keys, nullptr);
+    withModal([keys] { keys->trigger(); },
+              [](QWidget& dialog) {
+                  auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("shortcutsTable"));
+                  ASSERT_NE(table, nullptr);
+                  std::map<QString, QString> rows;
+                  for (int row = 0; row < table->rowCount(); ++row)
+                      rows[table->item(row, 0)->text()] = table->item(row, 1)->text();
+                  const std::map<QString, QString> expected{
+                      {"Ctrl+O", "Copedent > Open"},
+                      {"Ctrl+S", "Copedent > Save"},
+                      {"Ctrl+U", "Tools > Tuning"},
+                      {"Ctrl+K", "Tools > Chords"},
+                      {"F1", "Help > User guide"},
+                      {"P", "Sound > Play selected cells (in the fretboard)"},
+                      {"B", "Pedal B"},
+                      {"Z", "Knee lever LKL"},
+                      {"K", "Knee lever K"}};
+                  for (const auto& [key, what] : expected)
+                      EXPECT_EQ(rows[key].toStdString(), what.toStdString()) << key.toStdString();
+                  EXPECT_EQ(table->rowCount(), static_cast<int>(rows.size()));
+                  saveScreenshot(dialog, QStringLiteral("help-shortcuts.png"));
+              });
+}
+
+TEST(Help, AboutTellsTheVersionAndTheLicence) {
+    Composed window;
+    auto* about = window.window.findChild<QAction*>(QStringLiteral("aboutAction"));
+    ASSERT_NE(about, nullptr);
+    withModal([about] { about->trigger(); },
+              [](QWidget& dialog) {
+                  auto* box = qobject_cast<QMessageBox*>(&dialog);
+                  ASSERT_NE(box, nullptr);
+                  EXPECT_TRUE(box->text().contains(QStringLiteral("Tolvane " TOLVANE_VERSION)))
+                      << box->text().toStdString();
+                  EXPECT_TRUE(box->text().contains(QStringLiteral("MIT licence")));
+              });
+    // The Help menu is the menu bar's last.
+    const QList<QAction*> menus = window.window.menuBar()->actions();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus.back()->text(), QStringLiteral("&Help"));
 }
 
 } // namespace
