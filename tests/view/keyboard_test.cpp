@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -528,6 +530,88 @@ TEST(Help, AboutTellsTheVersionAndTheLicence) {
     ASSERT_FALSE(menus.isEmpty());
     EXPECT_EQ(menus.back()->text(), QStringLiteral("&Help"));
 }
+
+// ---- Focus -----------------------------------------------------------------
+
+// WCAG 2's relative luminance and contrast ratio.
+double luminance(QRgb rgb) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What the focus adds to a widget: the pixels that differ from the widget
+// without focus by at least 3:1, their bounding box and their count.
+struct FocusMark {
+    QRect box;
+    int pixels = 0;
+};
+
+FocusMark focusMark(const QImage& without, const QImage& with) {
+    FocusMark mark;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (contrast(without.pixel(x, y), with.pixel(x, y)) >= 3.0) {
+                mark.box |= QRect(x, y, 1, 1);
+                ++mark.pixels;
+            }
+    return mark;
+}
+
+struct Focused {
+    const char* name;
+    std::function<void(Composed&)> prepare; // what a person has done before
+};
+
+class FocusTest : public ::testing::TestWithParam<Focused> {};
+
+// The focus, brought by the keyboard, draws a frame that differs from what
+// is there without it by at least 3:1, all round its place.
+TEST_P(FocusTest, ShowsAtThreeToOne) {
+    const Focused focused = GetParam();
+    Composed window;
+    if (focused.prepare)
+        focused.prepare(window);
+    QWidget* widget = window.widget(focused.name);
+    window.widget("Button15")->setFocus();
+    const QImage without = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Reached by the keyboard: Tab away from it and back.
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(widget->hasFocus());
+    const QImage with = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    with.save(QStringLiteral(TOLVANE_SCREENSHOT_DIR "/focus-%1.png").arg(focused.name));
+    without.save(QStringLiteral(TOLVANE_SCREENSHOT_DIR "/nofocus-%1.png").arg(focused.name));
+    const FocusMark mark = focusMark(without, with);
+    // A frame round something a person can read, not a dot: at least its
+    // perimeter's pixels.
+    EXPECT_GE(mark.box.width(), 10);
+    EXPECT_GE(mark.box.height(), 10);
+    EXPECT_GE(mark.pixels, 2 * (mark.box.width() + mark.box.height()) - 4)
+        << mark.pixels << " in " << mark.box.width() << "x" << mark.box.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardFocus, FocusTest,
+                         ::testing::Values(Focused{"RadioButton3", {}}, Focused{"RadioButton1", {}},
+                                           Focused{"ListBox1",
+                                                   [](Composed& w) {
+                                                       QTest::mouseClick(w.widget("ListBox1"),
+                                                                         Qt::LeftButton, {},
+                                                                         QPoint(10, 10));
+                                                   }},
+                                           Focused{"StringGrid1", {}}),
+                         [](const ::testing::TestParamInfo<Focused>& focused) {
+                             return std::string(focused.param.name);
+                         });
 
 } // namespace
 } // namespace tolvane
