@@ -513,6 +513,25 @@ TEST(Help, TheShortcutsTableListsEveryKeyOfTheWindowNow) {
               });
 }
 
+// The Help windows are dialogs of their own: their mnemonics count apart.
+TEST(Help, WindowsHaveNoMnemonicClash) {
+    Composed window;
+    QTest::keyClick(&window.window, Qt::Key_F1);
+    auto* guide = window.window.findChild<QWidget*>(QStringLiteral("guideWindow"));
+    ASSERT_NE(guide, nullptr);
+    activate(guide);
+    forEveryPage(*guide, [guide](const std::string& where) {
+        expectNoClash(showingMnemonics(*guide), where);
+    });
+    auto* keys = window.window.findChild<QAction*>(QStringLiteral("shortcutsAction"));
+    withModal([keys] { keys->trigger(); },
+              [](QWidget& dialog) {
+                  forEveryPage(dialog, [&dialog](const std::string& where) {
+                      expectNoClash(showingMnemonics(dialog), where);
+                  });
+              });
+}
+
 TEST(Help, AboutTellsTheVersionAndTheLicence) {
     Composed window;
     auto* about = window.window.findChild<QAction*>(QStringLiteral("aboutAction"));
