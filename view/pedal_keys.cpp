@@ -16,6 +16,8 @@ constexpr std::array<Qt::Key, copedent::ControlCount> Keys{
     Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7,
     Qt::Key_8, Qt::Key_Z, Qt::Key_X, Qt::Key_K, Qt::Key_N, Qt::Key_M};
 
+const char* const KeyProperty = "tolvanePedalKey";
+
 // "pedal A" reads "Pedal A" at the start of a tooltip or a table's row.
 QString capitalised(QString text) {
     if (!text.isEmpty())
@@ -47,12 +49,17 @@ QList<QAction*> addPedalKeys(QWidget& window, std::span<const PedalButton> butto
         // The button's own click, the route a mouse click takes.
         QObject::connect(action, &QAction::triggered, button, [button] { button->click(); });
         window.addAction(action);
+        button->setProperty(KeyProperty, key);
         button->setToolTip(
             QStringLiteral("%1 (key %2)")
                 .arg(capitalised(pedal.name), key.toString(QKeySequence::NativeText)));
         actions.append(action);
     }
     return actions;
+}
+
+QKeySequence pedalKeyOf(const QAbstractButton& button) {
+    return button.property(KeyProperty).value<QKeySequence>();
 }
 
 } // namespace tolvane::view

@@ -35,4 +35,8 @@ struct PedalButton {
 // Returns the actions, in the same order.
 QList<QAction*> addPedalKeys(QWidget& window, std::span<const PedalButton> buttons);
 
+// The key addPedalKeys gave the button, or none: what screen readers tell
+// as the key of the button's press.
+QKeySequence pedalKeyOf(const QAbstractButton& button);
+
 } // namespace tolvane::view

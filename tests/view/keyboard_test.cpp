@@ -6,6 +6,7 @@
 #include "app/copedent_host.h"
 #include "form/announcer.h"
 #include "form/steel.h"
+#include "view/accessibility.h"
 #include "view/copedent_editor.h"
 #include "view/help_menu.h"
 #include "view/main_window.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -200,8 +202,10 @@ TEST(PedalKeys, TextFieldsKeepTheirLetters) {
     EXPECT_EQ(window.trace, std::vector<std::string>(2, "Edit1Change"));
 }
 
-// Each button tells its key, and the table of keys lists it.
-TEST(PedalKeys, TooltipsAndTheShortcutsTableTellEachKey) {
+// Each button tells its key, to the eye and to screen readers, and the
+// table of keys lists it.
+TEST(PedalKeys, TooltipsScreenReadersAndTheShortcutsTableTellEachKey) {
+    view::installAccessibility();
     Composed window;
     const QList<view::ShortcutRow> rows = view::windowShortcuts(window.window);
     for (int control = 0; control < copedent::ControlCount; ++control) {
@@ -212,6 +216,13 @@ TEST(PedalKeys, TooltipsAndTheShortcutsTableTellEachKey) {
             << window.widget(button.name())->toolTip().toStdString();
         QString name = QString::fromStdString(button.accessibleName);
         name[0] = name[0].toUpper();
+        QAccessibleInterface* spoken =
+            QAccessible::queryAccessibleInterface(window.widget(button.name()));
+        ASSERT_NE(spoken, nullptr);
+        ASSERT_NE(spoken->actionInterface(), nullptr);
+        EXPECT_EQ(spoken->actionInterface()->keyBindingsForAction(
+                      QAccessibleActionInterface::pressAction()),
+                  QStringList{key});
         const bool listed = std::any_of(rows.begin(), rows.end(), [&](const view::ShortcutRow& r) {
             return r.key == key && r.what == name;
         });
