@@ -543,6 +543,17 @@ TEST(Help, WindowsHaveNoMnemonicClash) {
               });
 }
 
+// The grip sheet's question before an export is a dialog of its own.
+TEST(Mnemonics, TheGripSheetDialogsAreUniqueAndEachReachesItsTarget) {
+    Composed window;
+    QAction* gripSheet = nullptr;
+    for (QAction* action : window.window.findChildren<QAction*>())
+        if (action->text() == QStringLiteral("&Grip Sheet as PDF..."))
+            gripSheet = action;
+    ASSERT_NE(gripSheet, nullptr);
+    withModal([gripSheet] { gripSheet->trigger(); }, [](QWidget& dialog) { checkScope(dialog); });
+}
+
 TEST(Help, AboutTellsTheVersionAndTheLicence) {
     Composed window;
     auto* about = window.window.findChild<QAction*>(QStringLiteral("aboutAction"));
