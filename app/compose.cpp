@@ -2,6 +2,7 @@
 
 #include "chords_tool.h"
 #include "export_tool.h"
+#include "keys_tool.h"
 #include "sound_tool.h"
 #include "tuning_tool.h"
 
@@ -37,6 +38,8 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     view::rememberPanelPlaces(window, window.settings());
     // The window grows by the panels beside the form, which keeps its size
     // where the screen has room (see MainWindow::fitInto).
+    composed.pedalKeys = attachPedalKeys(form, window);
+    composed.help = attachHelp(window);
     window.resize(window.wholeSize());
     return composed;
 }

@@ -1,8 +1,9 @@
 // The application's main window with everything in it beyond the form and
 // its Copedent menu: the File menu's export and print, the chord tools and
-// the Tuning panel docked beside the form and shown from the Tools menu, and
-// the Sound menu. The panels are where the person left them last time, when
-// the window has settings.
+// the Tuning panel docked beside the form and shown from the Tools menu, the
+// Sound menu, the keys of the pedals and knee levers, and the Help menu. The
+// panels are where the person left them last time, when the window has
+// settings.
 // The entry, the driver's window back end and the window tests compose the
 // window through this one function, so that what they drive is what a
 // player sees.
@@ -11,7 +12,10 @@
 #include "form/steel.h"
 #include "view/main_window.h"
 
+#include <QList>
+
 class QAction;
+class QMenu;
 
 namespace tolvane::view {
 class ChordsPanel;
@@ -28,6 +32,8 @@ struct Composition {
     QAction* tuning = nullptr;
     view::TuningPanel* tuningPanel = nullptr;
     SteelSound* sound = nullptr;
+    QList<QAction*> pedalKeys; // in the window's order, pedal A first
+    QMenu* help = nullptr;
 };
 
 Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window);

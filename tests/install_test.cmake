@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a fresh prefix and checks that a desktop finds the
 # program there: the executable, its menu entry, its icon in every size, the
-# software centre's metadata and the manual page; and that the scenario
-# driver, a developers' tool, stays out.
+# software centre's metadata, the manual page and the user guide; and that
+# the scenario driver, a developers' tool, stays out.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -14,6 +14,7 @@ set(expected bin/tolvane ${entry_file}
              share/icons/hicolor/scalable/apps/tolvane.svg
              share/metainfo/org.tolvane.Tolvane.metainfo.xml
              share/man/man1/tolvane.1.gz
+             share/tolvane/guide.html
              share/doc/tolvane/copyright)
 if(WITH_PNG_ICONS)
     foreach(size 48 64 128 256)

@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "form_window.h"
+#include "pedal_keys.h"
 #include "widgets.h"
 
 #include <QAccessibleEditableTextInterface>
@@ -96,6 +97,14 @@ public:
             control().userClick();
         else
             QAccessibleWidget::doAction(action);
+    }
+
+    // A pedal's or lever's key presses it.
+    QStringList keyBindingsForAction(const QString& action) const override {
+        const QKeySequence key = pedalKeyOf(*static_cast<ButtonWidget*>(widget()));
+        if (action == pressAction() && !key.isEmpty())
+            return {key.toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(action);
     }
 
 private:

@@ -64,7 +64,7 @@ ChordsWindow::ChordsWindow(std::shared_ptr<ChordsHost> host, QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setAccessibleName(tr("Chord tools"));
     tabs_->addTab(buildNameTab(), tr("&Name"));
-    tabs_->addTab(buildFindTab(), tr("&Find"));
+    tabs_->addTab(buildFindTab(), tr("Fin&d"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
 
@@ -129,7 +129,7 @@ QWidget* ChordsWindow::buildNameTab() {
     otherNames_ = new QListWidget(page);
     otherNames_->setObjectName(QStringLiteral("otherNames"));
     otherNames_->setAccessibleName(tr("Other names"));
-    auto* otherLabel = new QLabel(tr("&Other names:"), page);
+    auto* otherLabel = new QLabel(tr("Other na&mes:"), page);
     otherLabel->setBuddy(otherNames_);
     mirror(tools_.names.changed, [this] { showNames(); });
 
@@ -202,11 +202,13 @@ QWidget* ChordsWindow::buildFindTab() {
         types.push_back(
             {qText(theory::typeLabel(type)), static_cast<int>(types.size()), qText(type.id)});
 
-    // One row a field, each bound to its control.
+    // One row a field, each bound to its control. Each mnemonic is one that
+    // the main window's menus and the Tuning panel, in the same window, leave
+    // free; the highest fret, which Tab reaches from the lowest, has none left.
     auto* form = new QFormLayout;
     form->addRow(tr("&Root:"), comboBox("root", tr("Root"), roots, tools_.root));
-    form->addRow(tr("&Type:"), comboBox("type", tr("Chord type"), types, tools_.type));
-    form->addRow(tr("At &most pedals and levers:"),
+    form->addRow(tr("T&ype:"), comboBox("type", tr("Chord type"), types, tools_.type));
+    form->addRow(tr("At most pedals and le&vers:"),
                  spinBox("maxControls", tr("At most pedals and levers"), 0,
                          theory::MaxStanceControls, tools_.maxControls));
     QSpinBox* lowestFret =
@@ -215,14 +217,14 @@ QWidget* ChordsWindow::buildFindTab() {
         spinBox("highestFret", tr("To fret"), 0, theory::MaxFret, tools_.highestFret);
     auto* frets = new QHBoxLayout;
     frets->addWidget(lowestFret);
-    auto* to = new QLabel(tr("t&o"), page);
+    auto* to = new QLabel(tr("to"), page);
     to->setBuddy(highestFret);
     frets->addWidget(to);
     frets->addWidget(highestFret);
-    auto* fretsLabel = new QLabel(tr("Fr&ets from:"), page);
+    auto* fretsLabel = new QLabel(tr("Frets fro&m:"), page);
     fretsLabel->setBuddy(lowestFret);
     form->addRow(fretsLabel, frets);
-    form->addRow(tr("&Strings:"),
+    form->addRow(tr("Str&ings:"),
                  comboBox("stringCount", tr("Strings in a grip"),
                           {{tr("3 or 4"), 0, 0}, {tr("Only 3"), 3, 3}, {tr("Only 4"), 4, 4}},
                           tools_.stringCount));

@@ -165,14 +165,17 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     offset_->setKeyboardTracking(false);
     offset_->setAccessibleName(tr("Offset in cents, added to every computed target"));
 
+    // Each mnemonic is one that the main window's menus and the chord tools,
+    // in the same window, leave free; the tuner's input, chosen once and
+    // remembered, has none left.
     auto* fields = new QFormLayout;
-    auto* referenceLabel = new QLabel(tr("&Reference:"), page);
+    auto* referenceLabel = new QLabel(tr("Reference A&4:"), page);
     referenceLabel->setBuddy(reference_);
     fields->addRow(referenceLabel, reference_);
     auto* sweeteningLabel = new QLabel(tr("S&weetening:"), page);
     sweeteningLabel->setBuddy(sweeteningSlider_);
     fields->addRow(sweeteningLabel, sweetening);
-    auto* offsetLabel = new QLabel(tr("O&ffset:"), page);
+    auto* offsetLabel = new QLabel(tr("&Offset:"), page);
     offsetLabel->setBuddy(offset_);
     fields->addRow(offsetLabel, offset_);
 
@@ -199,14 +202,14 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
         table->setVerticalHeaderLabels(strings);
         connect(table, &QTableWidget::currentCellChanged, this, [this] { updateClear(); });
         tables_[static_cast<std::size_t>(neck)] = table;
-        necks_->addTab(table, neck == NeckId::E9th ? tr("&E9th") : tr("C&6th"));
+        necks_->addTab(table, neck == NeckId::E9th ? tr("E&9th") : tr("C&6th"));
     }
     connect(necks_, &QTabWidget::currentChanged, this, [this] { updateClear(); });
 
     clear_ = new QPushButton(tr("C&lear"), page);
     clear_->setObjectName(QStringLiteral("clearOverride"));
     clear_->setToolTip(tr("Give the chosen cell back its computed target"));
-    copy_ = new QPushButton(tr("C&opy chart"), page);
+    copy_ = new QPushButton(tr("Copy ch&art"), page);
     copy_->setObjectName(QStringLiteral("copyTuningChart"));
     copy_->setToolTip(tr("Put the chart on the clipboard as a tab-separated table"));
     auto* buttons = new QHBoxLayout;
@@ -227,9 +230,9 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     input_->setObjectName(QStringLiteral("tunerInput"));
     input_->setAccessibleName(tr("Tuner input"));
     input_->addItem(tr("Default input"), QByteArray());
-    auto* inputLabel = new QLabel(tr("&Input:"), tuner);
+    auto* inputLabel = new QLabel(tr("Input:"), tuner);
     inputLabel->setBuddy(input_);
-    listen_ = new QPushButton(tr("Start li&stening"), tuner);
+    listen_ = new QPushButton(tr("Start list&ening"), tuner);
     listen_->setObjectName(QStringLiteral("tunerListen"));
     needle_ = new QSlider(Qt::Horizontal, tuner);
     needle_->setObjectName(QStringLiteral("tunerNeedle"));
@@ -504,12 +507,12 @@ QString TuningPanel::startListening() {
             ear_->heard, [this](std::optional<double> hertz) { heard(hertz); });
         earStopped_ = Connection<>(ear_->stopped, [this] {
             status_->setText(ear_->problem());
-            listen_->setText(tr("Start li&stening"));
+            listen_->setText(tr("Start list&ening"));
         });
     }
     const QString why = ear_->start(input_->currentData().toByteArray());
     status_->setText(why.isEmpty() ? tr("Listening to %1.").arg(input_->currentText()) : why);
-    listen_->setText(why.isEmpty() ? tr("Stop li&stening") : tr("Start li&stening"));
+    listen_->setText(why.isEmpty() ? tr("Stop list&ening") : tr("Start list&ening"));
     return why;
 }
 
@@ -517,7 +520,7 @@ void TuningPanel::stopListening() {
     if (ear_)
         ear_->stop();
     status_->clear();
-    listen_->setText(tr("Start li&stening"));
+    listen_->setText(tr("Start list&ening"));
 }
 
 bool TuningPanel::eventFilter(QObject* watched, QEvent* event) {

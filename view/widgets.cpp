@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include "focus_frame.h"
 #include "palette.h"
 
 #include <QAccessible>
@@ -180,6 +181,15 @@ void RadioButtonWidget::showCaption() {
 
 void RadioButtonWidget::nextCheckState() {
     radio_.userClick();
+}
+
+// The focus frame round the whole button, indicator and caption.
+void RadioButtonWidget::paintEvent(QPaintEvent* event) {
+    QRadioButton::paintEvent(event);
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter painter(this);
+    drawFocusFrame(painter, rect(), palette().color(backgroundRole()));
 }
 
 void RadioButtonWidget::watchOwn() {
@@ -504,6 +514,19 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     if (index.isValid())
         list_.userSelect(index.row());
     event->accept();
+}
+
+// The focus frame round the current entry, or round the whole list while
+// none is current.
+void ListBoxWidget::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (!showsKeyboardFocus(*this))
+        return;
+    const QModelIndex current = currentIndex();
+    const bool selected = current.isValid() && selectionModel()->isSelected(current);
+    QPainter painter(viewport());
+    drawFocusFrame(painter, current.isValid() ? visualRect(current) : viewport()->rect(),
+                   palette().color(selected ? QPalette::Highlight : QPalette::Base));
 }
 
 void ListBoxWidget::watchOwn() {

@@ -93,6 +93,7 @@ protected:
     // A click or an arrow key asks the control to check the button; the
     // check mark follows from the control.
     void nextCheckState() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     RadioButton& radio_;
@@ -179,6 +180,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // A selection the widget did not mirror from the control was made by

@@ -84,7 +84,8 @@ for path in /usr/bin/tolvane /usr/share/applications/org.tolvane.Tolvane.desktop
     /usr/share/icons/hicolor/48x48/apps/tolvane.png \
     /usr/share/icons/hicolor/256x256/apps/tolvane.png \
     /usr/share/metainfo/org.tolvane.Tolvane.metainfo.xml \
-    /usr/share/man/man1/tolvane.1.gz /usr/share/doc/tolvane/copyright; do
+    /usr/share/man/man1/tolvane.1.gz /usr/share/doc/tolvane/copyright \
+    /usr/share/tolvane/guide.html; do
     grep -qxF "$path" <<<"$files" || fail "the package lacks $path"
 done
 grep -q driver <<<"$files" && fail "the package holds the scenario driver"

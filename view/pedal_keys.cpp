@@ -1,0 +1,65 @@
+#include "pedal_keys.h"
+
+#include "copedent/copedent.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QWidget>
+
+#include <array>
+
+namespace tolvane::view {
+
+namespace {
+
+constexpr std::array<Qt::Key, copedent::ControlCount> Keys{
+    Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7,
+    Qt::Key_8, Qt::Key_Z, Qt::Key_X, Qt::Key_K, Qt::Key_N, Qt::Key_M};
+
+const char* const KeyProperty = "tolvanePedalKey";
+
+// "pedal A" reads "Pedal A" at the start of a tooltip or a table's row.
+QString capitalised(QString text) {
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+} // namespace
+
+QKeySequence pedalKey(int control) {
+    if (control < 0 || control >= copedent::ControlCount)
+        return {};
+    return QKeySequence(Keys.at(static_cast<std::size_t>(control)));
+}
+
+QList<QAction*> addPedalKeys(QWidget& window, std::span<const PedalButton> buttons) {
+    QList<QAction*> actions;
+    int control = 0;
+    for (const PedalButton& pedal : buttons) {
+        const QKeySequence key = pedalKey(control++);
+        auto* action = new QAction(capitalised(pedal.name), &window);
+        action->setObjectName(QStringLiteral("key ") + pedal.name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        // Not repeated while the key is held: a held key would engage and
+        // release the pedal over and over.
+        action->setAutoRepeat(false);
+        QAbstractButton* button = pedal.button;
+        // The button's own click, the route a mouse click takes.
+        QObject::connect(action, &QAction::triggered, button, [button] { button->click(); });
+        window.addAction(action);
+        button->setProperty(KeyProperty, key);
+        button->setToolTip(
+            QStringLiteral("%1 (key %2)")
+                .arg(capitalised(pedal.name), key.toString(QKeySequence::NativeText)));
+        actions.append(action);
+    }
+    return actions;
+}
+
+QKeySequence pedalKeyOf(const QAbstractButton& button) {
+    return button.property(KeyProperty).value<QKeySequence>();
+}
+
+} // namespace tolvane::view
