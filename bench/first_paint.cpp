@@ -1,8 +1,11 @@
 // The application's own start-up, as tolvane's main runs it: the fonts, the
 // form created (its start-up handler filling the fretboard), the main window
-// with its menu bar built and shown; it quits once the fretboard has been
-// painted. Timed against the empty window (tolvane-empty-window), run by run.
+// composed as the application composes it (the menus, the chord tools and
+// the Tuning panel, what screen readers are told) and shown; it quits once
+// the fretboard has been painted. Timed against the empty window (tolvane-empty-window), run by run.
+#include "app/compose.h"
 #include "app/form_copedent_host.h"
+#include "form/announcer.h"
 #include "form/steel.h"
 #include "view/application.h"
 #include "view/fonts.h"
@@ -17,8 +20,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     tolvane::view::installFonts();
     const auto form = tolvane::CreateSteelGuitar();
+    const tolvane::Announcer announcer(*form);
     tolvane::FormCopedentHost host(*form);
     tolvane::view::MainWindow window(*form, host);
+    tolvane::composeMainWindow(*form, window);
     const auto errorBox = tolvane::view::reportErrorsInMessageBoxes(*form, &window);
     // The fretboard is painted last and covers most of the window; the
     // window itself lies under the scroll area and may get no paint at all.

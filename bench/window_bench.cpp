@@ -14,7 +14,9 @@
 #include "idle.h"
 #include "paint.h"
 
+#include "app/compose.h"
 #include "app/form_copedent_host.h"
+#include "form/announcer.h"
 #include "form/steel.h"
 #include "fretboard/fretboard.h"
 #include "view/fonts.h"
@@ -136,8 +138,10 @@ double median(std::vector<double> values) {
 class WindowBench {
 public:
     WindowBench()
-        : form_(CreateSteelGuitar()), window_(std::make_unique<view::FormWindow>(*form_)),
-          grid_(static_cast<QTableWidget*>(window_->widgetFor("StringGrid1"))),
+        : form_(CreateSteelGuitar()), announcer_(*form_), host_(*form_),
+          window_(std::make_unique<view::MainWindow>(*form_, host_)),
+          composed_(composeMainWindow(*form_, *window_)),
+          grid_(static_cast<QTableWidget*>(widgetFor("StringGrid1"))),
           gridPaints_(grid_->viewport()),
           bare_(form_->StringGrid1, view::toQFont(form_->StringGrid1.font())),
           barePaints_(bare_.table().viewport()) {
@@ -151,24 +155,24 @@ public:
         settle();
     }
 
+    QWidget* widgetFor(const char* name) { return window_->formWindow().widgetFor(name); }
+
     // A click as a person's mouse gives it: press and release through the window.
     void clickAt(const char* name, QPoint point) {
-        QWidget* widget = window_->widgetFor(name);
+        QWidget* widget = widgetFor(name);
         QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           widget->mapTo(window_.get(), point));
     }
 
-    void clickCentre(const char* name) { clickAt(name, window_->widgetFor(name)->rect().center()); }
+    void clickCentre(const char* name) { clickAt(name, widgetFor(name)->rect().center()); }
 
     // A radio button is clicked on its indicator.
-    void clickRadio(const char* name) {
-        clickAt(name, QPoint(7, window_->widgetFor(name)->height() / 2));
-    }
+    void clickRadio(const char* name) { clickAt(name, QPoint(7, widgetFor(name)->height() / 2)); }
 
     // Brings the list's item into view (not timed: the person scrolls first),
     // and returns the action that clicks it.
     std::function<void()> pickItem(int index) {
-        auto* list = static_cast<QListWidget*>(window_->widgetFor("ListBox1"));
+        auto* list = static_cast<QListWidget*>(widgetFor("ListBox1"));
         list->scrollToItem(list->item(index));
         settle();
         const QPoint centre = list->visualItemRect(list->item(index)).center();
@@ -254,7 +258,12 @@ public:
 private:
     static constexpr int warmUp = 2; // even, so that toggles end where they began
     std::unique_ptr<TSteelGuitar> form_;
-    std::unique_ptr<view::FormWindow> window_;
+    // The window as the application composes it: the chord tools and the
+    // Tuning panel beside the form, and what screen readers are told.
+    Announcer announcer_;
+    FormCopedentHost host_;
+    std::unique_ptr<view::MainWindow> window_;
+    Composition composed_;
     QTableWidget* grid_;
     PaintCounter gridPaints_;
     BareTable bare_;
