@@ -229,17 +229,22 @@ CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* pare
     undoAction_->setEnabled(false);
     QObject::connect(undoAction_, &QAction::triggered, undo_, &QUndoStack::undo);
     QObject::connect(undo_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);
-    QObject::connect(undo_, &QUndoStack::undoTextChanged, undoAction_, [this](const QString& step) {
-        undoAction_->setToolTip(QStringLiteral("Undo %1").arg(step));
-    });
+    // The stack outlives the editor's own members (a child, it is deleted
+    // with the widget) and clears itself then: the slots reach the actions,
+    // their receivers, and never the editor.
+    QObject::connect(undo_, &QUndoStack::undoTextChanged, undoAction_,
+                     [action = undoAction_](const QString& step) {
+                         action->setToolTip(QStringLiteral("Undo %1").arg(step));
+                     });
     redoAction_ = new QAction(QStringLiteral("&Redo"), this);
     redoAction_->setShortcut(QKeySequence::Redo);
     redoAction_->setEnabled(false);
     QObject::connect(redoAction_, &QAction::triggered, undo_, &QUndoStack::redo);
     QObject::connect(undo_, &QUndoStack::canRedoChanged, redoAction_, &QAction::setEnabled);
-    QObject::connect(undo_, &QUndoStack::redoTextChanged, redoAction_, [this](const QString& step) {
-        redoAction_->setToolTip(QStringLiteral("Redo %1").arg(step));
-    });
+    QObject::connect(undo_, &QUndoStack::redoTextChanged, redoAction_,
+                     [action = redoAction_](const QString& step) {
+                         action->setToolTip(QStringLiteral("Redo %1").arg(step));
+                     });
     for (QAction* action : {undoAction_, redoAction_}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);

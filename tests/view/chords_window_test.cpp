@@ -256,7 +256,9 @@ TEST_F(ChordsWindowTest, OneClickOnAGripNamesItOnce) {
     showFind("E", "maj");
     auto* others = child<QListWidget>("otherNames");
     int renamed = 0;
-    QObject::connect(others->model(), &QAbstractItemModel::modelReset, others,
+    // The count lives on this test's stack: the connection ends with it.
+    const QObject counting;
+    QObject::connect(others->model(), &QAbstractItemModel::modelReset, &counting,
                      [&renamed] { ++renamed; });
     const auto expected = theory::findGrips(*form->checkedNeck(), 4, *theory::chordType("maj"));
     ASSERT_EQ(expected.front().fret, 0);
