@@ -4,5 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${TOLVANE_BUILD_DIR:-build}"
+source scripts/ccache-env.sh
 cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" "$@"
 cmake --build "$build" -j2

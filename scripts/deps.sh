@@ -2,9 +2,11 @@
 # Installs what Tolvane needs to build, test and run on Debian 12. Safe to run
 # again: it asks apt only for what is missing.
 set -euo pipefail
+# On a machine without sudo whose packages are already in place, skip it.
+[ "${TOLVANE_SKIP_DEPS:-0}" = 1 ] && exit 0
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libgl-dev fonts-urw-base35
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-xserver-utils x11-utils

@@ -15,6 +15,7 @@ seconds="${1:-60}"
 share=$(( seconds * 2 / 5 > 0 ? seconds * 2 / 5 : 1 ))
 fifth=$(( seconds / 5 > 0 ? seconds / 5 : 1 ))
 scripts/deps.sh
+source scripts/ccache-env.sh
 build=build-fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2 --target tolvane_driver_fuzzer tolvane_copedent_fuzzer \
