@@ -21,7 +21,8 @@
 namespace tolvane::bench {
 namespace {
 
-const OpenNotes e9thOpen = openNotes(copedent::Classic().neck(copedent::NeckId::E9th));
+const NoteColumn e9thOpen = noteColumn(copedent::Classic().neck(copedent::NeckId::E9th).strings);
+const NoteColumn c6thOpen = noteColumn(copedent::Classic().neck(copedent::NeckId::C6th).strings);
 
 // The baseline: E9th's open notes, every fret computed, the frets that are
 // not a tone of the major chord of the key blanked, all into plain chars.
@@ -35,7 +36,7 @@ void BM_Baseline(benchmark::State& state) {
             tone[(key - 1 + index) % 12 + 1] = true;
         NoteNumber n = 1;
         for (int row = 0; row < StringCount; ++row) {
-            n = noteNumberOf(e9thOpen[static_cast<std::size_t>(row)], n);
+            n = *e9thOpen[static_cast<std::size_t>(row)] + 1;
             for (int fret = 0; fret < FretCount; ++fret) {
                 n = nextNoteNumber(n);
                 const std::string_view name = tone[n] ? ChromaticNames[n] : std::string_view{};
@@ -57,9 +58,7 @@ void BM_FillFrets(benchmark::State& state) {
     const auto form = CreateSteelGuitar();
     bool e9th = false;
     for (auto _ : state) {
-        writeOpenNotes(form->StringGrid1, copedent::Classic().neck(e9th ? copedent::NeckId::E9th
-                                                                        : copedent::NeckId::C6th));
-        FillFrets();
+        fillFrets(form->StringGrid1, e9th ? e9thOpen : c6thOpen);
         e9th = !e9th;
     }
     benchmark::DoNotOptimize(form->StringGrid1.cell(1, 1).data());

@@ -60,8 +60,7 @@ BENCHMARK(BM_ChartBaseline);
 const std::array<double, 8> Heard{412.5, 329.0, 247.9, 441.0, 123.4, 185.0, 300.0, 61.0};
 
 void BM_TunerString(benchmark::State& state) {
-    const std::array<int, 10> open{6, 3, 8, 4, 11, 8, 6, 4, 2, 11};
-    const tuning::Targets targets = tuning::targets(tuned(), NeckId::E9th, open, 0);
+    const tuning::Targets targets = tuning::targets(tuned(), NeckId::E9th, 0);
     std::size_t i = 0;
     for (auto _ : state) {
         auto reading = tuning::hear(targets, 440.0, Heard[i++ % Heard.size()]);
@@ -72,8 +71,7 @@ BENCHMARK(BM_TunerString);
 
 // The cents from ten targets, the nearest kept.
 void BM_TunerBaseline(benchmark::State& state) {
-    const std::array<int, 10> open{6, 3, 8, 4, 11, 8, 6, 4, 2, 11};
-    const tuning::Targets targets = tuning::targets(tuned(), NeckId::E9th, open, 0);
+    const tuning::Targets targets = tuning::targets(tuned(), NeckId::E9th, 0);
     std::size_t i = 0;
     for (auto _ : state) {
         const double heard = Heard[i++ % Heard.size()];

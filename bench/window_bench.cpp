@@ -69,14 +69,12 @@ Trial measure(const PaintCounter& paints, const std::function<void()>& act) {
 // The notes of every fret of one tuning, string by string, as the fretboard
 // shows them.
 std::vector<QString> fretTexts(copedent::NeckId neck) {
-    const OpenNotes tuning = openNotes(copedent::Classic().neck(neck));
+    const copedent::Neck& strings = copedent::Classic().neck(neck);
+    const FretNotes notes = fretNotes(noteColumn(strings.strings));
     std::vector<QString> texts;
-    NoteNumber n = 1;
-    for (std::string_view open : tuning) {
-        n = noteNumberOf(open, n);
+    for (const auto& string : notes) {
         for (int fret = 1; fret <= FretCount; ++fret) {
-            n = nextNoteNumber(n);
-            const std::string_view name = ChromaticNames[n];
+            const std::string_view name = ChromaticNames[string[static_cast<std::size_t>(fret)]];
             texts.push_back(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
         }
     }

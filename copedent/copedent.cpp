@@ -281,20 +281,34 @@ Pitch soundingPitch(Pitch open, int pitchClass) {
     return open.transposed(up <= 6 ? up : up - 12);
 }
 
-std::optional<int> stanceChange(const Neck& neck, Stance stance, int string) {
-    int up = 0;
-    int down = 0;
+Hold hold(const Neck& neck, Stance stance, int string) {
+    Hold h;
     for (int control = 0; control < ControlCount; ++control) {
         if (!engaged(stance, control))
             continue;
-        if (const auto change = neck.change(control, string)) {
-            up = std::max(up, *change);
-            down = std::min(down, *change);
+        const auto change = neck.change(control, string);
+        if (!change)
+            continue;
+        if (*change > h.raise) {
+            h.raise = *change;
+            h.raisedBy = control;
+        } else if (*change < h.lowering) {
+            h.lowering = *change;
+            h.loweredBy = control;
         }
     }
-    if (up > 0 && down < 0)
+    return h;
+}
+
+Pitch heldPitch(const Neck& neck, Stance stance, int string) {
+    return neck.open(string).transposed(hold(neck, stance, string).change());
+}
+
+std::optional<int> stanceChange(const Neck& neck, Stance stance, int string) {
+    const Hold h = hold(neck, stance, string);
+    if (h.split())
         return std::nullopt;
-    return up > 0 ? up : down;
+    return h.change();
 }
 
 } // namespace tolvane::copedent

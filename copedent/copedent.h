@@ -178,9 +178,29 @@ constexpr bool engaged(Stance stance, int control) {
     return (stance >> control) & 1U;
 }
 
-// The change a stance makes to a string: 0 when no control of the stance
-// moves it, the largest change when all are >= 0, the smallest when all are
-// <= 0; nothing for a split (one control raises the string, another lowers it).
+// How a stance holds a string: the largest raise among its controls'
+// changes of the string (0 if none) and the most negative lowering (0 if
+// none), with the controls that give them (the first in the window's order
+// on a tie), or nothing where none moves the string that way.
+struct Hold {
+    int raise = 0;
+    int lowering = 0;
+    std::optional<int> raisedBy;
+    std::optional<int> loweredBy;
+
+    // The change the string sounds: the raise plus the lowering, so a split
+    // (a raise with a lowering) gives their sum.
+    int change() const { return raise + lowering; }
+    bool split() const { return raise > 0 && lowering < 0; }
+};
+Hold hold(const Neck& neck, Stance stance, int string);
+
+// The pitch the string sounds under the stance: its open pitch moved by the
+// hold's change.
+Pitch heldPitch(const Neck& neck, Stance stance, int string);
+
+// The change a stance makes to a string, as the chord tools search it: the
+// hold's change, or nothing for a split.
 std::optional<int> stanceChange(const Neck& neck, Stance stance, int string);
 
 } // namespace tolvane::copedent

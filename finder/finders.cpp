@@ -1,19 +1,17 @@
 #include "finders.h"
 
-#include "fretboard/fretboard.h"
-
 #include <algorithm>
-#include <string>
 
 namespace tolvane {
 
 namespace {
 
-// Keeps the fret cells for which keep(text) holds and blanks the others.
-template <typename Keep> void filterFrets(StringGrid& grid, Keep keep) {
+// Blanks the fret cells whose note keep(note) refuses.
+template <typename Keep> void filterFrets(StringGrid& grid, const FretNotes& notes, Keep keep) {
     for (int row = 1; row <= StringCount; ++row) {
+        const auto& string = notes[static_cast<std::size_t>(row - 1)];
         for (int fret = 1; fret <= FretCount; ++fret) {
-            if (!keep(grid.cell(fret, row)))
+            if (!keep(string[static_cast<std::size_t>(fret)]))
                 grid.setCell(fret, row, "");
         }
     }
@@ -21,22 +19,25 @@ template <typename Keep> void filterFrets(StringGrid& grid, Keep keep) {
 
 } // namespace
 
-void keepNote(StringGrid& grid, std::string_view entry) {
-    filterFrets(grid, [entry](const std::string& cell) { return cell == entry; });
+void keepNote(StringGrid& grid, const FretNotes& notes, std::string_view entry) {
+    filterFrets(grid, notes, [entry](NoteNumber n) { return ChromaticNames[n] == entry; });
 }
 
-void keepChordTones(StringGrid& grid, NoteNumber key, int chordType) {
+void keepChordTones(StringGrid& grid, const FretNotes& notes, NoteNumber key, int chordType) {
     const Scale& scale = KeyScales[key];
     const std::span<const int> tones = chordTones(chordType);
-    filterFrets(grid, [&](const std::string& cell) {
+    filterFrets(grid, notes, [&](NoteNumber n) {
         return std::any_of(tones.begin(), tones.end(), [&](int index) {
-            return cell == scale[static_cast<std::size_t>(index)];
+            return ChromaticNames[n] == scale[static_cast<std::size_t>(index)];
         });
     });
 }
 
 void blankFrets(StringGrid& grid) {
-    filterFrets(grid, [](const std::string&) { return false; });
+    for (int row = 1; row <= StringCount; ++row) {
+        for (int fret = 1; fret <= FretCount; ++fret)
+            grid.setCell(fret, row, "");
+    }
 }
 
 } // namespace tolvane

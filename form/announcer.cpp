@@ -1,6 +1,7 @@
 #include "announcer.h"
 
-#include "layout.h"
+#include "fretboard/fretboard.h"
+#include "toggles/toggles.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +11,6 @@
 namespace tolvane {
 
 namespace {
-
-// Indicator captions that say the state themselves; any other caption of an
-// indicator only repeats the lever's name, and means released.
-constexpr std::array<std::string_view, 3> stateCaptions{"UP", "DN", "ACTIVE"};
 
 std::string capitalised(std::string text) {
     if (!text.empty())
@@ -53,24 +50,12 @@ RadioButton* checkedIn(const GroupBox& group) {
 
 } // namespace
 
-Announcer::Announcer(TSteelGuitar& form) : form_(form), before_(cells()) {
-    // A button and its indicator share their spoken name ("pedal A"); the
-    // indicator is released as the layout draws it.
-    for (Control* control : form.controls()) {
-        if (control->kind() != Kind::Button || control->accessibleName.empty())
-            continue;
-        for (Control* other : form.controls()) {
-            if (other->kind() != Kind::Label || other->accessibleName != control->accessibleName)
-                continue;
-            const auto row =
-                std::find_if(windowLayout().begin(), windowLayout().end(),
-                             [other](const LayoutRow& r) { return r.control == other->name(); });
-            if (row != windowLayout().end())
-                toggles_.push_back({static_cast<Button*>(control), static_cast<Label*>(other),
-                                    std::string(row->text)});
-        }
-    }
-    for (const Toggle& toggle : toggles_) {
+Announcer::Announcer(TSteelGuitar& form) : form_(form), before_(cells()), held_(heldNotes()) {
+    // A button and its indicator share their spoken name ("pedal A").
+    toggles_.reserve(copedent::ControlCount);
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        toggles_.push_back({control, &form.buttonOf(control), &form.indicatorOf(control)});
+        const Toggle& toggle = toggles_.back();
         showToggle(toggle);
         indicators_.emplace_back(toggle.indicator->captionChanged,
                                  [this, &toggle] { showToggle(toggle); });
@@ -82,20 +67,33 @@ Announcer::Announcer(TSteelGuitar& form) : form_(form), before_(cells()) {
                                           [this](const Action& action) { actionFinished(action); });
 }
 
+// The state comes from the form's stance; the caption only words it. A
+// lever's released caption repeats its name, so it is said as "released".
 void Announcer::showToggle(const Toggle& toggle) {
-    const std::string& caption = toggle.indicator->caption();
-    const bool released = caption == toggle.released;
-    const bool saysState =
-        std::find(stateCaptions.begin(), stateCaptions.end(), caption) != stateCaptions.end();
+    const bool engaged = form_.isEngaged(toggle.control);
+    const bool pedal = toggle.control < copedent::PedalCount;
+    const toggles::Captions& captions =
+        toggles::IndicatorCaptions[static_cast<std::size_t>(toggle.control)];
     Control::Spoken indicator;
-    if (!saysState)
+    if (!engaged && !pedal)
         indicator.state = "released";
     toggle.indicator->setSpoken(indicator);
     Control::Spoken button;
-    button.pressed = !released;
-    button.description =
-        toggle.indicator->accessibleName + ": " + (saysState ? caption : indicator.state);
+    button.pressed = engaged;
+    button.description = toggle.indicator->accessibleName + ": " +
+                         (engaged ? std::string(captions.engaged)
+                                  : (pedal ? std::string(captions.released) : indicator.state));
     toggle.button->setSpoken(button);
+}
+
+Announcer::NoteNames Announcer::heldNotes() const {
+    NoteNames notes{};
+    if (const copedent::Neck* neck = form_.checkedNeck()) {
+        const auto pitches = form_.heldPitches(*neck);
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            notes[i] = noteName(pitches[i]);
+    }
+    return notes;
 }
 
 std::vector<std::string> Announcer::cells() const {
@@ -144,6 +142,7 @@ void Announcer::actionFinished(const Action& action) {
         return;
     const std::string sentence = describe(action, before_);
     catchUp();
+    held_ = heldNotes();
     if (!sentence.empty())
         form_.announce(sentence);
 }
@@ -151,12 +150,7 @@ void Announcer::actionFinished(const Action& action) {
 const Announcer::Toggle* Announcer::toggleOf(int control) const {
     if (control < 0 || control >= copedent::ControlCount)
         return nullptr;
-    const Button* button = &form_.buttonOf(control);
-    for (const Toggle& toggle : toggles_) {
-        if (toggle.button == button)
-            return &toggle;
-    }
-    return nullptr;
+    return &toggles_[static_cast<std::size_t>(control)];
 }
 
 std::string Announcer::describe(const Action& action,
@@ -177,20 +171,22 @@ std::string Announcer::describe(const Action& action,
     if (const Toggle* toggle =
             action.kind == ActionKind::Toggled ? toggleOf(action.control) : nullptr) {
         // The open notes it retuned, strings grouped by their new note.
-        std::vector<std::pair<std::string, std::vector<int>>> retuned;
-        for (int row = grid.fixedRows; row < grid.rowCount(); ++row) {
-            const std::string& note = grid.cell(0, row);
-            if (note == was(0, row))
+        const NoteNames held = heldNotes();
+        std::vector<std::pair<std::string_view, std::vector<int>>> retuned;
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const std::string_view note = held[i];
+            if (note == held_[i])
                 continue;
+            const int string = static_cast<int>(i) + 1;
             const auto same = std::find_if(retuned.begin(), retuned.end(),
-                                           [&note](const auto& r) { return r.first == note; });
+                                           [note](const auto& r) { return r.first == note; });
             if (same == retuned.end())
-                retuned.push_back({note, {row}});
+                retuned.push_back({note, {string}});
             else
-                same->second.push_back(row);
+                same->second.push_back(string);
         }
-        const bool engaged = toggle->indicator->caption() != toggle->released;
-        const bool pedal = toggle->released == "UP";
+        const bool engaged = form_.isEngaged(toggle->control);
+        const bool pedal = toggle->control < copedent::PedalCount;
         std::string sentence =
             capitalised(toggle->button->accessibleName) + " " +
             (pedal ? (engaged ? "down" : "up") : (engaged ? "engaged" : "released"));

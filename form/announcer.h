@@ -14,7 +14,9 @@
 
 #include "steel.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvane {
@@ -28,10 +30,12 @@ public:
 
 private:
     struct Toggle {
+        int control; // in the window's order
         Button* button;
         Label* indicator;
-        std::string released; // the indicator's caption while released
     };
+    // The note each string shows open, string 1 first.
+    using NoteNames = std::array<std::string_view, copedent::StringCount>;
 
     void cellChanged(int col, int row);
     void actionFinished(const Action& action);
@@ -41,6 +45,7 @@ private:
     // when the fretboard did not change.
     std::string describe(const Action& action, const std::vector<std::string>& before) const;
     std::vector<std::string> cells() const;
+    NoteNames heldNotes() const;
     void catchUp(); // the cells the action wrote brought into before_
 
     TSteelGuitar& form_;
@@ -48,6 +53,7 @@ private:
     std::vector<std::string> before_;  // the grid before the action that runs
     std::vector<std::size_t> written_; // the cells the action wrote, by index, once each
     std::vector<bool> isWritten_;      // by index
+    NoteNames held_;                   // the strings as held before the action that runs
     Connection<const Action&> finished_;
     Connection<int, int> cells_;
     std::vector<Connection<>> indicators_;

@@ -124,16 +124,13 @@ void ChordToolsController::name() {
         if (cells[i].string == cells[i - 1].string)
             return showNames({}, "Select strings of one fret.");
     }
-    const auto open = columnZero(form_);
-    std::array<int, copedent::StringCount> notes{};
-    for (std::size_t i = 0; i < open.size(); ++i) {
-        if (!open[i])
-            return showNames({}, "String " + std::to_string(i + 1) + " shows no note.");
-        notes[i] = *open[i];
-    }
     const copedent::Neck* neck = form_.checkedNeck();
     if (!neck)
         return showNames({}, "Choose a neck tuning first.");
+    const auto held = form_.heldPitches(*neck);
+    std::array<int, copedent::StringCount> notes{};
+    for (std::size_t i = 0; i < held.size(); ++i)
+        notes[i] = held[i].pitchClass();
 
     std::vector<int> strings;
     std::vector<int> frets;
@@ -210,8 +207,7 @@ void ChordToolsController::applyGrip() {
     const copedent::Neck* neck = form_.checkedNeck();
     if (!neck)
         return;
-    const auto clicks =
-        toggles::clicksToStance(*neck, engagedStance(form_, *neck), columnZero(form_), grip.stance);
+    const auto clicks = toggles::clicksToStance(*neck, engagedStance(form_, *neck), grip.stance);
     {
         showingGrip_ = true;
         const struct Reset {
@@ -226,15 +222,12 @@ void ChordToolsController::applyGrip() {
     tools_.cells.set(atFret(grip.strings, grip.fret));
     name();
 
-    const auto wanted = toggles::stanceColumn(*neck, grip.stance);
-    const bool sounded = clicks && wanted && engagedStance(form_, *neck) == grip.stance &&
-                         columnZero(form_) == *wanted;
+    const bool sounded = clicks && engagedStance(form_, *neck) == grip.stance;
     const std::string where = "fret " + std::to_string(grip.fret) + ", " +
                               theory::stanceText(grip.stance) + ", strings " + joined(grip.strings);
     tools_.gripStatus.set(sounded ? "Showing: F" + where.substr(1) + "."
                                   : "The window cannot sound " + where +
-                                        " exactly: two pedals or levers each write the same "
-                                        "string.");
+                                        ": a pedal or lever of it does not act on this neck.");
 }
 
 } // namespace tolvane

@@ -35,14 +35,18 @@ bool isChordTone(const Chord& chord, int note) {
 
 // Only a tone of the chord has a degree in it: after a pedal press every fret
 // shows again, and "C#: b9 of C Maj" would say the finder kept a note it does
-// not keep. The fret numbers and the open strings are no kept frets.
-std::string describe(const Chord& chord, const StringGrid& grid, int col, int row) {
-    if (col < grid.fixedCols || row < grid.fixedRows)
+// not keep. The fret numbers, the open strings and the frets the finder
+// blanked are no kept frets. The note is the board's, not the cell's text.
+std::string describe(const TSteelGuitar& form, const Chord& chord, const StringGrid& grid, int col,
+                     int row) {
+    if (col < grid.fixedCols || row < grid.fixedRows || row > StringCount || col > FretCount ||
+        grid.cell(col, row).empty())
         return {};
-    const auto note = copedent::pitchClassOf(grid.cell(col, row));
-    if (!note || !isChordTone(chord, *note))
+    const int note =
+        form.fretNotes()[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)] - 1;
+    if (!isChordTone(chord, note))
         return {};
-    return theory::degreeDescription(*note, chord.key, chord.caption).value_or("");
+    return theory::degreeDescription(note, chord.key, chord.caption).value_or("");
 }
 
 } // namespace
@@ -66,8 +70,8 @@ Connection<const Action&> describeDegrees(TSteelGuitar& form) {
                     return;
                 }
                 form.StringGrid1.setDescriber(
-                    [chord = *describing](const StringGrid& grid, int col, int row) {
-                        return describe(chord, grid, col, row);
+                    [&form, chord = *describing](const StringGrid& grid, int col, int row) {
+                        return describe(form, chord, grid, col, row);
                     });
             }};
 }

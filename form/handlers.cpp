@@ -17,39 +17,7 @@ namespace tolvane {
 
 namespace {
 
-using T = TSteelGuitar;
 using copedent::NeckId;
-
-// The toggles' buttons and indicators, in the window's order of controls:
-// pedals A, B, C, 4 to 8, then LKL, LKR, K, RKL, RKR.
-constexpr std::array<Button T::*, copedent::ControlCount> toggleButtons{
-    &T::Button2, &T::Button3,  &T::Button4,  &T::Button5,  &T::Button6,  &T::Button7, &T::Button8,
-    &T::Button9, &T::Button10, &T::Button11, &T::Button14, &T::Button12, &T::Button13};
-constexpr std::array<Label T::*, copedent::ControlCount> indicators{
-    &T::Label1, &T::Label2,  &T::Label3,  &T::Label4,  &T::Label5,  &T::Label6, &T::Label7,
-    &T::Label8, &T::Label11, &T::Label12, &T::Label13, &T::Label14, &T::Label15};
-
-// The chord-type buttons in the order they are tested, "Maj" first.
-constexpr std::array<RadioButton T::*, ChordTypeCount> chordButtons{
-    &T::RadioButton5, &T::RadioButton6,  &T::RadioButton7,  &T::RadioButton8,
-    &T::RadioButton9, &T::RadioButton10, &T::RadioButton11, &T::RadioButton12};
-
-void clickToggle(TSteelGuitar& form, int control) {
-    if (const copedent::Neck* neck = form.checkedNeck())
-        toggles::toggle(*neck, control, form.indicatorOf(control), form.StringGrid1);
-}
-
-// The tuning switch: the new tuning's label and open notes, the fretboard
-// rebuilt through the initialisation, then the indicators of the toggles of
-// the tuning being left released.
-void switchTuning(TSteelGuitar& form, std::string_view label, NeckId neck,
-                  std::span<const int> released) {
-    form.Label9.setCaption(label);
-    writeOpenNotes(form.StringGrid1, form.copedent().neck(neck));
-    form.Button1.Click();
-    for (const int control : released)
-        toggles::release(form.indicatorOf(control), control);
-}
 
 void chordFinder(TSteelGuitar& form) {
     const NoteNumber key = noteNumberOf(form.Edit1.text(), 0);
@@ -58,14 +26,72 @@ void chordFinder(TSteelGuitar& form) {
         blankFrets(form.StringGrid1);
         return;
     }
-    keepChordTones(form.StringGrid1, key, *type);
+    keepChordTones(form.StringGrid1, form.fretNotes(), key, *type);
     form.Label16.setCaption(scaleText(key));
 }
 
 } // namespace
 
 void FillFrets() {
-    fillFrets(SteelGuitar->StringGrid1);
+    SteelGuitar->fillFrets();
+}
+
+std::array<copedent::Pitch, copedent::StringCount>
+TSteelGuitar::heldPitches(const copedent::Neck& neck) const {
+    std::array<copedent::Pitch, copedent::StringCount> pitches{};
+    for (int string = 1; string <= copedent::StringCount; ++string)
+        pitches[static_cast<std::size_t>(string - 1)] = copedent::heldPitch(neck, engaged_, string);
+    return pitches;
+}
+
+// The initialisation consults RadioButton1 alone: E9th while it is checked,
+// C6th otherwise. Column 0 shows this neck's strings as held.
+const copedent::Neck& TSteelGuitar::boardNeck() const {
+    return copedent_.neck(RadioButton1.checked() ? NeckId::E9th : NeckId::C6th);
+}
+
+FretNotes TSteelGuitar::fretNotes() const {
+    return tolvane::fretNotes(noteColumn(heldPitches(boardNeck())));
+}
+
+void TSteelGuitar::fillFrets() {
+    tolvane::fillFrets(StringGrid1, noteColumn(heldPitches(boardNeck())));
+}
+
+void TSteelGuitar::writeHeldColumn() {
+    writeColumn(StringGrid1, heldPitches(boardNeck()));
+}
+
+void TSteelGuitar::setEngaged(int control, bool engaged) {
+    engaged_ = toggles::withControl(engaged_, control, engaged);
+    toggles::showIndicator(indicatorOf(control), control, engaged);
+}
+
+// A click on a neck where the control changes some string flips it and
+// rewrites each string it changes as the stance now holds it (highest string
+// first, the order the window has always written them in); on a neck where
+// it changes nothing, nothing happens.
+void TSteelGuitar::clickToggle(int control) {
+    const copedent::Neck* neck = checkedNeck();
+    if (!neck || !neck->acts(control))
+        return;
+    setEngaged(control, !isEngaged(control));
+    for (int string = copedent::StringCount; string >= 1; --string) {
+        if (neck->change(control, string))
+            StringGrid1.setCell(0, string, noteName(copedent::heldPitch(*neck, engaged_, string)));
+    }
+    FillFrets();
+}
+
+// The tuning switch: the new tuning's label, the controls of the tuning
+// being left released, then column 0 and the whole fretboard rebuilt
+// through the initialisation as the strings are held.
+void TSteelGuitar::switchTuning(std::string_view label, std::span<const int> released) {
+    Label9.setCaption(label);
+    for (const int control : released)
+        setEngaged(control, false);
+    writeHeldColumn();
+    Button1.Click();
 }
 
 const copedent::Neck* TSteelGuitar::checkedNeck() const {
@@ -74,33 +100,33 @@ const copedent::Neck* TSteelGuitar::checkedNeck() const {
 }
 
 std::optional<int> TSteelGuitar::checkedChordType() const {
-    const auto checked = std::find_if(chordButtons.begin(), chordButtons.end(),
-                                      [this](auto button) { return (this->*button).checked(); });
-    if (checked == chordButtons.end())
+    const auto checked = std::find_if(chordButtons_.begin(), chordButtons_.end(),
+                                      [](const RadioButton* button) { return button->checked(); });
+    if (checked == chordButtons_.end())
         return std::nullopt;
-    return static_cast<int>(checked - chordButtons.begin());
+    return static_cast<int>(checked - chordButtons_.begin());
 }
 
 const RadioButton& TSteelGuitar::chordTypeButton(int type) const {
-    return this->*chordButtons.at(static_cast<std::size_t>(type));
+    return *chordButtons_.at(static_cast<std::size_t>(type));
 }
 
 Label& TSteelGuitar::indicatorOf(int control) {
-    return this->*indicators.at(static_cast<std::size_t>(control));
+    return *indicators_.at(static_cast<std::size_t>(control));
 }
 
 const Label& TSteelGuitar::indicatorOf(int control) const {
-    return this->*indicators.at(static_cast<std::size_t>(control));
+    return *indicators_.at(static_cast<std::size_t>(control));
 }
 
 Button& TSteelGuitar::buttonOf(int control) {
-    return this->*toggleButtons.at(static_cast<std::size_t>(control));
+    return *toggleButtons_.at(static_cast<std::size_t>(control));
 }
 
 void TSteelGuitar::loadCopedent(const copedent::Copedent& copedent) {
     copedent_ = copedent;
     for (int control = 0; control < copedent::ControlCount; ++control)
-        toggles::release(indicatorOf(control), control);
+        setEngaged(control, false);
     Button1.Click();
     copedentChanged.emit();
     tuningChanged.emit();
@@ -115,69 +141,71 @@ void TSteelGuitar::setTuning(const copedent::Tuning& tuning) {
 
 // ---- The fretboard ---------------------------------------------------------
 
-// The initialisation: the checked tuning's label and open notes, the fret
-// numbers, every fret. It leaves the pedal and lever indicators alone.
+// The initialisation: the checked tuning's label, column 0 as the engaged
+// controls hold the strings, the fret numbers, every fret.
 void TSteelGuitar::Button1Click(Control*) {
-    const bool e9th = RadioButton1.checked();
-    Label9.setCaption(e9th ? "E9th Tuning" : "C6th Tuning");
-    writeOpenNotes(StringGrid1, copedent_.neck(e9th ? NeckId::E9th : NeckId::C6th));
+    Label9.setCaption(RadioButton1.checked() ? "E9th Tuning" : "C6th Tuning");
+    writeHeldColumn();
     writeFretNumbers(StringGrid1);
     FillFrets();
 }
 
 void TSteelGuitar::FormCreate(Control*) {
-    writeOpenStrings(StringGrid1, copedent_.neck(NeckId::E9th));
+    for (int string = 1; string <= copedent::StringCount; ++string)
+        StringGrid1.setCell(
+            0, string,
+            noteName(copedent::heldPitch(copedent_.neck(NeckId::E9th), engaged_, string)));
     Button1.Click();
 }
 
 void TSteelGuitar::RadioButton1Click(Control*) {
-    switchTuning(*this, "E9th Tuning", NeckId::E9th, toggles::ReleasedOnSwitchToE9th);
+    switchTuning("E9th Tuning", toggles::ReleasedOnSwitchToE9th);
 }
 
 void TSteelGuitar::RadioButton2Click(Control*) {
-    switchTuning(*this, "C6th Tuning", NeckId::C6th, toggles::ReleasedOnSwitchToC6th);
+    switchTuning("C6th Tuning", toggles::ReleasedOnSwitchToC6th);
 }
 
 // ---- Pedals and knee levers --------------------------------------------------
 
 void TSteelGuitar::Button2Click(Control*) {
-    clickToggle(*this, 0); // A
+    clickToggle(0); // A
 }
 void TSteelGuitar::Button3Click(Control*) {
-    clickToggle(*this, 1); // B
+    clickToggle(1); // B
 }
 void TSteelGuitar::Button4Click(Control*) {
-    clickToggle(*this, 2); // C
+    clickToggle(2); // C
 }
 void TSteelGuitar::Button5Click(Control*) {
-    clickToggle(*this, 3); // 4
+    clickToggle(3); // 4
 }
 void TSteelGuitar::Button6Click(Control*) {
-    clickToggle(*this, 4); // 5
+    clickToggle(4); // 5
 }
 void TSteelGuitar::Button7Click(Control*) {
-    clickToggle(*this, 5); // 6
+    clickToggle(5); // 6
 }
 void TSteelGuitar::Button8Click(Control*) {
-    clickToggle(*this, 6); // 7
+    clickToggle(6); // 7
 }
 void TSteelGuitar::Button9Click(Control*) {
-    clickToggle(*this, 7); // 8
+    clickToggle(7); // 8
 }
 void TSteelGuitar::Button10Click(Control*) {
-    clickToggle(*this, 8); // LKL
+    clickToggle(8); // LKL
 }
 void TSteelGuitar::Button11Click(Control*) {
-    clickToggle(*this, 9); // LKR
+    clickToggle(9); // LKR
 }
 void TSteelGuitar::Button14Click(Control*) {
-    clickToggle(*this, 10); // K
+    clickToggle(10); // K
 }
 void TSteelGuitar::Button12Click(Control*) {
-    clickToggle(*this, 11); // RKL
+    clickToggle(11); // RKL
 }
 void TSteelGuitar::Button13Click(Control*) {
-    clickToggle(*this, 12); // RKR
+    clickToggle(12); // RKR
 }
 
 // ---- The submit and the finder controls ------------------------------------
@@ -195,7 +223,7 @@ void TSteelGuitar::Button15Click(Control*) {
         FillFrets();
     }
     if (RadioButton3.checked())
-        keepNote(StringGrid1, Edit1.text());
+        keepNote(StringGrid1, fretNotes(), Edit1.text());
     if (RadioButton4.checked())
         chordFinder(*this);
 }

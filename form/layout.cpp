@@ -87,6 +87,32 @@ std::span<const LayoutRow> windowLayout() {
     return layout;
 }
 
+std::span<const ToggleNames> toggleNames() {
+    static constexpr std::array<ToggleNames, copedent::ControlCount> names{{
+        {"Button2", "Label1"},
+        {"Button3", "Label2"},
+        {"Button4", "Label3"},
+        {"Button5", "Label4"},
+        {"Button6", "Label5"},
+        {"Button7", "Label6"},
+        {"Button8", "Label7"},
+        {"Button9", "Label8"},
+        {"Button10", "Label11"},
+        {"Button11", "Label12"},
+        {"Button14", "Label13"},
+        {"Button12", "Label14"},
+        {"Button13", "Label15"},
+    }};
+    return names;
+}
+
+std::span<const std::string_view> chordTypeNames() {
+    static constexpr std::array<std::string_view, 8> names{
+        "RadioButton5", "RadioButton6",  "RadioButton7",  "RadioButton8",
+        "RadioButton9", "RadioButton10", "RadioButton11", "RadioButton12"};
+    return names;
+}
+
 std::span<const std::string_view> listBoxItems() {
     return copedent::PitchClassNames;
 }

@@ -38,6 +38,20 @@ struct LayoutRow {
 
 std::span<const LayoutRow> windowLayout();
 
+// The designer names of the pedals' and knee levers' buttons and indicator
+// labels, in the window's order of controls (copedent::ControlCaptions:
+// pedals A, B, C, 4 to 8, then LKL, LKR, K, RKL, RKR). The one place that
+// ties a role to its name; everything else asks the form by role.
+struct ToggleNames {
+    std::string_view button;
+    std::string_view indicator;
+};
+std::span<const ToggleNames> toggleNames();
+
+// The designer names of the chord-type buttons, in the order the finder
+// tests them ("Maj" first).
+std::span<const std::string_view> chordTypeNames();
+
 // The items of ListBox1: the twelve spellings of a note, C first.
 std::span<const std::string_view> listBoxItems();
 

@@ -1,7 +1,6 @@
 #include "sounding.h"
 
-#include "toggles/toggles.h"
-
+#include <algorithm>
 #include <cmath>
 
 namespace tolvane {
@@ -9,7 +8,7 @@ namespace tolvane {
 copedent::Stance engagedStance(const TSteelGuitar& form, const copedent::Neck& neck) {
     copedent::Stance stance = 0;
     for (int control = 0; control < copedent::ControlCount; ++control) {
-        if (neck.acts(control) && toggles::isEngaged(form.indicatorOf(control), control))
+        if (neck.acts(control) && form.isEngaged(control))
             stance = static_cast<copedent::Stance>(stance | (1U << control));
     }
     return stance;
@@ -22,23 +21,20 @@ copedent::Stance engagedStance(const TSteelGuitar& form) {
 
 std::array<std::optional<int>, copedent::StringCount> columnZero(const TSteelGuitar& form) {
     std::array<std::optional<int>, copedent::StringCount> column{};
-    for (int string = 1; string <= copedent::StringCount; ++string)
-        column[static_cast<std::size_t>(string - 1)] =
-            copedent::pitchClassOf(form.StringGrid1.cell(0, string));
+    const auto pitches = openPitches(form);
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        if (pitches[i])
+            column[i] = pitches[i]->pitchClass();
+    }
     return column;
 }
 
 std::array<std::optional<copedent::Pitch>, copedent::StringCount>
 openPitches(const TSteelGuitar& form) {
     std::array<std::optional<copedent::Pitch>, copedent::StringCount> pitches{};
-    const copedent::Neck* neck = form.checkedNeck();
-    if (!neck)
-        return pitches;
-    const auto notes = columnZero(form);
-    for (int string = 1; string <= copedent::StringCount; ++string) {
-        const auto i = static_cast<std::size_t>(string - 1);
-        if (notes[i])
-            pitches[i] = copedent::soundingPitch(neck->open(string), *notes[i]);
+    if (const copedent::Neck* neck = form.checkedNeck()) {
+        const auto held = form.heldPitches(*neck);
+        std::copy(held.begin(), held.end(), pitches.begin());
     }
     return pitches;
 }
@@ -55,18 +51,7 @@ tuning::Targets soundingTargets(const TSteelGuitar& form) {
     const auto id = checkedNeckId(form);
     if (!id)
         return {};
-    const copedent::Neck& neck = form.copedent().neck(*id);
-    const auto notes = columnZero(form);
-    std::array<int, copedent::StringCount> column{};
-    for (std::size_t i = 0; i < column.size(); ++i)
-        column[i] = notes[i].value_or(0);
-    tuning::Targets targets =
-        tuning::targets(form.copedent(), *id, column, engagedStance(form, neck));
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (!notes[i])
-            targets[i].reset();
-    }
-    return targets;
+    return tuning::targets(form.copedent(), *id, engagedStance(form));
 }
 
 std::optional<double> fretHertz(const tuning::Targets& targets, int string, int fret) {

@@ -1,10 +1,10 @@
 // The typed face of the form, as the chord tools, the Tuning panel, the sound,
 // the export and the driver read it: which neck and chord type are checked
-// (TSteelGuitar::checkedNeck, checkedChordType), the controls engaged as their
-// indicators read, what column 0 shows as notes and as pitches, and the chart
-// cell each string of the checked neck sounds (the tuner's target). With the
-// form's actionFinished (action.h), nobody outside the form needs its
-// controls' names.
+// (TSteelGuitar::checkedNeck, checkedChordType), the controls engaged, what
+// the strings sound open under them as notes and as pitches (what column 0
+// shows), and the chart cell each string of the checked neck sounds (the
+// tuner's target). With the form's actionFinished (action.h), nobody outside
+// the form needs its controls' names.
 #pragma once
 
 #include "form/steel.h"
@@ -15,30 +15,29 @@
 
 namespace tolvane {
 
-// The controls engaged on the neck, as their indicators read; a control
-// that does nothing on the neck counts as released, as its click changes
-// nothing there.
+// The controls engaged on the neck; a control that does nothing on the neck
+// counts as released, as its click changes nothing there.
 copedent::Stance engagedStance(const TSteelGuitar& form, const copedent::Neck& neck);
 // The controls engaged on the checked neck; none while no neck is checked.
 copedent::Stance engagedStance(const TSteelGuitar& form);
 
 // The notes column 0 shows now, string 1 first: what the strings sound open
-// under the pedals and levers engaged. Nothing for a cell that shows no note.
+// under the pedals and levers engaged. Nothing at all while no neck is
+// checked.
 std::array<std::optional<int>, copedent::StringCount> columnZero(const TSteelGuitar& form);
 
 // The same notes as pitches with their octaves: each string's open pitch on
-// the checked neck moved to the note its cell shows (copedent::soundingPitch),
-// as the bass of a chord name and the tuner need them. Nothing for a cell
-// that shows no note, and none at all while no neck is checked.
+// the checked neck moved as the engaged controls hold it (copedent::heldPitch),
+// as the bass of a chord name and the tuner need them. None while no neck is
+// checked.
 std::array<std::optional<copedent::Pitch>, copedent::StringCount>
 openPitches(const TSteelGuitar& form);
 
 // The neck of the checked tuning switch, or nothing while neither is.
 std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form);
 
-// What each string of the checked neck sounds now, as the tuner targets it;
-// no target for a string whose cell in column 0 shows no note, and none at
-// all while no neck is checked.
+// What each string of the checked neck sounds now, as the tuner targets it
+// (tuning::targets); none at all while no neck is checked.
 tuning::Targets soundingTargets(const TSteelGuitar& form);
 
 // The frequency string `string` (1 to 10) sounds at `fret`: its tuner target

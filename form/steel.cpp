@@ -74,6 +74,7 @@ TSteelGuitar::TSteelGuitar() : Form("SteelGuitar") {
     // start-up anything may reach the form through it.
     SteelGuitar = this;
     applyLayout();
+    findRoles();
     wireEvents();
     actionEnds_ = {dispatcher.finished, [this](std::string_view, int depth) {
                        if (depth != 0 || !running_)
@@ -143,6 +144,22 @@ void TSteelGuitar::applyLayout() {
         if (!control->parent())
             throw std::logic_error("control without a layout row: " + control->name());
     }
+}
+
+// The controls by role, from the names the layout gives them.
+void TSteelGuitar::findRoles() {
+    const auto named = [this]<typename C>(std::string_view name, C*) {
+        auto* control = dynamic_cast<C*>(findControl(name));
+        if (!control)
+            throw std::logic_error("no control " + std::string(name) + " of its role");
+        return control;
+    };
+    for (std::size_t i = 0; i < toggleButtons_.size(); ++i) {
+        toggleButtons_[i] = named(toggleNames()[i].button, static_cast<Button*>(nullptr));
+        indicators_[i] = named(toggleNames()[i].indicator, static_cast<Label*>(nullptr));
+    }
+    for (std::size_t i = 0; i < chordButtons_.size(); ++i)
+        chordButtons_[i] = named(chordTypeNames()[i], static_cast<RadioButton*>(nullptr));
 }
 
 void TSteelGuitar::wireEvents() {

@@ -1,10 +1,12 @@
 // The main window of Tolvane: the form class TSteelGuitar with its 51
 // controls and 30 event handlers.
 //
-// The window's state lives in its controls; the form adds only the copedent
-// in force, which says what the open strings are and what each pedal and
-// lever does. The form declares the controls and the handlers; each control
-// registers itself with the form as it is constructed, and the layout and
+// The form owns the board's state as typed values: the checked neck (its
+// tuning switch's check), the stance (which pedals and levers are engaged)
+// and, from those and the copedent in force, the pitch each string sounds.
+// The handlers change that state; column 0 of the grid and the pedals' and
+// levers' indicators are drawn from it and never read back. The form declares the controls and the
+// handlers; each control registers itself with the form as it is constructed, and the layout and
 // event-wiring tables (layout.cpp, steel.cpp) give the controls their places
 // and connect their events. The handlers (handlers.cpp) are thin bindings of
 // the subsystem libraries to this form's controls: fretboard/ (the fill, the
@@ -15,9 +17,14 @@
 #include "action.h"
 #include "controls/controls.h"
 #include "copedent/copedent.h"
+#include "finder/chord_keys.h"
+#include "fretboard/fretboard.h"
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace tolvane {
 
@@ -138,6 +145,14 @@ public:
 
     // The neck of the checked tuning, or nullptr while neither is checked.
     const copedent::Neck* checkedNeck() const;
+    // The controls engaged, whatever neck they act on: bit i for control i in
+    // the window's order. Their indicators show it.
+    copedent::Stance engaged() const { return engaged_; }
+    bool isEngaged(int control) const { return copedent::engaged(engaged_, control); }
+    // What each string sounds open on the neck under the engaged controls,
+    // string 1 first: column 0 shows these pitches' notes.
+    std::array<copedent::Pitch, copedent::StringCount>
+    heldPitches(const copedent::Neck& neck) const;
     // The indicator label of a control, in the window's order (pedal A first).
     Label& indicatorOf(int control);
     const Label& indicatorOf(int control) const;
@@ -147,11 +162,35 @@ public:
     std::optional<int> checkedChordType() const;
     const RadioButton& chordTypeButton(int type) const;
 
+    // Rewrites frets 1 to 24 of every string from the notes column 0 shows.
+    void fillFrets();
+    // The note number at every fret of every string, as column 0 shows the
+    // strings now (the finders keep or blank frets by it).
+    FretNotes fretNotes() const;
+
 private:
     void applyLayout();
+    void findRoles();
     void wireEvents();
+    // A pedal's or lever's click (the control in the window's order).
+    void clickToggle(int control);
+    // The tuning switch (its radio button already checked), releasing the
+    // controls listed.
+    void switchTuning(std::string_view label, std::span<const int> released);
+    // The neck the initialisation builds and column 0 shows.
+    const copedent::Neck& boardNeck() const;
+    // Engages or releases the control and draws its indicator.
+    void setEngaged(int control, bool engaged);
+    // Writes column 0 (and the corner) as the checked neck's strings are held.
+    void writeHeldColumn();
 
     copedent::Copedent copedent_ = copedent::Classic();
+    copedent::Stance engaged_ = 0;
+    // The pedals' and levers' buttons and indicators in the window's order of
+    // controls, and the chord-type buttons in the finder's order (layout.h).
+    std::array<Button*, copedent::ControlCount> toggleButtons_{};
+    std::array<Label*, copedent::ControlCount> indicators_{};
+    std::array<RadioButton*, ChordTypeCount> chordButtons_{};
     // The action whose outermost handler runs, from its start to its end.
     std::optional<Action> running_;
     Connection<std::string_view, int> actionEnds_;
@@ -163,8 +202,8 @@ private:
 // destroyed. FillFrets reaches the grid through it.
 extern TSteelGuitar* SteelGuitar;
 
-// Rewrites frets 1 to 24 of every string of SteelGuitar's grid from the open
-// notes in its column 0.
+// Rewrites frets 1 to 24 of every string of SteelGuitar's grid from the
+// notes its column 0 shows.
 void FillFrets();
 
 // Creates the form as the application does at start-up: the controls from

@@ -4,14 +4,34 @@
 
 namespace tolvane {
 
-void fillFrets(StringGrid& grid) {
+FretNotes fretNotes(const NoteColumn& column) {
+    FretNotes notes{};
     NoteNumber n = 1; // carried from string to string, never reset
-    for (int row = 1; row <= StringCount; ++row) {
-        n = noteNumberOf(grid.cell(0, row), n);
+    for (std::size_t s = 0; s < notes.size(); ++s) {
+        if (column[s])
+            n = *column[s] + 1;
+        notes[s][0] = n;
         for (int fret = 1; fret <= FretCount; ++fret) {
             n = nextNoteNumber(n);
-            grid.setCell(fret, row, ChromaticNames[n]);
+            notes[s][static_cast<std::size_t>(fret)] = n;
         }
+    }
+    return notes;
+}
+
+NoteColumn noteColumn(std::span<const copedent::Pitch, StringCount> pitches) {
+    NoteColumn column;
+    for (std::size_t s = 0; s < column.size(); ++s)
+        column[s] = pitches[s].pitchClass();
+    return column;
+}
+
+void fillFrets(StringGrid& grid, const NoteColumn& column) {
+    const FretNotes notes = fretNotes(column);
+    for (int row = 1; row <= StringCount; ++row) {
+        const auto& string = notes[static_cast<std::size_t>(row - 1)];
+        for (int fret = 1; fret <= FretCount; ++fret)
+            grid.setCell(fret, row, ChromaticNames[string[static_cast<std::size_t>(fret)]]);
     }
 }
 
@@ -19,21 +39,10 @@ std::string_view noteName(copedent::Pitch pitch) {
     return ChromaticNames[pitch.pitchClass() + 1];
 }
 
-OpenNotes openNotes(const copedent::Neck& neck) {
-    OpenNotes notes;
-    for (int string = 1; string <= StringCount; ++string)
-        notes[static_cast<std::size_t>(string - 1)] = noteName(neck.open(string));
-    return notes;
-}
-
-void writeOpenStrings(StringGrid& grid, const copedent::Neck& neck) {
-    for (int row = 1; row <= StringCount; ++row)
-        grid.setCell(0, row, noteName(neck.open(row)));
-}
-
-void writeOpenNotes(StringGrid& grid, const copedent::Neck& neck) {
+void writeColumn(StringGrid& grid, std::span<const copedent::Pitch, StringCount> pitches) {
     grid.setCell(0, 0, "0");
-    writeOpenStrings(grid, neck);
+    for (int row = 1; row <= StringCount; ++row)
+        grid.setCell(0, row, noteName(pitches[static_cast<std::size_t>(row - 1)]));
 }
 
 void writeFretNumbers(StringGrid& grid) {

@@ -1,8 +1,9 @@
-// The fretboard: a grid is the system's only store of notes. Column 0 holds
-// the open note of strings 1 to 10 (rows 1 to 10), row 0 the fret numbers "0"
-// to "24", and every other cell the note of its string at its fret, derived
-// from column 0. These routines work on whatever grid they are handed; the
-// form binds them to its own.
+// The fretboard: row 0 of a grid holds the fret numbers "0" to "24", column 0
+// the note each of strings 1 to 10 (rows 1 to 10) sounds open as the pedals
+// and levers hold it, and every other cell the note of its string at its
+// fret. The notes come from the caller's typed column (the form's board
+// state); nothing here reads a note back from a cell. These routines work on
+// whatever grid they are handed; the form binds them to its own.
 #pragma once
 
 #include "controls/controls.h"
@@ -10,33 +11,40 @@
 #include "notes.h"
 
 #include <array>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace tolvane {
 
-inline constexpr int StringCount = 10;
+inline constexpr int StringCount = copedent::StringCount;
 inline constexpr int FretCount = 24;
 
-// Rewrites frets 1 to 24 of every string from the open notes in column 0. A
-// string whose open note is not a note name is filled like the nearest string
+// What column 0 holds, string 1 first: each string's pitch class (0 is C), or
+// nothing for a string that shows no note.
+using NoteColumn = std::array<std::optional<int>, StringCount>;
+
+// The note number (1 "C" to 12 "B") at every fret 0 to 24 of every string,
+// string 1 first. A string with no note is filled like the nearest string
 // above it that has one (from "C" where none has): the note number carries
 // over from string to string.
-void fillFrets(StringGrid& grid);
+using FretNotes = std::array<std::array<NoteNumber, FretCount + 1>, StringCount>;
+FretNotes fretNotes(const NoteColumn& column);
 
-// Writes "0" to the corner cell and the neck's open notes to column 0.
-void writeOpenNotes(StringGrid& grid, const copedent::Neck& neck);
+// The column of pitches, as the grid's column 0 shows them.
+NoteColumn noteColumn(std::span<const copedent::Pitch, StringCount> pitches);
 
-// Writes only the neck's open notes to column 0, the corner left alone.
-void writeOpenStrings(StringGrid& grid, const copedent::Neck& neck);
+// Rewrites frets 1 to 24 of every string from the column's notes.
+void fillFrets(StringGrid& grid, const NoteColumn& column);
+
+// Writes "0" to the corner cell and the pitches' notes to column 0, string 1
+// first.
+void writeColumn(StringGrid& grid, std::span<const copedent::Pitch, StringCount> pitches);
 
 // Writes the fret numbers "0" to "24" to row 0.
 void writeFretNumbers(StringGrid& grid);
 
 // The note a pitch shows in the grid: its pitch class in the window's spelling.
 std::string_view noteName(copedent::Pitch pitch);
-
-// The notes the neck's open strings show, string 1 first.
-using OpenNotes = std::array<std::string_view, StringCount>;
-OpenNotes openNotes(const copedent::Neck& neck);
 
 } // namespace tolvane

@@ -77,6 +77,21 @@ copedent::Pitch cellPitch(const copedent::Neck& neck, int string, int column) {
     return open.transposed(neck.change(column, string).value_or(0));
 }
 
+namespace {
+
+double computedCents(const copedent::Tuning& tuning, NeckId neck, copedent::Pitch pitch) {
+    return tuning.sweetening / 100.0 * justOffset(neck, pitch.pitchClass()) + tuning.offset / 10.0;
+}
+
+} // namespace
+
+std::string Cell::columnText() const {
+    std::string text(copedent::columnName(place.column));
+    if (loweredBy)
+        text += "+" + std::string(copedent::columnName(*loweredBy));
+    return text;
+}
+
 Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place) {
     const copedent::Tuning& tuning = copedent.tuning;
     Cell c;
@@ -86,10 +101,22 @@ Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place) {
         c.cents = found->second / 10.0;
         c.overridden = true;
     } else {
-        c.cents = tuning.sweetening / 100.0 * justOffset(place.neck, c.pitch.pitchClass()) +
-                  tuning.offset / 10.0;
+        c.cents = computedCents(tuning, place.neck, c.pitch);
     }
     c.hertz = frequency(tuning.reference / 10.0, c.pitch, c.cents);
+    return c;
+}
+
+Cell splitCell(const copedent::Copedent& copedent, NeckId neck, int string, int raisedBy,
+               int loweredBy) {
+    const copedent::Neck& n = copedent.neck(neck);
+    Cell c;
+    c.place = {neck, string, raisedBy};
+    c.loweredBy = loweredBy;
+    c.pitch = n.open(string).transposed(n.change(raisedBy, string).value_or(0) +
+                                        n.change(loweredBy, string).value_or(0));
+    c.cents = computedCents(copedent.tuning, neck, c.pitch);
+    c.hertz = frequency(copedent.tuning.reference / 10.0, c.pitch, c.cents);
     return c;
 }
 

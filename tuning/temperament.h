@@ -10,6 +10,7 @@
 
 #include "copedent/copedent.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct Cell {
     double cents = 0.0; // from equal temperament
     double hertz = 0.0;
     bool overridden = false;
+    // A split's column, which the chart has not: place.column raises the
+    // string and this control lowers it (the tuner's "A+K").
+    std::optional<int> loweredBy;
+
+    // "open", "A", or a split's "A+K".
+    std::string columnText() const;
 };
 
 // The pitch of a cell: the string's open pitch, moved by the column's change.
@@ -37,6 +44,12 @@ copedent::Pitch cellPitch(const copedent::Neck& neck, int string, int column);
 // One cell of the copedent's chart; the place must be one of its cells
 // (copedent::hasColumn).
 Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place);
+
+// The cell of a split: the string raised by one control and lowered by
+// another, its pitch their sum. It is computed like any cell, and has no
+// override.
+Cell splitCell(const copedent::Copedent& copedent, copedent::NeckId neck, int string, int raisedBy,
+               int loweredBy);
 
 // Every cell of both necks: E9th then C6th, strings 1 to 10, and for each
 // string its columns in chart order (open, then the controls in the window's

@@ -4,39 +4,19 @@
 
 namespace tolvane::tuning {
 
-namespace {
-
-// The column that gives the string its note now, in the contract's order of
-// preference, or nothing.
-std::optional<int> columnSounding(const copedent::Neck& neck, int string, int note,
-                                  copedent::Stance engaged) {
-    const copedent::Pitch open = neck.open(string);
-    if (open.pitchClass() == note)
-        return copedent::OpenColumn;
-    std::optional<int> first;
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        const auto change = neck.change(control, string);
-        if (!change || open.transposed(*change).pitchClass() != note)
-            continue;
-        if (copedent::engaged(engaged, control))
-            return control;
-        if (!first)
-            first = control;
-    }
-    return first;
-}
-
-} // namespace
-
 Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck,
-                std::span<const int, copedent::StringCount> columnZero, copedent::Stance engaged) {
+                copedent::Stance engaged) {
     Targets result;
     const copedent::Neck& n = copedent.neck(neck);
     for (int string = 1; string <= copedent::StringCount; ++string) {
-        const auto i = static_cast<std::size_t>(string - 1);
-        const int note = ((columnZero[i] % 12) + 12) % 12;
-        if (const auto column = columnSounding(n, string, note, engaged))
-            result[i] = cell(copedent, {neck, string, *column});
+        const copedent::Hold hold = copedent::hold(n, engaged, string);
+        auto& target = result[static_cast<std::size_t>(string - 1)];
+        if (hold.split())
+            target = splitCell(copedent, neck, string, *hold.raisedBy, *hold.loweredBy);
+        else
+            target = cell(copedent,
+                          {neck, string,
+                           hold.raisedBy.value_or(hold.loweredBy.value_or(copedent::OpenColumn))});
     }
     return result;
 }
@@ -48,7 +28,11 @@ Reading hear(const Targets& targets, double referenceHz, double hertz) {
         if (!target)
             continue;
         const double cents = 1200.0 * std::log2(hertz / target->hertz);
-        if (!reading.target || std::abs(cents) < nearest) {
+        // Two strings tuned to one pitch tie exactly.
+        const bool pulledTie = reading.target && std::abs(std::abs(cents) - nearest) < 1e-9 &&
+                               reading.target->place.column == copedent::OpenColumn &&
+                               target->place.column != copedent::OpenColumn;
+        if (!reading.target || std::abs(cents) < nearest || pulledTie) {
             reading.target = target;
             reading.cents = cents;
             nearest = std::abs(cents);
@@ -71,9 +55,8 @@ std::string readingText(const Reading& reading) {
     if (!reading.target)
         return "no string, " + anyPitchName(reading.nearest) + " " + centsText(reading.cents);
     const Cell& t = *reading.target;
-    return "string " + std::to_string(t.place.string) + " " +
-           std::string(copedent::columnName(t.place.column)) + " " + anyPitchName(t.pitch) +
-           " heard " + centsText(reading.cents);
+    return "string " + std::to_string(t.place.string) + " " + t.columnText() + " " +
+           anyPitchName(t.pitch) + " heard " + centsText(reading.cents);
 }
 
 } // namespace tolvane::tuning

@@ -1,10 +1,9 @@
 // The tuner's side of the chart: which cell each string sounds now, and which
 // string a heard frequency is nearest. The window as it stands is given as
-// the notes its column 0 shows and the controls whose indicators read
-// engaged; from those each string gets its pitch (the open pitch moved by the
-// change that gives its note) and its column (open; else the first engaged
-// control that gives the note; else the first control that does), and so
-// its target in the chart.
+// the checked neck and the controls engaged; each string's column comes from
+// the engaged controls that change it: open when none does (or only by 0),
+// the first giving the largest raise, else the first giving the most
+// negative lowering, and both joined for a split (A+K).
 #pragma once
 
 #include "tuning/temperament.h"
@@ -16,12 +15,12 @@
 
 namespace tolvane::tuning {
 
-// What the strings of the checked neck sound now: one target a string, or
-// nothing for a string whose note no column of the chart gives.
+// What the strings of the checked neck sound now: one target a string (a
+// string without one is no string the tuner can name).
 using Targets = std::array<std::optional<Cell>, copedent::StringCount>;
 
 Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck,
-                std::span<const int, copedent::StringCount> columnZero, copedent::Stance engaged);
+                copedent::Stance engaged);
 
 // Strings farther than this from every target are no string at all.
 inline constexpr double CaptureCents = 50.0;
@@ -36,8 +35,10 @@ struct Reading {
     copedent::Pitch nearest;
 };
 
-// The string nearest the heard frequency in absolute cents, the lower string
-// number on a tie. `hertz` must be positive.
+// The string nearest the heard frequency in absolute cents. On a tie, a
+// string a control pulls (its column is not open: the string the player has
+// just pulled) before an open one, then the lower string number. `hertz`
+// must be positive.
 Reading hear(const Targets& targets, double referenceHz, double hertz);
 
 // "string 3 open Ab4 heard +1.2" or "no string, A4 +3.9".

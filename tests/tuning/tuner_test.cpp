@@ -18,47 +18,51 @@ copedent::Stance stanceOf(std::initializer_list<std::string_view> captions) {
     return stance;
 }
 
-// Standard E9th open: F#, Eb, Ab, E, B, Ab, F#, E, D, B.
-constexpr std::array<int, 10> StandardOpen{6, 3, 8, 4, 11, 8, 6, 4, 2, 11};
-
 std::string columnOfString(const Targets& t, int string) {
     const auto& target = t.at(static_cast<std::size_t>(string - 1));
-    return target ? std::string(copedent::columnName(target->place.column)) : "none";
+    return target ? target->columnText() + " " + anyPitchName(target->pitch) : "none";
 }
 
-TEST(Tuner, EachStringsColumnFollowsItsNoteAndTheEngagedControls) {
+TEST(Tuner, EachStringsColumnComesFromTheEngagedControlsThatChangeIt) {
     struct Case {
         const char* what;
         int string;
-        int note;
         copedent::Stance engaged;
         const char* column;
     };
     const std::vector<Case> cases{
-        {"the open note", 4, 4, 0, "open"},
-        {"the one control that gives it", 4, 5, stanceOf({"LKL"}), "LKL"},
-        {"the engaged one of two that give it", 5, 1, stanceOf({"C"}), "C"},
-        {"else the first in the window's order", 5, 1, 0, "A"},
-        {"an engaged control that gives another note is passed over", 5, 1, stanceOf({"K"}), "A"},
-        {"open even with a control engaged", 5, 11, stanceOf({"A"}), "open"},
-        {"a note no column gives", 7, 0, 0, "none"},
+        {"no control engaged", 4, 0, "open E4"},
+        {"the one control engaged that changes it", 4, stanceOf({"LKL"}), "LKL F4"},
+        {"a raise", 5, stanceOf({"C"}), "C C#4"},
+        {"the first of two giving the largest raise", 5, stanceOf({"A", "C"}), "A C#4"},
+        {"a lowering", 5, stanceOf({"K"}), "K Bb3"},
+        {"a raise with a lowering: the split, raise first", 5, stanceOf({"A", "K"}), "A+K C4"},
+        {"open under controls that leave it alone", 1, stanceOf({"A", "B"}), "open F#4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::array<int, 10> column = StandardOpen;
-        column.at(static_cast<std::size_t>(c.string - 1)) = c.note;
-        const Targets t = targets(copedent::Standard(), NeckId::E9th, column, c.engaged);
+        const Targets t = targets(copedent::Standard(), NeckId::E9th, c.engaged);
         EXPECT_EQ(columnOfString(t, c.string), c.column);
     }
 }
 
+// A split is computed like any cell, its pitch the sum, and takes no
+// override of either control's cell.
+TEST(Tuner, ASplitsTargetIsComputedAndTakesNoOverride) {
+    copedent::Copedent standard = copedent::Standard();
+    standard.tuning.overrides[{NeckId::E9th, 5, *copedent::controlIndex("A")}] = 250;
+    const Targets t = targets(standard, NeckId::E9th, stanceOf({"A", "K"}));
+    const Cell& split = *t[4];
+    EXPECT_FALSE(split.overridden);
+    EXPECT_EQ(centsText(split.cents), "+13.7"); // C above the tonic E: 8/5
+    EXPECT_EQ(hertzText(split.hertz), "263.70");
+    EXPECT_EQ(readingText(hear(t, 440.0, 261.00)), "string 5 A+K C4 heard -17.8");
+}
+
 TEST(Tuner, NamesTheNearestStringOrTheNearestNote) {
-    std::array<int, 10> rkl = StandardOpen;
-    rkl[0] = 8; // G#
-    rkl[1] = 4; // E: string 2 now sounds E4, as string 4 does
-    rkl[5] = 4; // string 6 lowered to E
-    const Targets open = targets(copedent::Standard(), NeckId::E9th, StandardOpen, 0);
-    const Targets withRkl = targets(copedent::Standard(), NeckId::E9th, rkl, stanceOf({"RKL"}));
+    const Targets open = targets(copedent::Standard(), NeckId::E9th, 0);
+    const Targets withRkl = targets(copedent::Standard(), NeckId::E9th, stanceOf({"RKL"}));
+    const Targets withC = targets(copedent::Standard(), NeckId::E9th, stanceOf({"C"}));
     struct Case {
         const char* what;
         const Targets& targets;
@@ -71,7 +75,9 @@ TEST(Tuner, NamesTheNearestStringOrTheNearestNote) {
          "string 3 open Ab4 heard +1.2"},
         {"string 10 flat", open, 123.61033 * std::exp2(-30.0 / 1200),
          "string 10 open B2 heard -30.0"},
-        {"equal E4 on two strings: the lower number", withRkl, 329.6276,
+        {"a tie: the string a control pulls, not the lower open one", withC, 370.83,
+         "string 4 C F#4 heard 0.0"},
+        {"a tie of two pulled or the pulled lower one: the lower number", withRkl, 329.6276,
          "string 2 RKL E4 heard 0.0"},
         {"no string near 441 Hz", open, 441.0, "no string, A4 +3.9"},
         {"far below the neck", open, 30.0, "no string, B0 -49.4"},
@@ -84,7 +90,7 @@ TEST(Tuner, NamesTheNearestStringOrTheNearestNote) {
 }
 
 TEST(Tuner, FiftyCentsIsTheEdgeOfAString) {
-    const Targets open = targets(copedent::Standard(), NeckId::E9th, StandardOpen, 0);
+    const Targets open = targets(copedent::Standard(), NeckId::E9th, 0);
     const double d3 = open[8]->hertz; // string 9, D3, alone within a semitone
     EXPECT_TRUE(hear(open, 440.0, d3 * std::exp2(49.9 / 1200)).target);
     EXPECT_FALSE(hear(open, 440.0, d3 * std::exp2(50.1 / 1200)).target);

@@ -161,7 +161,7 @@ const std::vector<StandardCase> kStandardCases{
     {"C6thLkrRaisesFour", true, {"Button11"}, {{4, "Bb"}}, {{"Label12", "ACTIVE"}}},
     {"C6thRklLowersThree", true, {"Button12"}, {{3, "B"}}, {{"Label14", "ACTIVE"}}},
     {"C6thRkrRaisesThree", true, {"Button13"}, {{3, "C#"}}, {{"Label15", "ACTIVE"}}},
-    {"C6thLklThenLkrLeavesLkr", true, {"Button10", "Button11"}, {{4, "Bb"}},
+    {"C6thLklWithLkrIsASplitBackToA", true, {"Button10", "Button11"}, {},
      {{"Label11", "ACTIVE"}, {"Label12", "ACTIVE"}}},
     {"C6thPedalAAndKDoNothing", true, {"Button2", "Button14"}, {}, {}},
 };

@@ -196,11 +196,11 @@ const std::vector<PitchCase> kPitchCases{
      NeckId::E9th,
      1U << 12,
      {"F#4", "C#4", "Ab4", "E4", "B3", "Ab3", "F#3", "E3", "D3", "B2"}},
-    {"E9th, K and pedal A on the same strings: the last click wins",
+    {"E9th, K and pedal A on the same strings: a split, their sum",
      {"Button2", "Button14"},
      NeckId::E9th,
      (1U << 0) | (1U << 10),
-     {"F#4", "Eb4", "Ab4", "E4", "Bb3", "Ab3", "F#3", "E3", "D3", "Bb2"}},
+     {"F#4", "Eb4", "Ab4", "E4", "C4", "Ab3", "F#3", "E3", "D3", "C3"}},
     {"C6th open",
      {"RadioButton2"},
      NeckId::C6th,
@@ -215,12 +215,12 @@ const std::vector<PitchCase> kPitchCases{
      {"RadioButton2", "Button6", "Button12"},
      NeckId::C6th,
      (1U << 4) | (1U << 11),
-     {"G4", "E4", "C4", "A3", "F#3", "F#3", "C3", "A2", "F#2", "D2"}},
-    {"RKL stays engaged into C6th, over its open notes",
+     {"Ab4", "E4", "C4", "A3", "F#3", "F#3", "C3", "A2", "F#2", "D2"}},
+    {"RKL stays engaged into C6th and holds its strings there",
      {"Button12", "RadioButton2"},
      NeckId::C6th,
      1U << 11,
-     {"G4", "E4", "C4", "A3", "G3", "E3", "C3", "A2", "F2", "C2"}},
+     {"G4", "E4", "C4", "A3", "G3", "F#3", "C3", "A2", "F2", "C2"}},
 };
 
 class OpenPitches : public FormTest, public ::testing::WithParamInterface<PitchCase> {};
@@ -238,11 +238,13 @@ TEST_P(OpenPitches, FollowColumnZeroWithTheirOctaves) {
 INSTANTIATE_TEST_SUITE_P(Necks, OpenPitches, ::testing::ValuesIn(kPitchCases),
                          [](const auto& test) { return "case" + std::to_string(test.index); });
 
-TEST_F(FormTest, OpenPitchesLeaveOutWhatShowsNoNoteAndNeedANeck) {
+// The pitches are the board's typed state: a cell's text is drawn from it
+// and never read back.
+TEST_F(FormTest, OpenPitchesComeFromTheStanceNotTheCellsAndNeedANeck) {
     f().StringGrid1.setCell(0, 3, "x");
     const auto pitches = openPitches(f());
-    EXPECT_FALSE(pitches[2].has_value());
-    EXPECT_EQ(names(pitches)[3], "E4");
+    EXPECT_EQ(names(pitches)[2], "Ab4");
+    EXPECT_EQ(columnZero(f())[2], 8);
 
     f().RadioButton1.setChecked(false);
     ASSERT_FALSE(f().RadioButton2.checked());

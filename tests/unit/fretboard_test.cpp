@@ -154,9 +154,12 @@ class StringWithoutANoteName : public FillFretsTest,
 TEST_P(StringWithoutANoteName, IsFilledLikeTheStringAbove) {
     const NoNoteNameCase& c = GetParam();
     click("GroupBox1"); // back to the plain E9th board
-    for (const auto& [row, text] : c.column0)
+    NoteColumn column = noteColumn(copedent::Classic().neck(copedent::NeckId::E9th).strings);
+    for (const auto& [row, text] : c.column0) {
         f().StringGrid1.setCell(0, row, text);
-    FillFrets();
+        column[static_cast<std::size_t>(row - 1)] = copedent::pitchClassOf(text);
+    }
+    fillFrets(f().StringGrid1, column);
     for (int row = 1; row <= kStrings; ++row) {
         const auto written = c.column0.find(row);
         EXPECT_EQ(cell(0, row), written != c.column0.end()
@@ -176,14 +179,18 @@ INSTANTIATE_TEST_SUITE_P(Fills, StringWithoutANoteName, ::testing::ValuesIn(kNoN
 
 class InitialisationTest : public FormTest {};
 
-TEST_F(InitialisationTest, FrameClickRebuildsThePlainTuningAndKeepsIndicators) {
+// The initialisation rebuilds the board as the engaged controls hold the
+// strings: pedal A stays down, and strings 5 and 10 keep its C#.
+TEST_F(InitialisationTest, FrameClickRebuildsTheBoardAsTheStringsAreHeld) {
     click("Button2"); // pedal A
     submit("C#");
     takeTrace();
 
     click("GroupBox1");
     EXPECT_EQ(takeTrace(), std::vector<std::string>{"Button1Click@0"});
-    expectHeadersIntact(kE9th);
+    std::array<std::string_view, 10> held = kE9th;
+    held[4] = held[9] = "C#";
+    expectHeadersIntact(held);
     expectFretsFollowColumn0();
     EXPECT_EQ(f().Label1.caption(), "DN");
     EXPECT_EQ(f().Label1.color(), Color::clLime);

@@ -1,6 +1,7 @@
-// Taking the window to a stance by a person's clicks: the order the clicks
-// must come in where two controls write one string, or where an indicator
-// reads engaged over open notes, and the stances no order of clicks reaches.
+// Taking the window to a stance by a person's clicks: each control whose
+// state differs is clicked once, releases first, and column 0 then shows the
+// stance's notes whatever was engaged before; only a control that does not
+// act on the neck cannot be reached.
 #include "form_fixture.h"
 
 #include "toggles/stance_clicks.h"
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace tolvane::unit {
 namespace {
@@ -37,12 +39,13 @@ const std::vector<Case> kCases{
     {"OpenToAAndB", false, {}, false, {A, B}, {{3, "A"}, {5, "C#"}, {6, "A"}, {10, "C#"}}},
     {"AToB", false, {A}, false, {B}, {{3, "A"}, {6, "A"}}},
     {"AAndBToNothing", false, {A, B}, false, {}, {}},
-    // C raises string 4 by two, LKL by one: the stance sounds C's, so C is
-    // clicked last, after a release of the C already engaged.
+    // C raises string 4 by two, LKL by one: the stance sounds C's.
     {"CEngagedThenLKLBeside", false, {C}, false, {C, LKL}, {{4, "F#"}, {5, "C#"}, {8, "F"}}},
     {"LKLEngagedThenCBeside", false, {LKL}, false, {C, LKL}, {{4, "F#"}, {5, "C#"}, {8, "F"}}},
-    // The initialisation wrote open notes under an engaged indicator.
-    {"StaleIndicatorIsClickedTwice", false, {A}, true, {A}, {{5, "C#"}, {10, "C#"}}},
+    // The initialisation rebuilds the board as the engaged controls hold it.
+    {"EngagedOverTheInitialisationNeedsNoClick", false, {A}, true, {A}, {{5, "C#"}, {10, "C#"}}},
+    // A with K is a split: strings 5 and 10 sound A's +2 with K's -1.
+    {"OpenToTheSplitOfAAndK", false, {}, false, {A, K}, {{5, "C"}, {10, "C"}}},
     {"KeptPedalOverAReleasedLever", false, {A, K}, false, {A}, {{5, "C#"}, {10, "C#"}}},
     {"C6thEightToFive", true, {P8}, false, {P5}, {{1, "Ab"}, {5, "F#"}, {9, "F#"}, {10, "D"}}},
 };
@@ -59,24 +62,21 @@ TEST_P(StanceClicksTest, ClicksReachTheStanceAndItsNotes) {
         f().Button1.Click();
     const copedent::Neck& neck = *f().checkedNeck();
 
-    copedent::Stance engaged = 0;
-    toggles::OpenColumn column{};
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        if (toggles::isEngaged(f().indicatorOf(control), control))
-            engaged = static_cast<copedent::Stance>(engaged | (1U << control));
-    }
-    for (int string = 1; string <= kStrings; ++string)
-        column[static_cast<std::size_t>(string - 1)] = positionOf(cell(0, string));
-
     const copedent::Stance wanted = stanceOf(c.wanted);
-    const auto clicks = toggles::clicksToStance(neck, engaged, column, wanted);
+    const auto clicks = toggles::clicksToStance(neck, f().engaged(), wanted);
     ASSERT_TRUE(clicks.has_value());
+    if (c.reinitialise) {
+        EXPECT_TRUE(clicks->empty());
+    }
     for (const int control : *clicks)
         f().buttonOf(control).userClick();
 
+    EXPECT_EQ(f().engaged(), wanted);
     for (int control = 0; control < copedent::ControlCount; ++control) {
-        EXPECT_EQ(toggles::isEngaged(f().indicatorOf(control), control),
-                  copedent::engaged(wanted, control))
+        const toggles::Captions& captions =
+            toggles::IndicatorCaptions[static_cast<std::size_t>(control)];
+        EXPECT_EQ(f().indicatorOf(control).caption(),
+                  copedent::engaged(wanted, control) ? captions.engaged : captions.released)
             << "control " << control;
     }
     const auto& open = c.c6th ? kC6th : kE9th;
@@ -100,33 +100,23 @@ copedent::Neck openNeck() {
     return neck;
 }
 
-toggles::OpenColumn openColumn(const copedent::Neck& neck) {
-    toggles::OpenColumn column{};
-    for (int string = 1; string <= kStrings; ++string)
-        column[static_cast<std::size_t>(string - 1)] = neck.open(string).pitchClass();
-    return column;
-}
-
-TEST(StanceClicks, NoOrderWhenEachOfTwoControlsMustWriteAStringLast) {
-    copedent::Neck neck = openNeck();
-    neck.changes[A][0] = 1; // A: string 1 +1, string 2 +2
-    neck.changes[A][1] = 2;
-    neck.changes[LKL][0] = 2; // LKL: string 1 +2, string 2 +1
-    neck.changes[LKL][1] = 1;
-    EXPECT_EQ(toggles::clicksToStance(neck, 0, openColumn(neck), stanceOf({A, LKL})), std::nullopt);
-    EXPECT_EQ(toggles::clicksToStance(neck, 0, openColumn(neck), stanceOf({A})),
-              std::vector<int>{A});
-}
-
-TEST(StanceClicks, NoOrderForASplitOrAControlThatDoesNothing) {
+TEST(StanceClicks, ReleasesFirstThenEngagementsEachOnceInTheWindowsOrder) {
     copedent::Neck neck = openNeck();
     neck.changes[A][0] = 1;
+    neck.changes[B][1] = 1;
+    neck.changes[LKL][0] = 2;
     neck.changes[K][0] = -1;
-    EXPECT_EQ(toggles::clicksToStance(neck, 0, openColumn(neck), stanceOf({A, K})), std::nullopt);
-    EXPECT_EQ(toggles::clicksToStance(neck, 0, openColumn(neck), stanceOf({B})), std::nullopt);
+    EXPECT_EQ(toggles::clicksToStance(neck, stanceOf({A, K}), stanceOf({LKL, B})),
+              (std::vector<int>{A, K, B, LKL}));
+    EXPECT_EQ(toggles::clicksToStance(neck, stanceOf({A}), stanceOf({A, K})), std::vector<int>{K});
+}
+
+TEST(StanceClicks, NoClicksForAControlThatDoesNothingOnTheNeck) {
+    copedent::Neck neck = openNeck();
+    neck.changes[A][0] = 1;
+    EXPECT_EQ(toggles::clicksToStance(neck, 0, stanceOf({B})), std::nullopt);
     // An indicator engaged on a control that does nothing here needs no click.
-    EXPECT_EQ(toggles::clicksToStance(neck, stanceOf({B}), openColumn(neck), 0),
-              std::vector<int>{});
+    EXPECT_EQ(toggles::clicksToStance(neck, stanceOf({B}), 0), std::vector<int>{});
 }
 
 } // namespace

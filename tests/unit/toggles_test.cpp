@@ -1,6 +1,7 @@
 // The pedals and knee levers, driven by a person's clicks. A toggle's state is
-// its indicator's caption alone; each click writes fixed notes to column 0
-// and refills every fret.
+// a bit of the form's stance; its indicator is drawn from it. Column 0 shows
+// each string as the engaged controls hold it (the largest raise plus the
+// most negative lowering), and every click refills every fret.
 #include "form_fixture.h"
 
 #include "toggles/toggles.h"
@@ -10,24 +11,8 @@
 namespace tolvane::unit {
 namespace {
 
-struct IndicatorInfo {
-    const char* label;
-    const char* released;
-};
-
-const std::vector<IndicatorInfo> kIndicatorInfo{
-    {"Label1", "UP"},   {"Label2", "UP"},   {"Label3", "UP"},    {"Label4", "UP"},
-    {"Label5", "UP"},   {"Label6", "UP"},   {"Label7", "UP"},    {"Label8", "UP"},
-    {"Label11", "LKL"}, {"Label12", "LKR"}, {"Label13", "LKUP"}, {"Label14", "RKL"},
-    {"Label15", "RKR"},
-};
-
 class ToggleTest : public FormTest {
 protected:
-    const Label& label(std::string_view name) {
-        return *static_cast<const Label*>(f().findControl(name));
-    }
-
     // Column 0 holds the open notes of the tuning except the strings listed.
     void expectColumn0(const std::array<std::string_view, 10>& open,
                        const std::map<int, std::string>& changed) {
@@ -45,13 +30,16 @@ protected:
     // released. Released captions are on the button-shadow colour, any other
     // on lime.
     void expectIndicators(const std::map<std::string, std::string>& captions) {
-        for (const IndicatorInfo& i : kIndicatorInfo) {
-            SCOPED_TRACE(i.label);
-            const auto c = captions.find(i.label);
-            const std::string want = c != captions.end() ? c->second : i.released;
-            EXPECT_EQ(label(i.label).caption(), want);
-            EXPECT_EQ(label(i.label).color(),
-                      want == i.released ? Color::clBtnShadow : Color::clLime);
+        for (int control = 0; control < copedent::ControlCount; ++control) {
+            const Label& indicator = f().indicatorOf(control);
+            SCOPED_TRACE(indicator.name());
+            const std::string_view released =
+                toggles::IndicatorCaptions[static_cast<std::size_t>(control)].released;
+            const auto c = captions.find(indicator.name());
+            const std::string want = c != captions.end() ? c->second : std::string(released);
+            EXPECT_EQ(indicator.caption(), want);
+            EXPECT_EQ(indicator.color(), want == released ? Color::clBtnShadow : Color::clLime);
+            EXPECT_EQ(f().isEngaged(control), want != released);
         }
     }
 };
@@ -74,34 +62,40 @@ const std::vector<ClickCase> kClickCases{
      {{10, "C#"}, {5, "C#"}}, {{"Label1", "DN"}}},
     {"PedalAReleases", {"Button2", "Button2"}, false,
      {}, {}},
-    {"ReleasingAUndoesTheSharedStringUnderC", {"Button2", "Button4", "Button2"}, false,
-     {{4, "F#"}}, {{"Label3", "DN"}}},
-    {"ThenReleasingCWritesBAndE", {"Button2", "Button4", "Button2", "Button4"}, false,
+    {"ReleasingAKeepsTheSharedStringUnderC", {"Button2", "Button4", "Button2"}, false,
+     {{5, "C#"}, {4, "F#"}}, {{"Label3", "DN"}}},
+    {"ReleasingCKeepsTheSharedStringUnderA", {"Button2", "Button4", "Button4"}, false,
+     {{10, "C#"}, {5, "C#"}}, {{"Label1", "DN"}}},
+    {"ThenReleasingCGivesBAndE", {"Button2", "Button4", "Button2", "Button4"}, false,
      {}, {}},
-    {"LklThenLkrLeavesLkrNotes", {"Button10", "Button11"}, false,
-     {{8, "Eb"}, {4, "Eb"}}, {{"Label11", "ACTIVE"}, {"Label12", "ACTIVE"}}},
-    {"LkrThenLklLeavesLklNotes", {"Button11", "Button10"}, false,
-     {{8, "F"}, {4, "F"}}, {{"Label11", "ACTIVE"}, {"Label12", "ACTIVE"}}},
-    {"ReleasingLklWritesEWhileLkrStaysActive", {"Button10", "Button11", "Button10"}, false,
-     {}, {{"Label12", "ACTIVE"}}},
+    {"LklWithLkrIsASplitOfTheirSum", {"Button10", "Button11"}, false,
+     {}, {{"Label11", "ACTIVE"}, {"Label12", "ACTIVE"}}},
+    {"LkrWithLklIsTheSameSplitInEitherOrder", {"Button11", "Button10"}, false,
+     {}, {{"Label11", "ACTIVE"}, {"Label12", "ACTIVE"}}},
+    {"ReleasingLklLeavesLkrsEb", {"Button10", "Button11", "Button10"}, false,
+     {{8, "Eb"}, {4, "Eb"}}, {{"Label12", "ACTIVE"}}},
+    {"BWithRklThenRklReleasedGivesBsA", {"Button3", "Button12", "Button12"}, false,
+     {{6, "A"}, {3, "A"}}, {{"Label2", "DN"}}},
     {"C6thEngageFiveEngageEightReleaseFive", {"RadioButton2", "Button6", "Button9", "Button6"}, true,
-     {{7, "C#"}}, {{"Label8", "DN"}}},
+     {{10, "A"}, {9, "E"}, {7, "C#"}}, {{"Label8", "DN"}}},
     {"C6thPedalsFourAndSevenShareString4", {"RadioButton2", "Button5", "Button8"}, true,
      {{8, "B"}, {4, "B"}, {3, "D"}}, {{"Label4", "DN"}, {"Label7", "DN"}}},
-    {"RklInE9thWritesString6Only", {"Button12"}, false,
+    {"RklInE9thChangesString6Only", {"Button12"}, false,
      {{6, "G"}}, {{"Label14", "ACTIVE"}}},
     {"RklInE9thReleasesToAb", {"Button12", "Button12"}, false,
      {}, {}},
-    {"RkrInE9thWritesString2", {"Button13"}, false,
+    {"RkrInE9thChangesString2", {"Button13"}, false,
      {{2, "C#"}}, {{"Label15", "ACTIVE"}}},
-    {"RkrEngagedInE9thStaysActiveOverC6th", {"Button13", "RadioButton2"}, true,
-     {}, {{"Label15", "ACTIVE"}}},
+    {"RkrEngagedInE9thHoldsItsC6thStringAfterTheSwitch", {"Button13", "RadioButton2"}, true,
+     {{3, "B"}}, {{"Label15", "ACTIVE"}}},
     {"ThenTheFirstC6thClickReleases", {"Button13", "RadioButton2", "Button13"}, true,
      {}, {}},
     {"ThenTheSecondC6thClickEngages", {"Button13", "RadioButton2", "Button13", "Button13"}, true,
      {{3, "B"}}, {{"Label15", "ACTIVE"}}},
-    {"EngagedPedalKeepsItsLabelOverTheInitialisation", {"Button2", "GroupBox1"}, false,
-     {}, {{"Label1", "DN"}}},
+    {"TheSwitchToE9thReleasesRkrBeforeItRebuilds", {"RadioButton2", "Button13", "RadioButton1"}, false,
+     {}, {}},
+    {"EngagedPedalHoldsItsStringsOverTheInitialisation", {"Button2", "GroupBox1"}, false,
+     {{10, "C#"}, {5, "C#"}}, {{"Label1", "DN"}}},
     {"ThenItsNextClickReleases", {"Button2", "GroupBox1", "Button2"}, false,
      {}, {}},
 };
@@ -174,43 +168,45 @@ INSTANTIATE_TEST_SUITE_P(EveryToggle, ToggleRelease, ::testing::ValuesIn(kReleas
                              return test.param.button + (test.param.c6th ? "InC6th" : "InE9th");
                          });
 
-// Lever K lowers both B strings to B flat and gives them back on release.
-TEST_F(ToggleTest, LeverKEngagedWritesBbToStrings10And5AndReleasedWritesB) {
-    click("Button2"); // pedal A raises both B strings first
+// Lever K lowers both B strings a semitone; with pedal A's raise it is a
+// split, and the strings sound their sum.
+TEST_F(ToggleTest, LeverKWithPedalASoundsTheSplitsSumAndReleasedGivesAsRaiseBack) {
+    click("Button2");
     click("Button14");
-    expectColumn0(kE9th, {{10, "Bb"}, {5, "Bb"}});
+    expectColumn0(kE9th, {{10, "C"}, {5, "C"}});
     expectIndicators({{"Label1", "DN"}, {"Label13", "ACTIVE"}});
 
     click("Button14");
-    expectColumn0(kE9th, {});
+    expectColumn0(kE9th, {{10, "C#"}, {5, "C#"}});
     expectIndicators({{"Label1", "DN"}});
 }
 
-// In C6th lever RKL raises string 6 to F# and writes G to string 1; released
-// it writes the C6th open notes E and G.
-TEST_F(ToggleTest, LeverRklInC6thWritesFSharpAndGAndReleasesToTheOpenNotes) {
+// In C6th lever RKL raises string 6 a whole tone and moves string 1 by 0.
+// With pedal 5 (string 1 up a semitone) and pedal 6 (string 6 down one):
+// the change of 0 moves nothing, and the raise with the lowering is their sum.
+TEST_F(ToggleTest, LeverRklInC6thOverPedalsFiveAndSix) {
     click("RadioButton2");
-    click("Button6"); // pedal 5: string 1 to Ab
-    click("Button7"); // pedal 6: string 6 to Eb
+    click("Button6");
+    click("Button7");
     click("Button12");
-    expectColumn0(kC6th, {{10, "D"}, {9, "F#"}, {5, "F#"}, {1, "G"}, {6, "F#"}, {2, "F"}});
+    expectColumn0(kC6th, {{10, "D"}, {9, "F#"}, {5, "F#"}, {1, "Ab"}, {6, "F"}, {2, "F"}});
     expectIndicators({{"Label5", "DN"}, {"Label6", "DN"}, {"Label14", "ACTIVE"}});
 
-    click("Button6"); // string 1 back to G ...
-    click("Button6"); // ... and to Ab again
-    click("Button7"); // string 6 back to E ...
-    click("Button7"); // ... and to Eb again
     click("Button12");
-    expectColumn0(kC6th, {{10, "D"}, {9, "F#"}, {5, "F#"}, {2, "F"}});
+    expectColumn0(kC6th, {{10, "D"}, {9, "F#"}, {5, "F#"}, {1, "Ab"}, {6, "Eb"}, {2, "F"}});
     expectIndicators({{"Label5", "DN"}, {"Label6", "DN"}});
 }
 
-// A caption that is neither of the toggle's two counts as engaged.
+// An indicator's caption is drawn from the stance and never read back: a
+// caption written by other code changes no state, and the next click goes
+// on from the stance and draws the caption again.
 struct OtherCaptionCase {
     std::string button;
     bool c6th;
     std::string label;
     std::string caption;
+    std::map<int, std::string> strings; // after the click, which engages
+    std::string engaged;
 };
 
 void PrintTo(const OtherCaptionCase& c, std::ostream* out) {
@@ -218,21 +214,22 @@ void PrintTo(const OtherCaptionCase& c, std::ostream* out) {
 }
 
 const std::vector<OtherCaptionCase> kOtherCaptionCases{
-    {"Button2", false, "Label1", "up"},     {"Button14", false, "Label13", ""},
-    {"Button13", false, "Label15", "RKR "}, {"Button9", true, "Label8", "ACTIVE"},
-    {"Button12", true, "Label14", "LKUP"},
+    {"Button2", false, "Label1", "DN", {{10, "C#"}, {5, "C#"}}, "DN"},
+    {"Button14", false, "Label13", "", {{10, "Bb"}, {5, "Bb"}}, "ACTIVE"},
+    {"Button9", true, "Label8", "ACTIVE", {{10, "A"}, {9, "E"}, {7, "C#"}}, "DN"},
 };
 
 class IndicatorWithAnyOtherCaption : public ToggleTest,
                                      public ::testing::WithParamInterface<OtherCaptionCase> {};
 
-TEST_P(IndicatorWithAnyOtherCaption, MakesTheNextClickARelease) {
+TEST_P(IndicatorWithAnyOtherCaption, ChangesNoStateAndIsRedrawnByTheNextClick) {
     const OtherCaptionCase& c = GetParam();
     click(c.c6th ? "RadioButton2" : "RadioButton1");
     static_cast<Label*>(f().findControl(c.label))->setCaption(c.caption);
+    EXPECT_EQ(f().engaged(), 0);
     click(c.button);
-    expectColumn0(c.c6th ? kC6th : kE9th, {});
-    expectIndicators({});
+    expectColumn0(c.c6th ? kC6th : kE9th, c.strings);
+    expectIndicators({{c.label, c.engaged}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Toggles, IndicatorWithAnyOtherCaption,
@@ -276,36 +273,43 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherTuningCase{"Button14", true}),
     [](const auto& test) { return test.param.button + (test.param.c6th ? "InC6th" : "InE9th"); });
 
-// The one rule of what a click writes to a string, which the clicks above
-// and the stance planner share: the engaged pitch on engaging, the open
-// pitch on release, nothing on a string the control leaves alone.
-TEST(WrittenPitch, IsTheEngagedOrOpenPitchOfAStringTheControlChanges) {
+// How a stance holds a string, the one rule behind column 0, the tuner's
+// column and the chord tools: the largest raise plus the most negative
+// lowering, each from the first control giving it.
+TEST(Hold, IsTheLargestRaisePlusTheMostNegativeLowering) {
     struct Case {
         const char* why;
-        copedent::NeckId neck;
-        int control;
+        std::vector<std::string> controls;
         int string;
-        bool engage;
-        std::optional<std::string> pitch;
+        std::string pitch;
+        std::optional<std::string> raisedBy;
+        std::optional<std::string> loweredBy;
     };
-    using copedent::NeckId;
+    const copedent::Neck& e9th = copedent::Standard().neck(copedent::NeckId::E9th);
     const std::vector<Case> cases{
-        {"pedal A raises string 5", NeckId::E9th, 0, 5, true, "C#4"},
-        {"pedal A released gives string 5 back", NeckId::E9th, 0, 5, false, "B3"},
-        {"RKR lowers string 2 a whole tone", NeckId::E9th, 12, 2, true, "Db4"},
-        {"pedal A leaves string 1 alone", NeckId::E9th, 0, 1, true, std::nullopt},
-        {"pedal A does nothing on C6th", NeckId::C6th, 0, 5, true, std::nullopt},
-        {"pedal 8 drops string 10 a minor third", NeckId::C6th, 7, 10, true, "A1"},
-        {"a change of 0 writes the open pitch", NeckId::C6th, 11, 1, true, "G4"},
+        {"no control: open", {}, 5, "B3", std::nullopt, std::nullopt},
+        {"pedal A raises string 5", {"A"}, 5, "C#4", "A", std::nullopt},
+        {"a control that leaves the string alone", {"B"}, 5, "B3", std::nullopt, std::nullopt},
+        {"A and C both raise string 5: the first of the largest",
+         {"A", "C"},
+         5,
+         "C#4",
+         "A",
+         std::nullopt},
+        {"A with K: a split, their sum", {"A", "K"}, 5, "C4", "A", "K"},
+        {"K alone lowers", {"K"}, 5, "Bb3", std::nullopt, "K"},
+        {"LKL with LKR: +1 and -1", {"LKL", "LKR"}, 4, "E4", "LKL", "LKR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const auto pitch =
-            toggles::writtenPitch(copedent::Classic().neck(c.neck), c.control, c.string, c.engage);
-        ASSERT_EQ(pitch.has_value(), c.pitch.has_value());
-        if (pitch) {
-            EXPECT_EQ(*pitch, copedent::parsePitch(*c.pitch));
-        }
+        copedent::Stance stance = 0;
+        for (const std::string& name : c.controls)
+            stance = toggles::withControl(stance, *copedent::controlIndex(name), true);
+        const copedent::Hold hold = copedent::hold(e9th, stance, c.string);
+        EXPECT_EQ(copedent::heldPitch(e9th, stance, c.string), copedent::parsePitch(c.pitch));
+        EXPECT_EQ(hold.raisedBy, c.raisedBy ? copedent::controlIndex(*c.raisedBy) : std::nullopt);
+        EXPECT_EQ(hold.loweredBy,
+                  c.loweredBy ? copedent::controlIndex(*c.loweredBy) : std::nullopt);
     }
 }
 

@@ -123,8 +123,7 @@ protected:
     void expectShown(const theory::Grip& grip) {
         const copedent::Neck& neck = *form->checkedNeck();
         for (int control = 0; control < copedent::ControlCount; ++control)
-            EXPECT_EQ(toggles::isEngaged(form->indicatorOf(control), control),
-                      copedent::engaged(grip.stance, control))
+            EXPECT_EQ(form->isEngaged(control), copedent::engaged(grip.stance, control))
                 << "control " << copedent::ControlCaptions[static_cast<std::size_t>(control)];
         for (int string = 1; string <= 10; ++string) {
             // The largest raise, or the deepest drop, of the engaged controls.

@@ -145,11 +145,6 @@ std::string codePointName(char32_t c) {
     return name;
 }
 
-// The indicator labels a dump lists with their colour, in its order.
-constexpr std::array<std::string_view, 13> indicatorLabels{
-    "Label1", "Label2",  "Label3",  "Label4",  "Label5",  "Label6", "Label7",
-    "Label8", "Label11", "Label12", "Label13", "Label14", "Label15"};
-
 // "the root must be one of C, C#, ..., B, not \"H\"".
 std::string notARoot(std::string_view text) {
     std::string message = "the root must be one of ";
@@ -468,14 +463,6 @@ void Driver::names(std::string_view argument) {
     if (!parsed)
         return;
     const auto& [fret, strings] = *parsed;
-    // Only notes can be named: column 0 as it shows them now, pedals and
-    // levers included.
-    const StringGrid& grid = backend_.form().StringGrid1;
-    for (int row = 1; row <= copedent::StringCount; ++row) {
-        const std::string note = backend_.cell(grid, 0, row);
-        if (!copedent::pitchClassOf(note))
-            return error("string " + std::to_string(row) + " shows no note: " + jsonString(note));
-    }
     if (!backend_.form().checkedNeck())
         return error("no tuning is checked");
     const std::vector<std::string> names = backend_.chordNames(fret, strings);
@@ -552,9 +539,10 @@ void Driver::dump() {
     TSteelGuitar& form = backend_.form();
     out_ << "Label9 " << jsonString(backend_.caption(form.Label9)) << '\n';
     out_ << "Label16 " << jsonString(backend_.caption(form.Label16)) << '\n';
-    for (const std::string_view name : indicatorLabels) {
-        const auto& label = static_cast<const Label&>(*form.findControl(name));
-        out_ << name << ' ' << jsonString(backend_.caption(label)) << ' '
+    // The indicators with their colour, in the window's order of controls.
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        const Label& label = form.indicatorOf(control);
+        out_ << label.name() << ' ' << jsonString(backend_.caption(label)) << ' '
              << backend_.colorName(label) << '\n';
     }
     for (int i = 1; i <= 12; ++i) {

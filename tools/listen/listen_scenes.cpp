@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
             const theory::Grip& grip = chosen[g];
             for (int s = 0; s < audio::Synth::Strings; ++s)
                 take.synth.release(s);
-            const auto clicks = toggles::clicksToStance(neck, engagedStance(*form, neck),
-                                                        columnZero(*form), grip.stance);
+            const auto clicks =
+                toggles::clicksToStance(neck, engagedStance(*form, neck), grip.stance);
             for (const int control : clicks.value_or(std::vector<int>{}))
                 form->buttonOf(control).userClick();
             pluck(take, *form, grip.strings, grip.fret, 0.04);
