@@ -4,6 +4,7 @@
 #include "theory/grips.h"
 #include "view/export_files.h"
 #include "view/main_window.h"
+#include "view/qt_text.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -23,11 +24,9 @@ namespace tolvane {
 
 namespace {
 
-using copedent::NeckId;
+using view::qText;
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using copedent::NeckId;
 
 QString neckName(NeckId neck) {
     return qText(copedent::NeckNames[static_cast<std::size_t>(neck)]);

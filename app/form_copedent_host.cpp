@@ -1,10 +1,10 @@
 #include "form_copedent_host.h"
 
-#include "view/whole_file.h"
+#include "base/whole_file.h"
 
 namespace tolvane {
 
-FormCopedentHost::FormCopedentHost(TSteelGuitar& form) : menu_(form, view::writeWholeFile) {}
+FormCopedentHost::FormCopedentHost(TSteelGuitar& form) : menu_(form, base::writeWholeFileNamed) {}
 
 std::string FormCopedentHost::choosePreset(std::string_view name) {
     return menu_.choosePreset(name);

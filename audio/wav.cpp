@@ -195,8 +195,10 @@ WavResult readWav(std::string_view bytes) {
     for (std::size_t i = 0; i < frames; ++i) {
         const std::size_t frame = i * format->blockAlign;
         float value = sampleAt(*data, frame, *format);
+        // Halved before the sum: two finite channels always mix to a finite
+        // sample, the loudest floats included.
         if (format->channels == 2)
-            value = 0.5F * (value + sampleAt(*data, frame + width, *format));
+            value = 0.5F * value + 0.5F * sampleAt(*data, frame + width, *format);
         if (!std::isfinite(value))
             return WavResult::failure("sample " + std::to_string(i) + " is not a finite number");
         sound.samples[i] = value;
@@ -208,8 +210,12 @@ WavResult loadWav(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status))
+    if (status.type() == std::filesystem::file_type::not_found)
         return WavResult::failure(name + ": no such file");
+    // A loop of links, a folder on the way that may not be searched: the
+    // system's reason.
+    if (error)
+        return WavResult::failure(name + ": cannot be read: " + error.message());
     if (!std::filesystem::is_regular_file(status))
         return WavResult::failure(name + ": not a regular file");
     const auto size = std::filesystem::file_size(path, error);

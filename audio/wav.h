@@ -7,13 +7,13 @@
 // name renamed into place) and showing the message are the caller's business.
 #pragma once
 
+#include "base/result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 #include <vector>
 
 namespace tolvane::audio {
@@ -31,29 +31,7 @@ struct Sound {
 };
 
 // A sound read, or the message saying why there is none.
-class WavResult {
-public:
-    WavResult(Sound sound) : value_(std::move(sound)) {}
-    static WavResult failure(std::string message) { return WavResult(Message{std::move(message)}); }
-
-    bool ok() const { return std::holds_alternative<Sound>(value_); }
-    explicit operator bool() const { return ok(); }
-    // Only when ok(); std::bad_variant_access otherwise.
-    const Sound& sound() const { return std::get<Sound>(value_); }
-    Sound&& takeSound() && { return std::get<Sound>(std::move(value_)); }
-    // Empty when ok().
-    std::string_view error() const {
-        const auto* message = std::get_if<Message>(&value_);
-        return message ? std::string_view(message->text) : std::string_view();
-    }
-
-private:
-    struct Message {
-        std::string text;
-    };
-    explicit WavResult(Message message) : value_(std::move(message)) {}
-    std::variant<Sound, Message> value_;
-};
+using WavResult = base::Result<Sound>;
 
 // The bytes of a WAV file: a 44-byte header (RIFF, fmt, data), then 16-bit
 // little-endian PCM, mono, at `rate` Hz. Samples are clipped to [-1, 1] and

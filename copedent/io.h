@@ -8,12 +8,12 @@
 
 #include "copedent.h"
 
+#include "base/result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 
 namespace tolvane::copedent {
 
@@ -28,30 +28,7 @@ inline constexpr int FileVersion = 1;
 inline constexpr int TuningFileVersion = 2;
 
 // A copedent read, or the message saying why there is none.
-class LoadResult {
-public:
-    LoadResult(Copedent copedent) : value_(std::move(copedent)) {}
-    static LoadResult failure(std::string message) {
-        return LoadResult(Message{std::move(message)});
-    }
-
-    bool ok() const { return std::holds_alternative<Copedent>(value_); }
-    explicit operator bool() const { return ok(); }
-    // Only when ok(); std::bad_variant_access otherwise.
-    const Copedent& copedent() const { return std::get<Copedent>(value_); }
-    // Empty when ok().
-    std::string_view error() const {
-        const auto* message = std::get_if<Message>(&value_);
-        return message ? std::string_view(message->text) : std::string_view();
-    }
-
-private:
-    struct Message {
-        std::string text;
-    };
-    explicit LoadResult(Message message) : value_(std::move(message)) {}
-    std::variant<Copedent, Message> value_;
-};
+using LoadResult = base::Result<Copedent>;
 
 // The file, pretty-printed with stable bytes: the keys in the order of the
 // format (format, version, name, necks; E9th then C6th; strings then

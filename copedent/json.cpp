@@ -124,6 +124,19 @@ struct Parsed {
     NumberTexts numbers;
 };
 
+// Where a value sits: in its container (a frame, or none for the document
+// itself) under a key or at an index. A frame is an object or an array met
+// on the way, itself a place in its own container, so that a value is found
+// again in the built document in a step or two however deep it lies, and a
+// file of deep nesting and many numbers costs no more than its size.
+struct Place {
+    static constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::size_t frame = None;
+    bool inObject = false;
+    std::string key;
+    std::size_t index = 0;
+};
+
 // One pass over the bytes before the document is built: it refuses a key
 // given twice in one object (nlohmann keeps one of them silently, and a
 // player's edit would be lost without a word), and keeps the text of each
@@ -135,20 +148,14 @@ public:
     bool number_integer(number_integer_t) override { return valueDone(); }
     bool number_unsigned(number_unsigned_t) override { return valueDone(); }
     bool number_float(number_float_t, const string_t& text) override {
-        json::json_pointer at;
-        for (const Container& c : open_) {
-            if (c.object)
-                at /= c.key;
-            else
-                at /= c.index;
-        }
-        numbers.emplace_back(std::move(at), text);
+        numbers.emplace_back(here(), text);
         return valueDone();
     }
     bool string(string_t&) override { return valueDone(); }
     bool binary(binary_t&) override { return valueDone(); }
     bool start_object(std::size_t) override {
-        open_.push_back({true, {}, {}, 0});
+        frames.push_back(here());
+        open_.push_back({true, {}, {}, 0, frames.size() - 1});
         return true;
     }
     bool key(string_t& key) override {
@@ -162,7 +169,8 @@ public:
         return valueDone();
     }
     bool start_array(std::size_t) override {
-        open_.push_back({false, {}, {}, 0});
+        frames.push_back(here());
+        open_.push_back({false, {}, {}, 0, frames.size() - 1});
         return true;
     }
     bool end_array() override {
@@ -182,7 +190,9 @@ public:
 
     std::optional<Problem> syntax;
     std::optional<Problem> duplicate;
-    std::vector<std::pair<json::json_pointer, std::string>> numbers;
+    // Every object and array in the order they open, each before what it holds.
+    std::vector<Place> frames;
+    std::vector<std::pair<Place, std::string>> numbers;
 
 private:
     struct Container {
@@ -190,7 +200,16 @@ private:
         std::set<std::string> keys;
         std::string key;       // in an object: the key being read
         std::size_t index = 0; // in an array: the element being read
+        std::size_t frame = 0;
     };
+
+    // The place of the value being read now.
+    Place here() const {
+        if (open_.empty())
+            return {};
+        const Container& in = open_.back();
+        return {in.frame, in.object, in.object ? in.key : std::string(), in.index};
+    }
 
     bool valueDone() {
         if (!open_.empty() && !open_.back().object)
@@ -221,8 +240,19 @@ Parsed parse(std::string_view bytes) {
         throw *scanner.duplicate;
     Parsed parsed;
     parsed.document = json::parse(bytes.begin(), bytes.end());
-    for (const auto& [at, text] : scanner.numbers)
-        parsed.numbers.emplace(&parsed.document.at(at), text);
+    // Each frame is found in its container, found before it.
+    std::vector<const json*> found;
+    found.reserve(scanner.frames.size());
+    const auto find = [&parsed, &found](const Place& place) -> const json* {
+        const json* in = place.frame == Place::None ? nullptr : found[place.frame];
+        if (!in)
+            return &parsed.document;
+        return place.inObject ? &in->at(place.key) : &in->at(place.index);
+    };
+    for (const Place& frame : scanner.frames)
+        found.push_back(find(frame));
+    for (const auto& [place, text] : scanner.numbers)
+        parsed.numbers.emplace(find(place), text);
     return parsed;
 }
 

@@ -7,7 +7,7 @@ namespace {
 std::string putInForce(TSteelGuitar& form, const copedent::LoadResult& result) {
     if (!result)
         return std::string(result.error());
-    form.loadCopedent(result.copedent());
+    form.loadCopedent(result.value());
     return {};
 }
 

@@ -46,7 +46,7 @@ std::string CopedentMenu::choosePreset(std::string_view name) {
     const copedent::LoadResult preset = presetCopedent(name);
     if (!preset)
         return std::string(preset.error());
-    putInForce(preset.copedent(), std::nullopt);
+    putInForce(preset.value(), std::nullopt);
     return {};
 }
 
@@ -54,7 +54,7 @@ std::string CopedentMenu::openFile(const std::filesystem::path& path) {
     const copedent::LoadResult loaded = copedent::loadFile(path);
     if (!loaded)
         return std::string(loaded.error());
-    putInForce(loaded.copedent(), wholePath(path));
+    putInForce(loaded.value(), wholePath(path));
     return {};
 }
 
@@ -62,7 +62,7 @@ std::string CopedentMenu::pasteChart(std::string_view chart) {
     const copedent::LoadResult pasted = copedent::readChart(chart);
     if (!pasted)
         return std::string(pasted.error());
-    putInForce(pasted.copedent(), std::nullopt);
+    putInForce(pasted.value(), std::nullopt);
     return {};
 }
 

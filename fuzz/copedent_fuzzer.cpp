@@ -31,7 +31,7 @@ void check(const LoadResult& read, std::string_view reader) {
             fail(std::string(reader) + " refused the input without a message", "");
         return;
     }
-    const Copedent& copedent = read.copedent();
+    const Copedent& copedent = read.value();
     if (const auto problem = validate(copedent))
         fail(std::string(reader) + " accepted an unsound copedent", *problem);
 
@@ -39,9 +39,9 @@ void check(const LoadResult& read, std::string_view reader) {
     const LoadResult fromJson = readJson(json, "written.json");
     if (!fromJson)
         fail(std::string(reader) + ": the written file does not read back", fromJson.error());
-    if (fromJson.copedent() != copedent)
+    if (fromJson.value() != copedent)
         fail(std::string(reader) + ": the written file reads back different", json);
-    if (toJson(fromJson.copedent()) != json)
+    if (toJson(fromJson.value()) != json)
         fail(std::string(reader) + ": the file's bytes change from one write to the next", json);
 
     const std::string chart = toChart(copedent);
@@ -51,7 +51,7 @@ void check(const LoadResult& read, std::string_view reader) {
     // The chart carries no tuning: it reads back as the copedent tuned by default.
     Copedent untuned = copedent;
     untuned.tuning = {};
-    if (fromChart.copedent() != untuned)
+    if (fromChart.value() != untuned)
         fail(std::string(reader) + ": the written chart reads back different", chart);
 
     // Every cell of the tuning chart is a finite target within reach of its

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("refused without a message");
         return 0;
     }
-    const Sound& sound = read.sound();
+    const Sound& sound = read.value();
     if (sound.rate < MinWavRate || sound.rate > MaxWavRate)
         fail("accepted a rate out of range");
     if (sound.samples.empty())
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const WavResult again = readWav(toWav(sound.samples, sound.rate));
     if (!again)
         fail("the written file does not read back");
-    if (again.sound().rate != sound.rate || again.sound().samples.size() != sound.samples.size())
+    if (again.value().rate != sound.rate || again.value().samples.size() != sound.samples.size())
         fail("the written file reads back different");
     return 0;
 }

@@ -1,19 +1,12 @@
 #include "binding.h"
 
 #include "palette.h"
+#include "qt_text.h"
 #include "widgets.h"
 
 #include <QAccessible>
 
 namespace tolvane::view {
-
-namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 Binding::Binding(Control& control, ControlWidget& widget) : control_(control), widget_(widget) {
     showCaption();

@@ -1,4 +1,5 @@
 #include "chords_window.h"
+#include "qt_text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,10 +27,6 @@
 namespace tolvane::view {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString noteName(int pitchClass) {
     return qText(copedent::PitchClassNames.at(static_cast<std::size_t>(pitchClass)));

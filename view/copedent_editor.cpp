@@ -1,4 +1,5 @@
 #include "copedent_editor.h"
+#include "qt_text.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -28,10 +29,6 @@ namespace {
 using copedent::ControlCount;
 using copedent::NeckId;
 using copedent::StringCount;
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString neckName(NeckId neck) {
     return qText(copedent::NeckNames[static_cast<std::size_t>(neck)]);

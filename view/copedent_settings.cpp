@@ -1,6 +1,7 @@
 #include "copedent_settings.h"
 
 #include "copedent/io.h"
+#include "qt_text.h"
 
 #include <QFile>
 #include <QSettings>
@@ -24,10 +25,6 @@ bool remember(QSettings& settings, const QString& kind, const QVariant& value) {
     settings.setValue(ValueKey, value);
     settings.sync();
     return settings.status() == QSettings::NoError;
-}
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::filesystem::path pathOf(const QByteArray& bytes) {
@@ -81,7 +78,7 @@ std::string loadRemembered(CopedentHost& host, const QString& kind, const QVaria
             copedent::readJson(value.toString().toStdString(), "the copedent used last time");
         if (!result)
             return std::string(result.error());
-        host.restore(result.copedent());
+        host.restore(result.value());
         return {};
     }
     return "\"" + kind.toStdString() + "\" is not a kind of copedent Tolvane remembers";

@@ -4,6 +4,10 @@
 #include "palette.h"
 #include "widgets.h"
 
+#include "base/whole_file.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -12,7 +16,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
@@ -33,23 +36,23 @@ void setError(QString* error, const QString& message) {
         *error = message;
 }
 
-// The file is opened under a temporary name and only takes the path's place
-// once every byte is written.
-bool openFile(QSaveFile& file, QString* error) {
-    if (QFileInfo(file.fileName()).isDir()) {
-        setError(error, cannotWrite(file.fileName(), QStringLiteral("it is a folder")));
-        return false;
-    }
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, cannotWrite(file.fileName(), file.errorString()));
+// Qt paints into memory, where nothing can fail part way; the bytes then
+// go to the file whole or not at all, so that a full disk or a size limit is
+// told and leaves the old file as it was.
+bool checkPath(const QString& path, QString* error) {
+    if (QFileInfo(path).isDir()) {
+        setError(error, cannotWrite(path, QStringLiteral("it is a folder")));
         return false;
     }
     return true;
 }
 
-bool commitFile(QSaveFile& file, QString* error) {
-    if (!file.commit()) {
-        setError(error, cannotWrite(file.fileName(), file.errorString()));
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    const std::string why = base::writeWholeFile(
+        QFile::encodeName(path).toStdString(),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!why.empty()) {
+        setError(error, cannotWrite(path, QString::fromLocal8Bit(why)));
         return false;
     }
     return true;
@@ -79,12 +82,14 @@ QPageLayout layoutFor(const Document& document, const QPageSize& paper) {
 
 bool exportPdf(const Document& document, const QString& path, QString* error,
                const QPageSize& paper) {
-    QSaveFile file(path);
-    if (!openFile(file, error))
+    if (!checkPath(path, error))
         return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(pdfResolution);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Tolvane"));
@@ -92,11 +97,10 @@ bool exportPdf(const Document& document, const QString& path, QString* error,
         painted = paintPages(document, writer);
     }
     if (!painted) {
-        file.cancelWriting();
         setError(error, cannotWrite(path, QStringLiteral("the PDF could not be painted")));
         return false;
     }
-    return commitFile(file, error);
+    return writeFile(path, bytes, error);
 }
 
 void printDocument(const Document& document, QPrinter& printer) {
@@ -195,13 +199,15 @@ bool exportBoard(const BoardPicture& picture, const QString& path, QString* erro
     if (suffix == QLatin1String("pdf"))
         return exportPdf(picture.document(QStringLiteral("Fretboard")), path, error, paper);
 
-    QSaveFile file(path);
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
         setError(error, cannotWrite(path, QStringLiteral("a picture is .png, .svg or .pdf")));
         return false;
     }
-    if (!openFile(file, error))
+    if (!checkPath(path, error))
         return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (suffix == QLatin1String("png")) {
         QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
@@ -209,28 +215,26 @@ bool exportBoard(const BoardPicture& picture, const QString& path, QString* erro
             QPainter painter(&image);
             picture.paint(painter);
         }
-        if (!image.save(&file, "PNG")) {
-            file.cancelWriting();
+        if (!image.save(&buffer, "PNG")) {
             setError(error, cannotWrite(path, QStringLiteral("the PNG could not be encoded")));
             return false;
         }
     } else {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(picture.size());
         svg.setViewBox(QRect(QPoint(), picture.size()));
         svg.setTitle(QStringLiteral("Fretboard"));
         svg.setDescription(QStringLiteral("Tolvane's fretboard"));
         QPainter painter;
         if (!painter.begin(&svg)) {
-            file.cancelWriting();
             setError(error, cannotWrite(path, QStringLiteral("the SVG could not be painted")));
             return false;
         }
         picture.paint(painter);
         painter.end();
     }
-    return commitFile(file, error);
+    return writeFile(path, bytes, error);
 }
 
 } // namespace tolvane::view

@@ -3,7 +3,7 @@
 #include "copedent/io.h"
 #include "copedent_editor.h"
 #include "copedent_settings.h"
-#include "whole_file.h"
+#include "qt_text.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -22,10 +22,6 @@
 namespace tolvane::view {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString FileFilter = QStringLiteral("Copedents (*.json);;All files (*)");
 

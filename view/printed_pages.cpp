@@ -1,5 +1,6 @@
 #include "printed_pages.h"
 
+#include "qt_text.h"
 #include "tuning/temperament.h"
 
 #include <QFontMetricsF>
@@ -25,10 +26,6 @@ using copedent::StringCount;
 const QString documentFamily = QStringLiteral("Liberation Sans");
 
 constexpr qreal pageMargin = 36.0; // points: half an inch, inside every printer's margins
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Lengths in points on the painter's device, whatever its resolution.
 class Points {

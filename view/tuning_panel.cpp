@@ -1,5 +1,6 @@
 #include "tuning_panel.h"
 
+#include "qt_text.h"
 #include "sound/tuner_input.h"
 #include "tuning/temperament.h"
 
@@ -40,10 +41,6 @@ using copedent::NeckId;
 
 constexpr int PlaceRole = Qt::UserRole;     // the cell's ChartPlace, packed
 constexpr int CentsRole = Qt::UserRole + 1; // its cents, for the editor
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int pack(ChartPlace place) {
     return static_cast<int>(place.neck) * 10000 + place.string * 100 + place.column + 1;

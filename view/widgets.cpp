@@ -2,6 +2,7 @@
 
 #include "focus_frame.h"
 #include "palette.h"
+#include "qt_text.h"
 
 #include <QAccessible>
 #include <QHeaderView>
@@ -19,10 +20,6 @@
 namespace tolvane::view {
 
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // A grid cell that a screen reader reads with its place: "string 3, fret 5:
 // C", or "fret 5" for a cell of the fixed row, and then its description,

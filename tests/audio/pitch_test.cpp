@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,45 @@ TEST(Detector, IsAValue) {
     const auto b = copy.estimate(samples);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(*a, *b);
+}
+
+// The whole recording's reading is the median of its frames' readings, as a
+// slow, plain count of them gives it: the middle one of an odd number, the
+// mean of the middle two of an even number. A tone gliding from 200 to
+// 210 Hz gives every frame its own reading.
+TEST(Detector, AWholeRecordingReadsTheMedianOfItsFrames) {
+    const int rate = 48000;
+    const auto size = static_cast<std::size_t>(frameSizeFor(rate));
+    for (std::size_t frames = 1; frames <= 6; ++frames) {
+        SCOPED_TRACE(std::to_string(frames) + " frames");
+        const std::size_t length = size + (frames - 1) * (size / 4);
+        std::vector<float> samples(length);
+        double phase = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const double hertz =
+                200.0 + 10.0 * static_cast<double>(i) / static_cast<double>(length);
+            phase += 2 * std::numbers::pi * hertz / rate;
+            samples[i] = static_cast<float>(0.5 * std::sin(phase) + 0.25 * std::sin(2 * phase));
+        }
+        PitchDetector detector(rate, static_cast<int>(size));
+        std::vector<double> readings;
+        for (std::size_t start = 0; start + size <= length; start += size / 4) {
+            const auto reading = detector.estimate(std::span(samples).subspan(start, size));
+            ASSERT_TRUE(reading.has_value());
+            readings.push_back(*reading);
+        }
+        ASSERT_EQ(readings.size(), frames);
+        std::sort(readings.begin(), readings.end());
+        if (frames > 1) {
+            ASSERT_GT(readings.back() - readings.front(), 0.5) << "the frames read alike";
+        }
+        const double median = frames % 2 == 1
+                                  ? readings[frames / 2]
+                                  : 0.5 * (readings[frames / 2 - 1] + readings[frames / 2]);
+        const auto whole = fileFrequency(samples, rate);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_DOUBLE_EQ(*whole, median);
+    }
 }
 
 // The synthesiser's own strings, as the tuner hears the program's sound.

@@ -259,6 +259,55 @@ TEST(Synth, StrumDelaysEachString) {
     EXPECT_FALSE(std::equal(a.begin() + second, a.end(), b.begin() + second));
 }
 
+// Every string of the ten sounds alone, at its own pitch, and counts as
+// sounding until released: string 10 as much as string 1.
+TEST(Synth, EachOfTheTenStringsSoundsAlone) {
+    const int rate = 48000;
+    for (int string = 0; string < Synth::Strings; ++string) {
+        SCOPED_TRACE("string " + std::to_string(string + 1));
+        Synth synth(rate);
+        synth.pluck(string, OpenE9[static_cast<std::size_t>(string)]);
+        EXPECT_TRUE(synth.sounding(string));
+        for (int other = 0; other < Synth::Strings; ++other)
+            EXPECT_EQ(synth.sounding(other), other == string) << "string " << other + 1;
+        std::vector<float> out(static_cast<std::size_t>(0.6 * rate));
+        synth.process(out);
+        const double f = OpenE9[static_cast<std::size_t>(string)];
+        EXPECT_NEAR(cents(test::peakFrequency(stretch(out, rate, 0.1, 0.6), rate, f), f), 0.0, 0.5);
+        synth.release(string);
+        EXPECT_FALSE(synth.sounding(string));
+    }
+    // A string past the tenth is no string: nothing sounds.
+    Synth synth(rate);
+    synth.pluck(Synth::Strings, 220.0);
+    EXPECT_FALSE(synth.anySounding());
+}
+
+// A pedal pressed during a strum, before a string's turn has come: that
+// string already counts as sounding, takes the glide, and starts at the new
+// pitch when its turn comes.
+TEST(Synth, AGlideReachesAStrummedStringThatHasNotStartedYet) {
+    const int rate = 48000;
+    const std::array<double, 2> two{329.63, 246.94};
+    Synth synth(rate);
+    synth.strum(two, 0.2);
+    std::vector<float> out(static_cast<std::size_t>(1.2 * rate));
+    const auto at = static_cast<std::size_t>(0.05 * rate);
+    synth.process(std::span(out).first(at));
+    ASSERT_TRUE(synth.sounding(1)) << "a string waiting for its turn counts as sounding";
+    synth.glide(1, 277.18);
+    synth.process(std::span(out).subspan(at));
+    // The first string alone, subtracted, leaves the second.
+    Synth first(rate);
+    first.pluck(0, two[0]);
+    std::vector<float> alone(out.size());
+    first.process(alone);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        alone[i] = out[i] - alone[i];
+    EXPECT_NEAR(cents(test::peakFrequency(stretch(alone, rate, 0.5, 1.2), rate, 277.18), 277.18),
+                0.0, 0.5);
+}
+
 // Plucking a sounding string again fades the old note out under the new
 // one. Beside it, the same plucks on two strings: the difference between the
 // two mixes is exactly the old note's fade, with no step in it larger than

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,14 +91,14 @@ TEST(Wav, RoundTripsAtEveryRate) {
         samples.push_back(std::nanf(""));
         const WavResult read = readWav(toWav(samples, rate));
         ASSERT_TRUE(read) << read.error();
-        EXPECT_EQ(read.sound().rate, rate);
-        ASSERT_EQ(read.sound().samples.size(), samples.size());
+        EXPECT_EQ(read.value().rate, rate);
+        ASSERT_EQ(read.value().samples.size(), samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const float wanted =
                 std::isnan(samples[i]) ? 0.0F : std::clamp(samples[i], -1.0F, 1.0F);
             // Half a step of rounding, and the writer's full scale of 32767
             // against the reader's 32768.
-            EXPECT_NEAR(read.sound().samples[i], wanted, 1.5 / 32767) << i;
+            EXPECT_NEAR(read.value().samples[i], wanted, 1.5 / 32767) << i;
         }
     }
 }
@@ -114,10 +116,10 @@ TEST_P(GoodFiles, ReadAsMono) {
     const GoodCase& c = GetParam();
     const WavResult read = readWav(c.bytes);
     ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(read.sound().rate, c.rate);
-    ASSERT_EQ(read.sound().samples.size(), c.samples.size());
+    EXPECT_EQ(read.value().rate, c.rate);
+    ASSERT_EQ(read.value().samples.size(), c.samples.size());
     for (std::size_t i = 0; i < c.samples.size(); ++i)
-        EXPECT_FLOAT_EQ(read.sound().samples[i], c.samples[i]) << i;
+        EXPECT_FLOAT_EQ(read.value().samples[i], c.samples[i]) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,6 +256,37 @@ TEST(Wav, LoadingNamesTheFile) {
     const WavResult folder = loadWav("/");
     ASSERT_FALSE(folder);
     EXPECT_EQ(folder.error(), "/: not a regular file");
+}
+
+// A link that leads back to itself is not a missing file: the message says
+// what the system says.
+TEST(Wav, ALoopOfLinksIsNotCalledMissing) {
+    char name[] = "/tmp/tolvane-wav-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::filesystem::path dir = name;
+    std::filesystem::create_symlink(dir / "b.wav", dir / "a.wav");
+    std::filesystem::create_symlink(dir / "a.wav", dir / "b.wav");
+    const WavResult loop = loadWav(dir / "a.wav");
+    std::filesystem::remove_all(dir);
+    ASSERT_FALSE(loop);
+    EXPECT_EQ(loop.error(),
+              (dir / "a.wav").string() + ": cannot be read: Too many levels of symbolic links");
+}
+
+// The loudest finite floats in both channels mix to a finite sample; a
+// stereo file is refused only for a sample that is itself not a number.
+TEST(Wav, LoudStereoFloatsMixWithoutOverflow) {
+    const float loud = std::numeric_limits<float>::max();
+    const WavResult read =
+        readWav(riff(fmt({.tag = 3, .channels = 2, .bits = 32}) +
+                     chunk("data", floats({loud, loud, -loud, -loud, 0.5F, 0.25F}))));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value().samples, (std::vector<float>{loud, -loud, 0.375F}));
+    const WavResult infinite = readWav(
+        riff(fmt({.tag = 3, .channels = 2, .bits = 32}) +
+             chunk("data", floats({0.5F, 0.5F, 0.5F, std::numeric_limits<float>::infinity()}))));
+    ASSERT_FALSE(infinite);
+    EXPECT_EQ(infinite.error(), "sample 1 is not a finite number");
 }
 
 } // namespace

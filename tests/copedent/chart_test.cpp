@@ -67,7 +67,7 @@ TEST(Chart, CopyThenPasteGivesTheSameCopedent) {
         SCOPED_TRACE(why);
         const LoadResult read = readChart(toChart(copedent));
         ASSERT_TRUE(read) << read.error();
-        EXPECT_EQ(read.copedent(), copedent);
+        EXPECT_EQ(read.value(), copedent);
     }
 }
 
@@ -125,7 +125,7 @@ TEST(Chart, WhatEditorsAndSpreadsheetsAddIsAccepted) {
         SCOPED_TRACE(c.why);
         const LoadResult read = readChart(c.text);
         ASSERT_TRUE(read) << read.error();
-        EXPECT_EQ(read.copedent(), Classic());
+        EXPECT_EQ(read.value(), Classic());
     }
 }
 
@@ -134,7 +134,7 @@ TEST(Chart, ANameKeepsItsBlanksAndTakesAnyPrintableText) {
     copedent.name = " \xE2\x99\xAF  sharp rig \xF0\x9F\x8E\xB8 ";
     const LoadResult read = readChart(toChart(copedent));
     ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(read.copedent().name, copedent.name);
+    EXPECT_EQ(read.value().name, copedent.name);
 }
 
 // The text with each tab replaced, as a web page's copy gives it.
@@ -281,7 +281,7 @@ TEST(Change, TheChartTakesEverySpellingInACell) {
         }
         Copedent want = Classic();
         want.neck(NeckId::E9th).changes[0][1] = c.change;
-        EXPECT_EQ(read.copedent(), want);
+        EXPECT_EQ(read.value(), want);
     }
 }
 

@@ -46,7 +46,7 @@ TEST_F(CopedentFile, AWrittenFileLoads) {
     const fs::path path = write("classic.json", toJson(Classic()));
     const LoadResult read = loadFile(path);
     ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(read.copedent(), Classic());
+    EXPECT_EQ(read.value(), Classic());
 }
 
 TEST_F(CopedentFile, WhatCannotBeLoadedIsNamedWithItsPath) {

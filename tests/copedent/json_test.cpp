@@ -64,8 +64,8 @@ TEST(Json, WhatIsWrittenReadsBackTheSame) {
         const std::string json = toJson(copedent);
         const LoadResult read = readJson(json, "x.json");
         ASSERT_TRUE(read) << read.error();
-        EXPECT_EQ(read.copedent(), copedent);
-        EXPECT_EQ(toJson(read.copedent()), json);
+        EXPECT_EQ(read.value(), copedent);
+        EXPECT_EQ(toJson(read.value()), json);
     }
 }
 
@@ -100,7 +100,7 @@ TEST(Json, TheFormatsExampleReads) {
         if (caption != "A" && caption != "B" && caption != "K")
             e9.changes[static_cast<std::size_t>(control)] = {};
     }
-    EXPECT_EQ(read.copedent(), expected);
+    EXPECT_EQ(read.value(), expected);
 }
 
 std::string standardWith(std::string_view from, std::string_view to) {
@@ -357,7 +357,7 @@ TEST(Json, AFileOfExactly64KiBReads) {
     ASSERT_EQ(json.size(), MaxFileBytes);
     const LoadResult read = readJson(json, "rig.json");
     ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(read.copedent(), Standard());
+    EXPECT_EQ(read.value(), Standard());
 }
 
 } // namespace

@@ -36,7 +36,7 @@ printf 'screenshot %s/shot.png\nscreenshot\nscreenshot %s/no/such/dir/x.png\n' "
     QT_QPA_PLATFORM=offscreen "$driver" --widgets >"$work/out"
 status=$?
 [ $status -eq 0 ] || fail "--widgets: exit $status, want 0"
-printf 'error: screenshot needs a file name\nerror: cannot save a screenshot to %s/no/such/dir/x.png\n' "$work" >"$work/want"
+printf 'error: screenshot needs a file name\nerror: cannot save a screenshot to %s/no/such/dir/x.png: No such file or directory\n' "$work" >"$work/want"
 cmp -s "$work/want" "$work/out" || { fail "--widgets output"; diff "$work/want" "$work/out"; }
 # A PNG signature, then the IHDR chunk with width and height, big-endian.
 header=$(od -A n -t x1 -N 24 "$work/shot.png" 2>/dev/null | tr -d ' \n')

@@ -73,14 +73,14 @@ TEST_P(RenderAccuracy, EveryStringRingsWithinHalfACentOfItsTarget) {
     const audio::WavResult read = audio::loadWav(file);
     std::filesystem::remove(file);
     ASSERT_TRUE(read.ok()) << read.error();
-    ASSERT_EQ(read.sound().rate, 48000);
-    ASSERT_EQ(read.sound().samples.size(), 96000u);
+    ASSERT_EQ(read.value().rate, 48000);
+    ASSERT_EQ(read.value().samples.size(), 96000u);
 
     for (std::size_t i = 0; i < c.strings.size(); ++i) {
         const std::string cell = std::to_string(c.strings[i]) + " " + c.columns[i];
         ASSERT_TRUE(targets.count(cell)) << cell;
         const double expected = targets.at(cell) * std::exp2(c.fret / 12.0);
-        const double measured = audio::test::peakFrequency(read.sound().samples, 48000, expected);
+        const double measured = audio::test::peakFrequency(read.value().samples, 48000, expected);
         std::printf("%s: string %s at fret %d: %.3f Hz against %.3f Hz, %+.3f cents\n", c.name,
                     cell.c_str(), c.fret, measured, expected,
                     audio::test::cents(measured, expected));

@@ -5,6 +5,7 @@
 #include "app/export_tool.h"
 #include "app/form_copedent_host.h"
 #include "copedent/io.h"
+#include "tests/common/full_disk.h"
 #include "theory/grips.h"
 #include "tuning/temperament.h"
 #include "view/export_files.h"
@@ -25,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -404,6 +408,70 @@ TEST_F(Export, UnwritablePathIsAMessageAndLeavesTheOldFile) {
     EXPECT_FALSE(exportTo(*form, {ExportKind::TuningChart}, old.fileName()).isEmpty());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("kept"));
+}
+
+// Every kind of export, as File > Export and the driver make it, onto a disk
+// that fails part way: past a file size limit, and full. Each is an error
+// that says why, and the old file stays byte for byte with nothing beside it.
+void exportEachOntoFailingDisk(
+    TSteelGuitar& form, const QString& folder, const QString& why,
+    const std::function<void(const std::filesystem::path&, const std::string&)>& putOld,
+    const std::function<std::unique_ptr<fulldisk::FileSizeLimit>()>& limit) {
+    struct Case {
+        const char* what;
+        ExportRequest request;
+        QString name;
+    };
+    const std::vector<Case> cases{
+        {"copedent chart", {ExportKind::CopedentChart}, QStringLiteral("c.pdf")},
+        {"tuning chart", {ExportKind::TuningChart}, QStringLiteral("t.pdf")},
+        {"grip sheet",
+         {ExportKind::GripSheet, 0, theory::chordType("maj")},
+         QStringLiteral("g.pdf")},
+        {"fretboard PDF", {ExportKind::Fretboard}, QStringLiteral("b.pdf")},
+        {"fretboard PNG", {ExportKind::Fretboard}, QStringLiteral("b.png")},
+        {"fretboard SVG", {ExportKind::Fretboard}, QStringLiteral("b.svg")},
+    };
+    const std::string old(3000, 'o');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QDir(folder).filePath(c.name);
+        const std::filesystem::path native(QFile::encodeName(file).toStdString());
+        putOld(native, old);
+        const auto entriesBefore = fulldisk::entries(native.parent_path());
+        QString error;
+        {
+            const auto limited = limit();
+            error = exportTo(form, c.request, file, printedOn);
+        }
+        EXPECT_EQ(error, QStringLiteral("cannot write %1: %2").arg(file, why));
+        EXPECT_EQ(fulldisk::fileBytes(native), old);
+        EXPECT_EQ(fulldisk::entries(native.parent_path()), entriesBefore);
+    }
+}
+
+TEST_F(Export, PastTheFileSizeLimitEveryExportIsAnErrorAndTheOldFileStays) {
+    auto form = CreateSteelGuitar();
+    exportEachOntoFailingDisk(*form, dir.path(), QStringLiteral("File too large"),
+                              fulldisk::putFile,
+                              [] { return std::make_unique<fulldisk::FileSizeLimit>(1024); });
+}
+
+TEST_F(Export, OnAFullDiskEveryExportIsAnErrorAndTheOldFileStays) {
+    const fulldisk::SmallDisk disk(QFile::encodeName(path(QStringLiteral("disk"))).toStdString(),
+                                   64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    auto form = CreateSteelGuitar();
+    // The old file is written with room to spare, then the rest is filled.
+    exportEachOntoFailingDisk(
+        *form, path(QStringLiteral("disk")), QStringLiteral("No space left on device"),
+        [&disk](const std::filesystem::path& file, const std::string& old) {
+            std::filesystem::remove(disk.folder() / "filler");
+            fulldisk::putFile(file, old);
+            ASSERT_TRUE(disk.fill());
+        },
+        [] { return std::unique_ptr<fulldisk::FileSizeLimit>(); });
 }
 
 // ---- The fretboard as a picture ---------------------------------------------------

@@ -6,6 +6,7 @@
 #include "tests/common/form_invariants.h"
 #include "tests/common/note_names.h"
 #include "view/form_window.h"
+#include "view/qt_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +29,8 @@
 
 namespace tolvane::robustness {
 namespace {
+
+using view::qText;
 
 using Notes = std::set<std::string>;
 
@@ -177,10 +180,6 @@ INSTANTIATE_TEST_SUITE_P(BadEntries, EntryThroughControls, ::testing::ValuesIn(a
                          caseName);
 
 // ---- Through the real window ---------------------------------------------------
-
-QString qText(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 class EntryThroughWindow : public ::testing::TestWithParam<Case> {
 protected:

@@ -62,9 +62,9 @@ TEST(TuningFile, RoundTripGivesTheSameCopedentAndChart) {
     for (const Copedent& c : {tunedStandard(), Standard()}) {
         const LoadResult back = readJson(toJson(c), "tuned.json");
         ASSERT_TRUE(back) << back.error();
-        EXPECT_EQ(back.copedent(), c);
+        EXPECT_EQ(back.value(), c);
         const auto before = tuning::chart(c);
-        const auto after = tuning::chart(back.copedent());
+        const auto after = tuning::chart(back.value());
         ASSERT_EQ(before.size(), after.size());
         for (std::size_t i = 0; i < before.size(); ++i) {
             EXPECT_EQ(tuning::centsText(before[i].cents), tuning::centsText(after[i].cents));
@@ -110,7 +110,7 @@ TEST(TuningFile, ReadsWhatAPlayerWrites) {
         SCOPED_TRACE(c.what);
         const LoadResult read = readJson(c.text, "rig.json");
         ASSERT_TRUE(read) << read.error();
-        EXPECT_EQ(read.copedent().tuning, c.want);
+        EXPECT_EQ(read.value().tuning, c.want);
     }
 }
 

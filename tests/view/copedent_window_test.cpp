@@ -9,6 +9,7 @@
 #include "view/copedent_editor.h"
 #include "view/copedent_settings.h"
 #include "view/main_window.h"
+#include "view/qt_text.h"
 
 #include <QAccessible>
 #include <QAccessibleTableCellInterface>
@@ -101,10 +102,6 @@ ModalAnswers::Answer readMessage(QString& text) {
         text = box->text();
         QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
     };
-}
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 class CopedentWindowTest : public ::testing::Test {
@@ -360,7 +357,7 @@ TEST(CopedentEditorTest, TakesTheSpellingsOfAChangeThatTheChartTakes) {
         copedent::Copedent want = copedent::Classic();
         want.neck(NeckId::E9th).changes[0][1] = c.change;
         EXPECT_EQ(editor.copedent()->neck(NeckId::E9th), want.neck(NeckId::E9th));
-        EXPECT_EQ(pasted.copedent().neck(NeckId::E9th), want.neck(NeckId::E9th));
+        EXPECT_EQ(pasted.value().neck(NeckId::E9th), want.neck(NeckId::E9th));
     }
 }
 
@@ -617,7 +614,7 @@ TEST_F(CopedentWindowTest, SavedFileLoadsBackEqualAndIsRemembered) {
 
     const copedent::LoadResult loaded = copedent::loadFile(path.toStdString());
     ASSERT_TRUE(loaded) << loaded.error();
-    EXPECT_EQ(loaded.copedent(), copedent::Standard());
+    EXPECT_EQ(loaded.value(), copedent::Standard());
     EXPECT_EQ(settings->value("copedent/value").toString(), QFileInfo(path).absoluteFilePath());
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <iostream>
 #include <string_view>
 
@@ -36,6 +37,12 @@ int main(int argc, char** argv) {
             return usage(argv[0]);
     }
     std::ios::sync_with_stdio(false);
+#ifdef SIGXFSZ
+    // As in the program: past a file size limit a write fails with EFBIG and
+    // is told like a full disk, instead of the signal ending the driver
+    // without a word in the middle of a write.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
     if (!widgets) {
         tolvane::driver::PaintedExport exporter;

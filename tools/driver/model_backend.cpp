@@ -7,47 +7,18 @@
 
 #include "text.h"
 
+#include "base/whole_file.h"
+
 #include "form/copedent_files.h"
 #include "form/copedent_menu.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace tolvane::driver {
 
-namespace {
-
-// All the bytes or nothing: written beside the file and renamed into place,
-// so a failed write leaves what was there. Says why not as "PATH: WHY".
-std::string writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    const auto failed = [&path, &temporary](const std::string& why) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return path.string() + ": " + why;
-    };
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return failed(std::strerror(errno));
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            return failed(std::strerror(errno));
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    return failure ? failed(failure.message()) : std::string();
-}
-
-} // namespace
-
 ModelBackend::ModelBackend(Exporter* exporter)
-    : form_(CreateSteelGuitar()), menu_(*form_, writeWholeFile),
+    : form_(CreateSteelGuitar()), menu_(*form_, base::writeWholeFileNamed),
       chords_(std::make_unique<ChordToolsController>(*form_)), exporter_(exporter) {}
 
 ModelBackend::~ModelBackend() = default;

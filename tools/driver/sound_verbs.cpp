@@ -10,10 +10,10 @@
 #include "audio/pitch.h"
 #include "audio/pluck.h"
 #include "audio/wav.h"
+#include "base/whole_file.h"
 #include "form/sounding.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace tolvane::driver {
@@ -22,33 +22,6 @@ namespace {
 
 constexpr int RenderRate = 48000;
 constexpr double RenderSeconds = 2.0;
-
-// Writes to a temporary name beside the file and renames it into place, so
-// that a failure leaves whatever was there before. Returns the error text,
-// empty on success.
-std::string writeSafely(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "cannot write " + jsonString(path);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return "cannot write " + jsonString(path);
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    if (failure) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return "cannot write " + jsonString(path) + ": " + failure.message();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -77,9 +50,9 @@ void Driver::render(std::string_view argument) {
         frequencies.push_back(*hertz);
     }
     const std::vector<float> samples = audio::render(frequencies, RenderSeconds, RenderRate);
-    if (const std::string failure = writeSafely(path, audio::toWav(samples, RenderRate));
-        !failure.empty())
-        return error(failure);
+    if (const std::string why = base::writeWholeFile(path, audio::toWav(samples, RenderRate));
+        !why.empty())
+        return error("cannot write " + jsonString(path) + ": " + why);
     out_ << "rendered " << path << '\n';
 }
 
@@ -89,7 +62,7 @@ void Driver::tunerFile(std::string_view argument) {
     const audio::WavResult read = audio::loadWav(std::filesystem::path(std::string(argument)));
     if (!read)
         return error(read.error());
-    const audio::Sound& sound = read.sound();
+    const audio::Sound& sound = read.value();
     const std::optional<double> hertz = audio::fileFrequency(sound.samples, sound.rate);
     if (!hertz) {
         out_ << "tuner: no pitch\n";

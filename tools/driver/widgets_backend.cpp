@@ -1,8 +1,10 @@
 #include "widgets_backend.h"
 
 #include "app/export_tool.h"
+#include "base/whole_file.h"
 #include "theory/vocabulary.h"
 #include "tuning/temperament.h"
+#include "view/qt_text.h"
 #include "view/tuning_panel.h"
 
 #include <QAbstractItemView>
@@ -20,6 +22,7 @@
 #include "view/main_window.h"
 #include "view/palette.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
@@ -43,9 +46,7 @@ namespace tolvane::driver {
 
 namespace {
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using view::qText;
 
 // Where a person clicks a control: inside the indicator of a radio button
 // (its centre may lie beyond indicator and caption), and elsewhere the first
@@ -238,8 +239,15 @@ std::string WidgetsBackend::cell(const StringGrid& grid, int col, int row) {
 // The form's window, as it always was: the menu bar above it is not part of
 // the form.
 std::string WidgetsBackend::screenshot(const std::string& file) {
-    if (!window().grab().save(QString::fromStdString(file), "PNG"))
-        return "cannot save a screenshot to " + file;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!window().grab().save(&buffer, "PNG"))
+        return "cannot save a screenshot to " + file + ": the PNG could not be encoded";
+    if (const std::string why = base::writeWholeFile(
+            file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        !why.empty())
+        return "cannot save a screenshot to " + file + ": " + why;
     return {};
 }
 

@@ -11,6 +11,7 @@
 // covers a single chord, not a pedal moving under a ringing string.
 #include "audio/pluck.h"
 #include "audio/wav.h"
+#include "base/whole_file.h"
 #include "copedent/copedent.h"
 #include "form/sounding.h"
 #include "form/steel.h"
@@ -24,7 +25,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -83,18 +83,12 @@ void press(Take& take, TSteelGuitar& form, int control, int fret) {
 
 bool write(const std::filesystem::path& file, const std::vector<float>& samples) {
     const std::string bytes = audio::toWav(samples, Rate);
-    const auto temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return false;
+    if (const std::string why = base::writeWholeFile(file, bytes); !why.empty()) {
+        std::cerr << "cannot write " << file.string() << ": " << why << '\n';
+        return false;
     }
-    std::error_code failure;
-    std::filesystem::rename(temporary, file, failure);
-    if (!failure)
-        std::cout << "wrote " << file.string() << '\n';
-    return !failure;
+    std::cout << "wrote " << file.string() << '\n';
+    return true;
 }
 
 } // namespace

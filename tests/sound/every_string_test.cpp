@@ -1,0 +1,39 @@
+// Each of the ten strings played alone through the window's sound, against
+// a private sound server (scripts/with-pulseaudio.sh): it sounds, and no
+// other string does, string 10 as much as string 1.
+#include "sound_window.h"
+
+#include "form/copedent_files.h"
+#include "sound/sound_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tolvane::tests {
+namespace {
+
+TEST(EveryString, EachOfTheTenSoundsAloneThroughTheSink) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        << "run under scripts/with-pulseaudio.sh";
+    SoundWindow w;
+    ASSERT_EQ(choosePresetCopedent(*w.form, "Standard"), "");
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    SteelSound& sound = *w.composed.sound;
+    for (int string = 1; string <= 10; ++string) {
+        SCOPED_TRACE("string " + std::to_string(string));
+        sound.output().releaseAll();
+        ASSERT_TRUE(sound.play({{string, 0}})) << sound.output().problem().toStdString();
+        for (int other = 1; other <= 10; ++other)
+            EXPECT_EQ(sound.output().sounding(other), other == string) << "string " << other;
+    }
+    // All ten strummed: every one sounds, the last ones before their turn.
+    sound.output().releaseAll();
+    ASSERT_TRUE(sound.playOpenStrings());
+    for (int string = 1; string <= 10; ++string)
+        EXPECT_TRUE(sound.output().sounding(string)) << "string " << string;
+}
+
+} // namespace
+} // namespace tolvane::tests
