@@ -27,6 +27,20 @@ namespace tolvane::view {
 
 namespace {
 
+// A list as tall as its entries, between a few and a handful of rows: the
+// room below goes to what follows, not to empty rows.
+void fitToEntries(QListWidget& list) {
+    constexpr int Fewest = 2, Most = 6;
+    const int row = list.count() > 0 && list.sizeHintForRow(0) > 0
+                        ? list.sizeHintForRow(0)
+                        : list.fontMetrics().height() + 4;
+    list.setFixedHeight(std::clamp(list.count(), Fewest, Most) * row + 2 * list.frameWidth());
+}
+
+} // namespace
+
+namespace {
+
 QString qText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -175,6 +189,8 @@ QWidget* ChordsWindow::buildNameTab() {
     layout->addWidget(nameStatus);
     layout->addWidget(stringsBox);
     layout->addLayout(fretRow);
+    layout->addStretch(1);
+    fitToEntries(*otherNames_);
     return page;
 }
 
@@ -186,6 +202,7 @@ void ChordsWindow::showNames() {
     otherNames_->clear();
     for (std::size_t i = 1; i < names.size(); ++i)
         otherNames_->addItem(QString::fromStdString(names[i].text()));
+    fitToEntries(*otherNames_);
 }
 
 // ---- Find ------------------------------------------------------------------

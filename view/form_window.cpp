@@ -95,7 +95,11 @@ Columns columnsFor(const StringGrid& grid, int width, int seedWidth, int frame, 
     const double scale = std::clamp(double(width) / seedWidth, 0.7, 1.0);
     const int pinned = static_cast<int>(std::lround(grid.defaultColWidth * scale)) + numbers;
     const int others = std::max(1, grid.colCount() - grid.fixedCols);
-    return {pinned, (width - 2 * frame - pinned * grid.fixedCols) / others};
+    const int other = (width - 2 * frame - pinned * grid.fixedCols) / others;
+    // What the frets leave over widens the pinned column: no blank beside
+    // the last fret.
+    const int left = width - 2 * frame - pinned * grid.fixedCols - other * others;
+    return {pinned + std::max(0, left) / std::max(1, grid.fixedCols), other};
 }
 
 template <typename W, typename C> ControlWidget* make(Control& control, QWidget* parent) {

@@ -135,6 +135,8 @@ public:
         QStyle* style = view ? view->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
         painter->save();
+        // Left to right, as the whole board: "F#" never reads "#F".
+        painter->setLayoutDirection(Qt::LeftToRight);
         const bool selected = item.state & QStyle::State_Selected;
         const QColor ink =
             item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -192,6 +193,18 @@ TEST_F(FitTest, TheColumnsWidenWithTheWindow) {
     // Every row shows whole, the last one too, and the pedals below the grid.
     EXPECT_TRUE(viewport.contains(g->visualRect(g->model()->index(10, 0))));
     EXPECT_GT(board("Button2")->y(), g->geometry().bottom());
+}
+
+// No list in the panels is taller than its entries need: the chord tools'
+// other names, empty at start, take a couple of rows, not the panel's height.
+TEST_F(FitTest, TheOtherNamesListIsAsTallAsItsEntries) {
+    open(QRect(0, 0, 1920, 1080));
+    auto* names = window->findChild<QListWidget*>(QStringLiteral("otherNames"));
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->count(), 0);
+    const int row = names->fontMetrics().height() + 4;
+    EXPECT_LE(names->height(), 2 * row + 2 * names->frameWidth());
+    EXPECT_GE(names->height(), 2 * row);
 }
 
 // ---- A fretboard's marks -------------------------------------------------------

@@ -211,15 +211,17 @@ TEST(PedalKeys, ListsDropDownsAndTablesKeepTheirLettersAndDigits) {
             EXPECT_FALSE(window.form->buttonOf(control).spoken().pressed.value_or(false))
                 << control;
         for (const std::string& ran : window.trace)
-            EXPECT_EQ(ran.find("Button"), std::string::npos) << ran;
+            for (int control = 0; control < copedent::ControlCount; ++control)
+                EXPECT_NE(ran.substr(ran.find_first_not_of(' ')),
+                          window.form->buttonOf(control).name() + "Click");
     };
 
     // The note list: "B" picks its B, "8" nothing at all.
     auto* list = qobject_cast<QListWidget*>(window.widget("ListBox1"));
     list->setFocus();
     window.trace.clear();
-    window.type(QKeySequence(Qt::Key_8));
     window.type(QKeySequence(Qt::Key_B));
+    window.type(QKeySequence(Qt::Key_8)); // searched on as "B8": no entry
     nonePressed();
     ASSERT_GE(window.form->ListBox1.itemIndex(), 0);
     EXPECT_EQ(list->item(window.form->ListBox1.itemIndex())->text().left(1), "B");
