@@ -40,6 +40,7 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     // where the screen has room (see MainWindow::fitInto).
     composed.pedalKeys = attachPedalKeys(form, window);
     composed.help = attachHelp(window);
+    composed.quit = attachQuit(window);
     window.resize(window.wholeSize());
     return composed;
 }

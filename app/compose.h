@@ -34,6 +34,7 @@ struct Composition {
     SteelSound* sound = nullptr;
     QList<QAction*> pedalKeys; // in the window's order, pedal A first
     QMenu* help = nullptr;
+    QAction* quit = nullptr; // File > Quit
 };
 
 Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window);

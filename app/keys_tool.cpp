@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <stdexcept>
 #include <vector>
@@ -21,7 +23,33 @@ QList<QAction*> attachPedalKeys(TSteelGuitar& form, view::MainWindow& window) {
             throw std::logic_error("the window shows no button for " + button.name());
         buttons.push_back({widget, QString::fromStdString(button.accessibleName)});
     }
+    // The fretboard's letters and digits are the pedals' and levers'.
+    if (QWidget* board = window.formWindow().widgetFor(form.StringGrid1.name()))
+        view::letPedalKeysThrough(*board);
     return view::addPedalKeys(window, buttons);
+}
+
+QAction* attachQuit(view::MainWindow& window) {
+    QMenuBar& bar = *window.menuBar();
+    QMenu* file = nullptr;
+    for (QAction* entry : bar.actions()) {
+        if (entry->menu() && entry->menu()->accessibleName() == QLatin1String("File"))
+            file = entry->menu();
+    }
+    if (!file) {
+        file = new QMenu(QStringLiteral("&File"), &bar);
+        file->setAccessibleName(QStringLiteral("File"));
+        const QList<QAction*> menus = bar.actions();
+        bar.insertMenu(menus.isEmpty() ? nullptr : menus.front(), file);
+    }
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Quit"));
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    quit->setStatusTip(QStringLiteral("Close the window and leave the program"));
+    QObject::connect(quit, &QAction::triggered, &window, [&window] { window.close(); });
+    return quit;
 }
 
 QMenu* attachHelp(view::MainWindow& window) {

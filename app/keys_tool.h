@@ -20,4 +20,8 @@ QList<QAction*> attachPedalKeys(TSteelGuitar& form, view::MainWindow& window);
 // The Help menu, as the menu bar's last.
 QMenu* attachHelp(view::MainWindow& window);
 
+// File > Quit (Ctrl+Q), the File menu's last item: closes the window as its
+// close button does, asking first about unsaved changes.
+QAction* attachQuit(view::MainWindow& window);
+
 } // namespace tolvane

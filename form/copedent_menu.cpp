@@ -31,7 +31,7 @@ CopedentMenu::CopedentMenu(TSteelGuitar& form, FileWriter writer)
 std::string CopedentMenu::title() const {
     std::string title = form_.caption();
     const copedent::Copedent& current = copedent();
-    if (current == copedent::Classic())
+    if (current == copedent::Classic() && !file_)
         return title;
     title += " - " + current.name;
     // A copedent that borrows a preset's name but differs from it must not
@@ -39,6 +39,9 @@ std::string CopedentMenu::title() const {
     if (const copedent::Copedent* preset = copedent::presetNamed(current.name);
         preset && *preset != current)
         title += " (changed)";
+    // The file it is saved in, which the name need not tell.
+    if (file_)
+        title += " (" + file_->filename().string() + ")";
     return title;
 }
 
@@ -62,7 +65,12 @@ std::string CopedentMenu::pasteChart(std::string_view chart) {
     const copedent::LoadResult pasted = copedent::readChart(chart);
     if (!pasted)
         return std::string(pasted.error());
-    putInForce(pasted.value(), std::nullopt);
+    // A chart carries no tuning: the one in force stays, less the targets of
+    // cells the pasted necks no longer have.
+    copedent::Copedent kept = pasted.value();
+    kept.tuning = copedent().tuning;
+    copedent::dropStrandedOverrides(kept.tuning, kept.necks);
+    putInForce(kept, std::nullopt);
     return {};
 }
 

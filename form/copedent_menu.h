@@ -46,8 +46,9 @@ public:
     const copedent::Copedent& saved() const { return saved_; }
 
     // The window's title: the form's caption, then the copedent's name unless
-    // it is Classic itself; a copedent that borrows a preset's name but
-    // differs from it is marked "(changed)". Unsaved changes are not in it:
+    // it is Classic itself in no file; a copedent that borrows a preset's
+    // name but differs from it is marked "(changed)"; then the name of its
+    // file, if it has one ("SteelGuitar - Mine (mine.json)"). Unsaved changes are not in it:
     // each window shows them its own way.
     std::string title() const;
 
@@ -55,6 +56,7 @@ public:
     // none, or returns the error text and changes nothing.
     std::string choosePreset(std::string_view name);
     std::string openFile(const std::filesystem::path& path);
+    // A pasted chart keeps the tuning in force (a chart carries none).
     std::string pasteChart(std::string_view chart);
     // A sound copedent that lives in no file, put in force as loaded: the one
     // remembered from the last run.

@@ -28,6 +28,16 @@ namespace tolvane::view {
 
 namespace {
 
+// A list as tall as its entries, between a few and a handful of rows: the
+// room below goes to what follows, not to empty rows.
+void fitToEntries(QListWidget& list) {
+    constexpr int Fewest = 2, Most = 6;
+    const int row = list.count() > 0 && list.sizeHintForRow(0) > 0
+                        ? list.sizeHintForRow(0)
+                        : list.fontMetrics().height() + 4;
+    list.setFixedHeight(std::clamp(list.count(), Fewest, Most) * row + 2 * list.frameWidth());
+}
+
 QString noteName(int pitchClass) {
     return qText(copedent::PitchClassNames.at(static_cast<std::size_t>(pitchClass)));
 }
@@ -172,6 +182,8 @@ QWidget* ChordsWindow::buildNameTab() {
     layout->addWidget(nameStatus);
     layout->addWidget(stringsBox);
     layout->addLayout(fretRow);
+    layout->addStretch(1);
+    fitToEntries(*otherNames_);
     return page;
 }
 
@@ -183,6 +195,7 @@ void ChordsWindow::showNames() {
     otherNames_->clear();
     for (std::size_t i = 1; i < names.size(); ++i)
         otherNames_->addItem(QString::fromStdString(names[i].text()));
+    fitToEntries(*otherNames_);
 }
 
 // ---- Find ------------------------------------------------------------------

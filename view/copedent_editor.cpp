@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +55,32 @@ QString changeText(std::optional<int> change) {
 
 // A cell read with its place, as a screen reader moves through the table:
 // "E9th, string 3, pedal B: +1".
+// Delete and Backspace on a cell that is not being typed into empty it, one
+// step of the undo like any edit.
+class EmptyingKeys : public QObject {
+public:
+    explicit EmptyingKeys(QTableWidget& table) : QObject(&table), table_(table) {
+        table.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &table_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // A cell being typed into has its own field, which takes these keys.
+        if ((key->key() != Qt::Key_Delete && key->key() != Qt::Key_Backspace) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (QTableWidgetItem* item = table_.currentItem(); item && !item->text().isEmpty())
+            item->setText({});
+        return true;
+    }
+
+private:
+    QTableWidget& table_;
+};
+
 class CellItem : public QTableWidgetItem {
 public:
     CellItem(NeckId neck, const QString& text) : QTableWidgetItem(text), neck_(neck) {}
@@ -292,6 +319,7 @@ QTableWidget* CopedentEditor::buildTable(NeckId neck, const copedent::Neck& valu
         }));
     // Tab leaves the table; the arrows move within it.
     table->setTabKeyNavigation(false);
+    new EmptyingKeys(*table);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -421,6 +449,14 @@ void CopedentEditor::check() {
                            parsed.ok) {
                     values.changes[static_cast<std::size_t>(column - 1)]
                                   [static_cast<std::size_t>(string - 1)] = parsed.change;
+                } else if (const QString signed_ = QLatin1Char('+') + text.trimmed();
+                           copedent::parseChange(signed_.toStdString()).ok &&
+                           signed_ != QLatin1String("+0")) {
+                    // A change is signed, as in a chart: which way the string
+                    // goes is never left to guess.
+                    problem = QStringLiteral("%1: \"%2\" is not a change: write %3 to raise "
+                                             "the string, or -%4 to lower it")
+                                  .arg(where(column), text, signed_, text.trimmed());
                 } else {
                     problem = QStringLiteral("%1: \"%2\" is not a change (empty, or -4 to +4: "
                                              "+2, -1, 0)")

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,47 @@ void condenseToFit(QAbstractButton& button) {
     button.setFont(font);
 }
 
+// The surface the controls sit on, which lays them out at each new size.
+class Surface : public QWidget {
+public:
+    explicit Surface(std::function<void(const QSize&)> layOut) : layOut_(std::move(layOut)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        layOut_(size());
+    }
+
+private:
+    std::function<void(const QSize&)> layOut_;
+};
+
+// The board's measures. Its margins shrink to this before the grid narrows.
+constexpr int SmallestMargin = 8;
+// The narrowest fret column: the grid's text still reads, the pedals under
+// it do not touch, and the controls above it keep clear of each other.
+constexpr int NarrowestColumn = 30;
+constexpr double SmallestText = 0.6;
+constexpr double LargestText = 1.4;
+
+// How a grid of `width` divides among its columns: the pinned ones narrow
+// with the grid (never widen), the others share the rest.
+struct Columns {
+    int pinned;
+    int other;
+};
+
+Columns columnsFor(const StringGrid& grid, int width, int seedWidth, int frame, int numbers) {
+    const double scale = std::clamp(double(width) / seedWidth, 0.7, 1.0);
+    const int pinned = static_cast<int>(std::lround(grid.defaultColWidth * scale)) + numbers;
+    const int others = std::max(1, grid.colCount() - grid.fixedCols);
+    const int other = (width - 2 * frame - pinned * grid.fixedCols) / others;
+    // What the frets leave over widens the pinned column: no blank beside
+    // the last fret.
+    const int left = width - 2 * frame - pinned * grid.fixedCols - other * others;
+    return {pinned + std::max(0, left) / std::max(1, grid.fixedCols), other};
+}
+
 template <typename W, typename C> ControlWidget* make(Control& control, QWidget* parent) {
     return new W(static_cast<C&>(control), parent);
 }
@@ -91,12 +133,12 @@ FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(for
     move(form.bounds.left, form.bounds.top);
     resize(form.bounds.width, form.bounds.height);
 
-    surface_ = new QWidget;
-    surface_->setFixedSize(form.bounds.width, form.bounds.height);
+    surface_ = new Surface([this](const QSize& size) { layOut(size); });
+    surface_->resize(form.bounds.width, form.bounds.height);
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control
-    scrollArea_->setWidget(surface_);
+    scrollArea_->setWidgetResizable(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetNoConstraint); // the window keeps the size it is given
@@ -106,6 +148,9 @@ FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(for
         build(*child, surface_);
     applyTabOrder(form);
     applyFonts();
+    surface_->setMinimumSize(smallestSize());
+    scrollArea_->setWidget(surface_);
+    layOut(surface_->size());
 }
 
 FormWindow::~FormWindow() = default;
@@ -136,6 +181,9 @@ QWidget* FormWindow::build(Control& control, QWidget* parent) {
     applyColors(*widget, control);
     bindings_.push_back(std::make_unique<Binding>(control, shown));
     shown.place(control.bounds);
+    shown_.emplace(control.name(), &shown);
+    if (!board_ && control.kind() == Kind::StringGrid && parent == surface_)
+        board_ = static_cast<GridWidget*>(&shown);
     if (control.tabOrder < 0)
         widget->setFocusPolicy(Qt::NoFocus);
     widgets_.emplace(control.name(), widget);
@@ -156,6 +204,8 @@ void FormWindow::applyFonts() {
         for (const Control* control : parent.children()) {
             QWidget* widget = widgetFor(control->name());
             widget->setFont(toQFont(control->font(), ratio));
+            if (widget == board_)
+                boardFont_ = widget->font();
             if (auto* button = qobject_cast<QAbstractButton*>(widget))
                 condenseToFit(*button);
             self(*control, self);
@@ -164,14 +214,115 @@ void FormWindow::applyFonts() {
     applyTo(form_, applyTo);
 }
 
+QSize FormWindow::smallestSize() const {
+    const QSize whole(form_.bounds.width, form_.bounds.height);
+    if (!board_)
+        return whole;
+    const StringGrid& grid = static_cast<const StringGrid&>(board_->control());
+    const int frame = board_->frameWidth();
+    // The pinned column at its narrowest, and every other at the narrowest
+    // that still reads.
+    const int pinned = static_cast<int>(std::lround(grid.defaultColWidth * 0.7)) +
+                       fretboardNumberWidth(boardFont_);
+    const int width =
+        2 * frame + pinned * grid.fixedCols + NarrowestColumn * (grid.colCount() - grid.fixedCols);
+    return {std::min(whole.width(), width + 2 * SmallestMargin), whole.height()};
+}
+
 QSize FormWindow::sizeToFit(const QSize& room) const {
-    const QSize whole = surface_->size();
+    // The form's own size where the room holds it; a narrower room narrows
+    // the board down to its smallest, and only then scrolls.
+    const QSize whole(form_.bounds.width, form_.bounds.height);
+    const QSize smallest = smallestSize();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea_);
     // A scroll bar along one side takes room from the other.
-    bool across = whole.width() > room.width();
+    bool across = smallest.width() > room.width();
     bool down = whole.height() > room.height() || (across && whole.height() + bar > room.height());
-    across = across || (down && whole.width() + bar > room.width());
-    return (whole + QSize(down ? bar : 0, across ? bar : 0)).boundedTo(room);
+    across = across || (down && smallest.width() + bar > room.width());
+    const QSize wanted(std::max(smallest.width(), std::min(whole.width(), room.width())),
+                       whole.height());
+    return (wanted + QSize(down ? bar : 0, across ? bar : 0)).boundedTo(room);
+}
+
+// The grid takes the width the surface gives, the form's margins shrinking
+// first on a narrower one; its columns share it, and its rows and text grow
+// with them where the surface is taller than the form. The controls above
+// the grid keep their distance from its nearer edge; those below it are the
+// pedals and levers under the strings, and spread or close up with the grid.
+void FormWindow::layOut(const QSize& size) {
+    if (!board_)
+        return;
+    const StringGrid& grid = static_cast<const StringGrid&>(board_->control());
+    const Bounds& seed = grid.bounds;
+    const int formWidth = form_.bounds.width;
+    const int width = std::max(size.width(), smallestSize().width());
+    const int frame = board_->frameWidth();
+
+    // Across.
+    const int seedRight = seed.left + seed.width;
+    double left = seed.left;
+    double right = formWidth - seedRight;
+    int boardWidth = seed.width + std::max(0, width - formWidth);
+    if (width < formWidth) {
+        const double slack =
+            std::max(0.0, left - SmallestMargin) + std::max(0.0, right - SmallestMargin);
+        const double take = std::min<double>(formWidth - width, slack);
+        if (slack > 0) {
+            left -= take * std::max(0.0, left - SmallestMargin) / slack;
+            right -= take * std::max(0.0, double(formWidth - seedRight) - SmallestMargin) / slack;
+        }
+        boardWidth =
+            width - static_cast<int>(std::lround(left)) - static_cast<int>(std::lround(right));
+    }
+    const int boardLeft = static_cast<int>(std::lround(left));
+    const int boardRight = boardLeft + boardWidth;
+    const double stretch = double(boardWidth) / seed.width;
+
+    const int numbers = fretboardNumberWidth(boardFont_);
+    const Columns seedColumns = columnsFor(grid, seed.width, seed.width, frame, numbers);
+    const Columns columns = columnsFor(grid, boardWidth, seed.width, frame, numbers);
+    double text = std::clamp(double(columns.other) / seedColumns.other, SmallestText, LargestText);
+
+    // Down: rows as tall as the grid holds, taller for larger text where the
+    // surface has the room.
+    const int rows = std::max(1, grid.rowCount());
+    const int seedRow = (seed.height - 2 * frame) / rows;
+    const int wantedRow = static_cast<int>(std::ceil(seedRow * std::max(1.0, text)));
+    const int spare = std::max(0, size.height() - form_.bounds.height);
+    const int row = seedRow + std::min(wantedRow - seedRow, spare / rows);
+    const int grown = (row - seedRow) * rows;
+    text = std::min(text, double(row) / seedRow);
+
+    for (Control* control : form_.children()) {
+        const auto found = shown_.find(control->name());
+        if (found == shown_.end())
+            continue;
+        Bounds place = control->bounds;
+        // A label is as wide as its caption, whatever the layout's box.
+        const int controlRight =
+            place.left +
+            (control->kind() == Kind::Label ? found->second->widget().width() : place.width);
+        if (control == &grid) {
+            place = {boardLeft, seed.top, boardWidth, seed.height + grown};
+        } else if (place.top >= seed.top + seed.height) {
+            place.left =
+                boardLeft + static_cast<int>(std::lround((place.left - seed.left) * stretch));
+            place.top += grown;
+        } else if (place.left - seed.left <= seedRight - controlRight) {
+            place.left += boardLeft - seed.left;
+        } else {
+            place.left += boardRight - seedRight;
+        }
+        found->second->place(place);
+    }
+    board_->sizeCells(columns.pinned, columns.other, row);
+    QFont font = boardFont_;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * text))));
+    else
+        font.setPointSizeF(font.pointSizeF() * text);
+    if (board_->font() != font)
+        board_->setFont(font);
 }
 
 void fitWindowInto(QWidget& window, const QSize& size, const QRect& available) {

@@ -1,8 +1,12 @@
 // The window that realises a form: one widget for each control, built from
 // the controls' own layout properties (place, size, caption, font, colour,
 // tab order, visibility), so it works for any tree of controls. The controls
-// sit on a surface of the form's own size inside a scroll area, so a screen
-// smaller than the form can still reach all of it.
+// sit on a surface inside a scroll area. The surface takes the room the
+// window gives: the form's grid widens or narrows with it (every column in
+// view, its text growing with the columns up to a limit), and the controls
+// around it keep their places relative to it; at the form's own size every
+// control is where the layout puts it. Below the smallest board that still
+// reads, the surface scrolls.
 #pragma once
 
 #include "binding.h"
@@ -48,8 +52,13 @@ public:
     QSize sizeToFit(const QSize& room) const;
     // The area the form scrolls in.
     QScrollArea* scrollArea() const { return scrollArea_; }
+    // The smallest surface the controls are laid out on; a smaller room
+    // scrolls.
+    QSize smallestSize() const;
 
 private:
+    // Lays the controls out on a surface of that size.
+    void layOut(const QSize& size);
     QWidget* build(Control& control, QWidget* parent);
     void applyTabOrder(const Control& parent);
     void applyFonts();
@@ -58,6 +67,9 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     QWidget* surface_ = nullptr;
     std::unordered_map<std::string_view, QWidget*> widgets_;
+    std::unordered_map<std::string_view, ControlWidget*> shown_;
+    GridWidget* board_ = nullptr; // the form's first grid, which takes the room
+    QFont boardFont_;
     std::vector<std::unique_ptr<Binding>> bindings_; // the form's and every widget's
 };
 

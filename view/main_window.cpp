@@ -16,7 +16,10 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QWindow>
 
 namespace tolvane::view {
@@ -324,16 +327,41 @@ QSize MainWindow::wholeSize() {
     return formWindow_->sizeToFit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) + aroundForm();
 }
 
+namespace {
+
+// The panels docked beside the form.
+QList<QDockWidget*> sidePanels(QMainWindow& window) {
+    QList<QDockWidget*> panels;
+    for (QDockWidget* panel : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        const Qt::DockWidgetArea area = window.dockWidgetArea(panel);
+        if (!panel->isHidden() && !panel->isFloating() &&
+            (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea))
+            panels << panel;
+    }
+    return panels;
+}
+
+// The width that shows a panel's whole width: what scrolls in it included.
+int wholeWidth(QDockWidget& panel) {
+    int width = panel.minimumSizeHint().width();
+    for (QScrollArea* area : panel.findChildren<QScrollArea*>()) {
+        if (!area->widget() || !area->isVisibleTo(&panel))
+            continue;
+        const int around = std::max(0, panel.width() - area->viewport()->width());
+        width = std::max(width, area->widget()->minimumSizeHint().width() + around +
+                                    area->verticalScrollBar()->sizeHint().width());
+    }
+    return width;
+}
+
+} // namespace
+
 void MainWindow::narrowSidePanels(int widest) {
     QList<QDockWidget*> panels;
     QList<int> widths;
-    for (QDockWidget* panel : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-        const Qt::DockWidgetArea area = dockWidgetArea(panel);
-        if (!panel->isHidden() && !panel->isFloating() && panel->width() > widest &&
-            (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
-            panels << panel;
-            widths << std::max(widest, panel->minimumSizeHint().width());
-        }
+    for (QDockWidget* panel : sidePanels(*this)) {
+        panels << panel;
+        widths << std::max(widest, panel->minimumSizeHint().width());
     }
     if (!panels.isEmpty())
         resizeDocks(panels, widths, Qt::Horizontal);
@@ -342,10 +370,20 @@ void MainWindow::narrowSidePanels(int widest) {
 void MainWindow::fitInto(const QRect& available) {
     fitNowAndOnceFramed(*this, [this, available] {
         const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        // The form comes first: a panel beside it takes at most a share of a
-        // narrow screen, and scrolls.
+        // The board comes first. A panel beside it takes what the form at
+        // its own size leaves (at most a share of the screen), or else its
+        // whole width, the board narrowing; never so much that the board
+        // cannot show every fret: the panel then scrolls.
         aroundForm();
-        narrowSidePanels(available.width() * 9 / 20);
+        const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+        const int inner = available.width() - frame.left() - frame.right() - separator;
+        int whole = 0;
+        for (QDockWidget* panel : sidePanels(*this))
+            whole = std::max(whole, wholeWidth(*panel));
+        const int seed = formWindow_->sizeToFit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)).width();
+        narrowSidePanels(
+            std::min({std::max(whole, inner - seed), inner - formWindow_->smallestSize().width(),
+                      available.width() * 9 / 20}));
         const QSize around = aroundForm();
         const QSize room = available.size().shrunkBy(frame) - around;
         fitWindowInto(*this, formWindow_->sizeToFit(room) + around, available);

@@ -101,7 +101,8 @@ protected:
 private:
     // What the window takes around the form: the menu bar, docked panels.
     QSize aroundForm();
-    // Narrows the panels docked beside the form to `widest` at the most.
+    // Sizes the panels docked beside the form to `widest`, or the least they
+    // take.
     void narrowSidePanels(int widest);
     void buildMenu();
     void choosePreset(const QString& name);

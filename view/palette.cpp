@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <array>
 
 namespace tolvane::view {
@@ -17,7 +18,12 @@ QColor toQColor(Color color) {
     case Color::clWindowText:
         return palette.color(QPalette::Active, QPalette::WindowText);
     case Color::cl3DDkShadow:
-        return palette.color(QPalette::Active, QPalette::Shadow);
+        // The darkest of the 3D edges: as dark as text, or darker, so that a
+        // caption drawn in it never reads as a disabled one.
+        return std::min(
+            palette.color(QPalette::Active, QPalette::Shadow),
+            palette.color(QPalette::Active, QPalette::WindowText),
+            [](const QColor& a, const QColor& b) { return a.lightness() < b.lightness(); });
     case Color::clWindow:
         return palette.color(QPalette::Active, QPalette::Base);
     case Color::clBtnFace:

@@ -3,7 +3,12 @@
 #include "copedent/copedent.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <array>
@@ -17,6 +22,52 @@ constexpr std::array<Qt::Key, copedent::ControlCount> Keys{
     Qt::Key_8, Qt::Key_Z, Qt::Key_X, Qt::Key_K, Qt::Key_N, Qt::Key_M};
 
 const char* const KeyProperty = "tolvanePedalKey";
+const char* const ThroughProperty = "tolvanePedalKeysThrough";
+
+// Keeps a pedal's key in the widget with the focus where that widget moves
+// through its entries by letters and digits: Qt offers a key to the focus
+// widget before its shortcuts, and only text fields take the offer by
+// themselves.
+class OwnKeysKeeper : public QObject {
+public:
+    OwnKeysKeeper(QWidget& window, QList<QKeySequence> keys)
+        : QObject(&window), window_(window), keys_(std::move(keys)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget != QApplication::focusWidget() || !keepsOwnKeys(*widget))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QKeySequence pressed(key->key());
+        if (!keys_.contains(pressed))
+            return false;
+        // The window's own, or one of its panels floating on its own.
+        const QWidget* top = widget->window();
+        if (top != &window_ && !window_.isAncestorOf(top))
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool keepsOwnKeys(const QWidget& widget) {
+        if (widget.property(ThroughProperty).toBool())
+            return false;
+        return qobject_cast<const QAbstractItemView*>(&widget) ||
+               qobject_cast<const QComboBox*>(&widget) ||
+               qobject_cast<const QAbstractSpinBox*>(&widget);
+    }
+
+    QWidget& window_;
+    QList<QKeySequence> keys_;
+};
 
 // "pedal A" reads "Pedal A" at the start of a tooltip or a table's row.
 QString capitalised(QString text) {
@@ -55,7 +106,15 @@ QList<QAction*> addPedalKeys(QWidget& window, std::span<const PedalButton> butto
                 .arg(capitalised(pedal.name), key.toString(QKeySequence::NativeText)));
         actions.append(action);
     }
+    QList<QKeySequence> keys;
+    for (const QAction* action : actions)
+        keys << action->shortcut();
+    new OwnKeysKeeper(window, keys);
     return actions;
+}
+
+void letPedalKeysThrough(QWidget& widget) {
+    widget.setProperty(ThroughProperty, true);
 }
 
 QKeySequence pedalKeyOf(const QAbstractButton& button) {

@@ -3,7 +3,8 @@
 // handler runs once and screen readers hear what a click tells them. The
 // keys are the window's shortcuts: a text field that has the focus keeps
 // every letter and digit typed into it, as Qt gives a line edit or a spin
-// box a printable key before any shortcut.
+// box a printable key before any shortcut; so does a list, a drop-down or a
+// table, whose letters move through it.
 #pragma once
 
 #include <QKeySequence>
@@ -34,6 +35,12 @@ struct PedalButton {
 // tells the key in each button's tooltip. `buttons` in the window's order.
 // Returns the actions, in the same order.
 QList<QAction*> addPedalKeys(QWidget& window, std::span<const PedalButton> buttons);
+
+// Lets the pedals' keys through a widget whose own keys would otherwise keep
+// them: the fretboard, a table whose letters and digits mean nothing of its
+// own. Everywhere else, a list, a drop-down, a table or a spin box with the
+// focus keeps the letters and digits typed, as they do in any such widget.
+void letPedalKeysThrough(QWidget& widget);
 
 // The key addPedalKeys gave the button, or none: what screen readers tell
 // as the key of the button's press.

@@ -5,6 +5,8 @@
 #include "qt_text.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
@@ -82,7 +85,108 @@ private:
     int row_;
 };
 
+// Draws the grid's headers as a fretboard's: each string's number before its
+// open note, and the inlay markers under the fret numbers (a double one at
+// the octave). Only drawn: the cells' texts and what a screen reader reads
+// of them stay as they are.
+class FretboardDelegate : public QStyledItemDelegate {
+public:
+    FretboardDelegate(const StringGrid& grid, QObject* parent)
+        : QStyledItemDelegate(parent), grid_(grid) {}
+
+    // The room before an open note for its string's number.
+    static int numberWidth(const QFont& font) {
+        return QFontMetrics(numberFont(font)).horizontalAdvance(QStringLiteral("10")) + 4;
+    }
+
+    static int markers(int fret) {
+        switch (fret) {
+        case 3:
+        case 5:
+        case 7:
+        case 9:
+        case 15:
+        case 17:
+        case 19:
+        case 21:
+        case 24:
+            return 1;
+        case 12:
+            return 2;
+        default:
+            return 0;
+        }
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool numbered = index.row() >= grid_.fixedRows && index.column() < grid_.fixedCols;
+        const bool marked = index.row() < grid_.fixedRows && markers(index.column()) > 0;
+        if (!numbered && !marked)
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+        painter->save();
+        // Left to right, as the whole board: "F#" never reads "#F".
+        painter->setLayoutDirection(Qt::LeftToRight);
+        const bool selected = item.state & QStyle::State_Selected;
+        const QColor ink =
+            item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        QRect textRect = item.rect;
+        if (numbered) {
+            const int room = numberWidth(item.font);
+            painter->setFont(numberFont(item.font));
+            painter->setPen(selected ? ink : item.palette.color(QPalette::Mid).darker(150));
+            painter->drawText(
+                QRect(item.rect.left(), item.rect.top(), room - 2, item.rect.height()),
+                Qt::AlignRight | Qt::AlignVCenter, QString::number(index.row()));
+            textRect.setLeft(textRect.left() + room);
+        }
+        const int dots = marked ? markers(index.column()) : 0;
+        const int radius = std::max(2, item.rect.height() / 12);
+        // The number moves up to leave the markers their own room.
+        if (dots > 0)
+            textRect.setBottom(textRect.bottom() - 2 * radius);
+        painter->setFont(item.font);
+        painter->setPen(ink);
+        painter->drawText(textRect, item.displayAlignment, text);
+        if (dots > 0) {
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(ink);
+            const QPointF centre(item.rect.center().x() + 0.5, item.rect.bottom() - radius);
+            for (int dot = 0; dot < dots; ++dot) {
+                const qreal shift = dots == 1 ? 0.0 : (dot == 0 ? -2.0 : 2.0) * radius;
+                painter->drawEllipse(centre + QPointF(shift, 0), radius, radius);
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    static QFont numberFont(const QFont& font) {
+        QFont small = font;
+        small.setBold(false);
+        if (font.pixelSize() > 0)
+            small.setPixelSize(std::max(8, font.pixelSize() * 11 / 19));
+        else
+            small.setPointSizeF(std::max(6.0, font.pointSizeF() * 11 / 19));
+        return small;
+    }
+
+    const StringGrid& grid_;
+};
+
 } // namespace
+
+int fretboardNumberWidth(const QFont& font) {
+    return FretboardDelegate::numberWidth(font);
+}
 
 // ---- Any control -------------------------------------------------------------
 
@@ -303,6 +407,9 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
         fixedColumn_->setColumnHidden(col, true);
     fixedColumn_->setColumnWidth(0, grid.defaultColWidth);
     viewport()->stackUnder(fixedColumn_);
+    auto* delegate = new FretboardDelegate(grid, this);
+    setItemDelegate(delegate);
+    fixedColumn_->setItemDelegate(delegate);
     // Whole columns only (see updateGeometries).
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         const int step = horizontalScrollBar()->singleStep();
@@ -357,6 +464,20 @@ void GridWidget::showDescriptions() {
     changed.setLastRow(rowCount() - 1);
     changed.setLastColumn(columnCount() - 1);
     QAccessible::updateAccessibility(&changed);
+}
+
+void GridWidget::sizeCells(int pinnedWidth, int columnWidth, int rowHeight) {
+    for (int col = 0; col < columnCount(); ++col)
+        setColumnWidth(col, col < grid_.fixedCols ? pinnedWidth : columnWidth);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    fixedColumn_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    for (int row = 0; row < rowCount(); ++row) {
+        setRowHeight(row, rowHeight);
+        fixedColumn_->setRowHeight(row, rowHeight);
+    }
+    for (int col = 0; col < grid_.fixedCols; ++col)
+        fixedColumn_->setColumnWidth(col, pinnedWidth);
+    placeFixedColumn();
 }
 
 void GridWidget::placeFixedColumn() {

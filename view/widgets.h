@@ -124,10 +124,15 @@ private:
 // Only a changed cell is written and repainted. What is read rather than
 // seen (a cell's place and description, a row's name) is worked out from the
 // grid when asked for: a tooltip shown, a screen reader reading.
+// The room a grid's pinned column needs, beside its open note, for a
+// string's number drawn in `font`, the grid's.
+int fretboardNumberWidth(const QFont& font);
+
 class GridWidget : public QTableWidget, public ControlWidget {
 public:
     GridWidget(StringGrid& grid, QWidget* parent);
 
+    StringGrid& control() const { return grid_; }
     QWidget& widget() override { return *this; }
     void showOwn() override; // every cell
     void watchOwn() override;
@@ -136,6 +141,8 @@ public:
     // Tells a screen reader that the cells may be described otherwise; a
     // tooltip asks for its text when it shows.
     void showDescriptions();
+    // Sizes the cells: the pinned columns, every other column and every row.
+    void sizeCells(int pinnedWidth, int columnWidth, int rowHeight);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -173,8 +180,6 @@ public:
     QWidget& widget() override { return *this; }
     void showOwn() override; // the item index
     void watchOwn() override;
-
-    void keyboardSearch(const QString&) override {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -123,7 +123,9 @@ sed 's/"name": "Standard"/"name": "Bytes"/' >"$bad" <<'JSON'
 }
 JSON
 start -- --copedent "$bad"
-[ "$title" = "SteelGuitar - Bytes" ] || fail "window title '$title', want 'SteelGuitar - Bytes'"
+# The title names the file too, its stray byte shown as a replacement character.
+want=$'SteelGuitar - Bytes (bad\xef\xbf\xbdname.json)'
+[ "$title" = "$want" ] || fail "window title '$title', want '$want'"
 stop
 
 [ $failures -eq 0 ] || exit 1

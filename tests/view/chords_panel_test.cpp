@@ -354,9 +354,16 @@ TEST_F(ChordsPanelTest, FitsTheScreenItIsShownOn) {
             EXPECT_TRUE(screen.contains(onScreen(*bar))) << text(onScreen(*bar));
         }
     }
-    // The tools' whole width shows; only their height may scroll.
+    // The tools' whole width shows where the screen holds it beside the
+    // board at its narrowest (every fret in view); on a narrower one the
+    // board comes first and the tools scroll sideways too.
     auto* scroller = dock()->findChild<QScrollArea*>(QStringLiteral("chordsScroller"));
     ASSERT_NE(scroller, nullptr);
+    const int board = window->formWindow().smallestSize().width();
+    const int whole =
+        tools()->minimumSizeHint().width() + scroller->verticalScrollBar()->sizeHint().width() + 40;
+    if (screen.width() < board + whole)
+        return; // a narrow strip beside the board, scrolling both ways
     EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
     EXPECT_GE(tools()->height(), tools()->minimumSizeHint().height());
     // The top of the tools at the top of the scroll, the bottom at its end:

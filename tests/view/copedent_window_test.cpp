@@ -241,7 +241,7 @@ TEST_F(CopedentWindowTest, GoodFilePickedInTheDialogIsInForceAndRemembered) {
 
     EXPECT_EQ(answers.answered(), 1U);
     EXPECT_EQ(form->copedent(), mine);
-    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Mine");
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Mine (mine.json)");
     EXPECT_FALSE(window->presetAction("Standard")->isChecked());
     EXPECT_EQ(settings->value("copedent/kind").toString(), "file");
     EXPECT_EQ(settings->value("copedent/value").toString(), QFileInfo(path).absoluteFilePath());
@@ -350,8 +350,14 @@ TEST(CopedentEditorTest, TakesTheSpellingsOfAChangeThatTheChartTakes) {
         ASSERT_EQ(editor.copedent().has_value(), c.accepted) << editor.problem().toStdString();
         ASSERT_EQ(pasted.ok(), c.accepted) << pasted.error();
         if (!c.accepted) {
-            EXPECT_EQ(editor.problem(), "E9th, string 2, under A: \"" + text +
-                                            "\" is not a change (empty, or -4 to +4: +2, -1, 0)");
+            // A bare digit is answered with the change it most likely meant.
+            const QString expected =
+                text == QLatin1String("3")
+                    ? "E9th, string 2, under A: \"3\" is not a change: write +3 to raise the "
+                      "string, or -3 to lower it"
+                    : "E9th, string 2, under A: \"" + text +
+                          "\" is not a change (empty, or -4 to +4: +2, -1, 0)";
+            EXPECT_EQ(editor.problem(), expected);
             continue;
         }
         copedent::Copedent want = copedent::Classic();
@@ -381,7 +387,8 @@ TEST(CopedentEditorTest, NamesTheFirstProblem) {
          [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("+3"); }, ""},
         {"an unsigned digit is refused as in a chart",
          [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("3"); },
-         "C6th, string 5, under RKR: \"3\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
+         "C6th, string 5, under RKR: \"3\" is not a change: write +3 to raise the string, or -3 "
+         "to lower it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -605,6 +612,39 @@ TEST(CopedentEditorTest, UndoAndRedoThroughTheKeys) {
     EXPECT_TRUE(editor.redoAction()->isEnabled());
 }
 
+// Delete and Backspace on a cell empty it, each one step that Undo takes back;
+// typed into a cell being edited, they are the field's own.
+TEST(CopedentEditorTest, DeleteAndBackspaceEmptyACell) {
+    CopedentEditor editor(copedent::Standard());
+    showActive(editor);
+    QTableWidget* table = editor.table(NeckId::E9th);
+    const int underA = 1, underB = 2;
+    ASSERT_EQ(table->item(4, underA)->text(), "+2"); // string 5 under A
+    ASSERT_EQ(table->item(2, underB)->text(), "+1"); // string 3 under B
+    table->setFocus();
+    table->setCurrentCell(4, underA);
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(table->item(4, underA)->text(), "");
+    table->setCurrentCell(2, underB);
+    QTest::keyClick(table, Qt::Key_Backspace);
+    EXPECT_EQ(table->item(2, underB)->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), table); // emptied, not opened for typing
+    ASSERT_TRUE(editor.copedent());
+    EXPECT_EQ(editor.copedent()->neck(NeckId::E9th).change(0, 5), std::nullopt);
+    EXPECT_EQ(editor.copedent()->neck(NeckId::E9th).change(1, 3), std::nullopt);
+    EXPECT_EQ(editor.undoStack()->count(), 2);
+    QTest::keySequence(table, QKeySequence::Undo);
+    QTest::keySequence(table, QKeySequence::Undo);
+    EXPECT_EQ(editor.copedent(), copedent::Standard());
+
+    // Inside a cell being typed into, Backspace takes back a character.
+    typeInCell(editor, NeckId::E9th, 0, underA, "+3");
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(editor.focusWidget(), "2");
+    pressReturn(editor);
+    EXPECT_EQ(table->item(0, underA)->text(), "+2");
+}
+
 TEST_F(CopedentWindowTest, SavedFileLoadsBackEqualAndIsRemembered) {
     chooseFromMenu(window->presetAction("Standard"));
     const QString path = dir.filePath("standard.json");
@@ -697,6 +737,36 @@ TEST_F(CopedentWindowTest, ChartCopiedPastesBackAndABadChartNamesLineAndColumn) 
     window->pasteChartAction()->trigger();
     EXPECT_EQ(form->copedent(), mine);
     EXPECT_EQ(window->windowTitle(), "SteelGuitar - Pasted");
+}
+
+// A chart carries no tuning: the one in force stays through a paste (less a
+// target whose cell the pasted necks no longer have), never reset unsaid.
+TEST_F(CopedentWindowTest, APastedChartKeepsTheTuningInForce) {
+    chooseFromMenu(window->presetAction("Standard"));
+    copedent::Tuning tuning;
+    tuning.reference = 4420;
+    tuning.sweetening = 50;
+    tuning.offset = 25;
+    tuning.overrides[{NeckId::E9th, 4, copedent::OpenColumn}] = 25;
+    tuning.overrides[{NeckId::E9th, 5, 0}] = -120; // string 5 under A
+    form->setTuning(tuning);
+    window->setUnsavedAsker([](const QString&) { return QMessageBox::Discard; });
+
+    copedent::Copedent pasted = copedent::Standard();
+    pasted.name = "Pasted";
+    QGuiApplication::clipboard()->setText(qText(copedent::toChart(pasted)));
+    window->pasteChartAction()->trigger();
+    EXPECT_EQ(form->copedent().name, "Pasted");
+    EXPECT_EQ(form->copedent().tuning, tuning);
+
+    // Pedal A no longer changes string 5: that target goes, the rest stays.
+    pasted.neck(NeckId::E9th).changes[0][4] = std::nullopt;
+    QGuiApplication::clipboard()->setText(qText(copedent::toChart(pasted)));
+    window->pasteChartAction()->trigger();
+    copedent::Tuning kept = tuning;
+    kept.overrides.erase({NeckId::E9th, 5, 0});
+    EXPECT_EQ(form->copedent().neck(NeckId::E9th), pasted.neck(NeckId::E9th));
+    EXPECT_EQ(form->copedent().tuning, kept);
 }
 
 // Settings that cannot be written: the first choice that is lost says so,
@@ -860,7 +930,7 @@ protected:
         changed = mine;
         changed.neck(NeckId::E9th).changes[0][0] = 1;
         host->apply(changed);
-        ASSERT_EQ(window->windowTitle(), "SteelGuitar - Mine[*]");
+        ASSERT_EQ(window->windowTitle(), "SteelGuitar - Mine (mine.json)[*]");
         ASSERT_TRUE(window->isWindowModified());
     }
 
@@ -885,7 +955,7 @@ TEST_F(UnsavedChangesTest, CtrlSWritesTheFileAndClearsTheMark) {
     pressCtrlS();
     EXPECT_EQ(none.answered(), 0U); // the copedent has its file: no dialog
     EXPECT_EQ(readAll(path), copedent::toJson(changed));
-    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Mine");
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Mine (mine.json)");
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(form->copedent(), changed);
 }
@@ -903,6 +973,8 @@ TEST_F(UnsavedChangesTest, CtrlSWithoutAFileAsksForOneThenUsesIt) {
     }
     EXPECT_EQ(readAll(picked), copedent::toJson(edited));
     EXPECT_FALSE(window->isWindowModified());
+    // The title names the file picked.
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Edited (edited.json)");
 
     edited.neck(NeckId::C6th).changes[0][0] = -1;
     host->apply(edited);
@@ -993,7 +1065,8 @@ TEST_F(UnsavedChangesTest, LoadingAnotherWithChangesAsksFirst) {
         const bool kept = c.answer == QMessageBox::Cancel;
         EXPECT_EQ(form->copedent(), kept ? changed : c.inForce);
         EXPECT_EQ(window->presetAction("Standard")->isChecked(), !kept);
-        EXPECT_EQ(window->windowTitle(), kept ? "SteelGuitar - Mine[*]" : "SteelGuitar - Standard");
+        EXPECT_EQ(window->windowTitle(),
+                  kept ? "SteelGuitar - Mine (mine.json)[*]" : "SteelGuitar - Standard");
         EXPECT_EQ(readAll(path), c.file.empty() ? copedent::toJson(changed) : c.file);
     }
     // A chart pasted and a file opened ask as well.
@@ -1055,14 +1128,16 @@ TEST_F(StartupTest, RestoresWhatWasRemembered) {
         const char* what;
         std::function<void(QSettings&)> remember;
         copedent::Copedent want;
+        std::string title;
     };
     const std::vector<Case> cases{
-        {"nothing yet", [](QSettings&) {}, copedent::Classic()},
+        {"nothing yet", [](QSettings&) {}, copedent::Classic(), "SteelGuitar"},
         {"a preset", [](QSettings& s) { EXPECT_TRUE(rememberPreset(s, "Standard")); },
-         copedent::Standard()},
-        {"a file", [&](QSettings& s) { EXPECT_TRUE(rememberFile(s, path.toStdString())); }, mine},
+         copedent::Standard(), "SteelGuitar - Standard"},
+        {"a file", [&](QSettings& s) { EXPECT_TRUE(rememberFile(s, path.toStdString())); }, mine,
+         "SteelGuitar - Mine (mine.json)"},
         {"an edited copedent", [&](QSettings& s) { EXPECT_TRUE(rememberCopedent(s, edited)); },
-         edited},
+         edited, "SteelGuitar - Edited"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1074,6 +1149,10 @@ TEST_F(StartupTest, RestoresWhatWasRemembered) {
         const auto first = start();
         EXPECT_EQ(first->form->copedent(), c.want);
         EXPECT_TRUE(first->message.isEmpty()) << first->message.toStdString();
+        // The window's title as it opens.
+        CopedentHost& host = first->host;
+        view::MainWindow window(*first->form, host);
+        EXPECT_EQ(window.windowTitle().toStdString(), c.title);
     }
 }
 

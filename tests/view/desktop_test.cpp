@@ -480,9 +480,14 @@ TEST_F(DesktopTest, FitsTheAvailableScreen) {
         const QSize framed = whole + frame.size() - window->size();
         const bool fits = screen.width() >= framed.width() && screen.height() >= framed.height();
         EXPECT_EQ(window->size() == whole, fits);
+        // A narrower screen narrows the board; only one narrower than its
+        // smallest, or lower than the form, scrolls.
+        const QSize smallest = window->smallestSize() + frame.size() - window->size();
+        const bool reads =
+            screen.width() >= smallest.width() && screen.height() >= smallest.height();
         EXPECT_EQ(area->horizontalScrollBar()->isVisible() ||
                       area->verticalScrollBar()->isVisible(),
-                  !fits);
+                  !reads);
         // Controls in the far corners, each smaller than the smallest screen.
         for (const char* name : {"RadioButton2", "ListBox1", "Label15", "Button2", "Button15"}) {
             QWidget* w = widget(name);
@@ -502,8 +507,10 @@ TEST_F(DesktopTest, FitsTheScreenItIsShownOn) {
     const bool fits = screen.width() >= 1303 && screen.height() >= 675;
     EXPECT_EQ(window->size() == QSize(1303, 675), fits);
     QScrollArea* area = window->scrollArea();
+    const QSize smallest = window->smallestSize();
+    const bool reads = screen.width() >= smallest.width() && screen.height() >= smallest.height();
     EXPECT_EQ(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible(),
-              !fits);
+              !reads);
 }
 
 // ---- Errors ----------------------------------------------------------------

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(EveryControl, PedalKeyTest, ::testing::ValuesIn(everyCo
 TEST(PedalKeys, PedalBIsOneKeyAwayAndSpokenAsAClick) {
     Composed window;
     window.widget("Edit1")->setFocus();
-    window.widget("ListBox1")->setFocus(); // not a text field: the key is the pedal's
+    window.widget("RadioButton1")->setFocus(); // not a text field: the key is the pedal's
     window.type(QKeySequence(Qt::Key_B));
     EXPECT_EQ(window.form->Label2.caption(), "DN");
     ASSERT_EQ(window.spoken.size(), 1u);
@@ -200,6 +200,91 @@ TEST(PedalKeys, TextFieldsKeepTheirLetters) {
     for (int control = 0; control < copedent::ControlCount; ++control)
         EXPECT_FALSE(window.form->buttonOf(control).spoken().pressed.value_or(false)) << control;
     EXPECT_EQ(window.trace, std::vector<std::string>(2, "Edit1Change"));
+}
+
+// A list, a drop-down or a table with the focus keeps the letters and digits
+// that move through it, as any such widget does: no pedal's key fires there.
+TEST(PedalKeys, ListsDropDownsAndTablesKeepTheirLettersAndDigits) {
+    Composed window;
+    const auto nonePressed = [&window] {
+        for (int control = 0; control < copedent::ControlCount; ++control)
+            EXPECT_FALSE(window.form->buttonOf(control).spoken().pressed.value_or(false))
+                << control;
+        for (const std::string& ran : window.trace)
+            for (int control = 0; control < copedent::ControlCount; ++control)
+                EXPECT_NE(ran.substr(ran.find_first_not_of(' ')),
+                          window.form->buttonOf(control).name() + "Click");
+    };
+
+    // The note list: "B" picks its B, "8" nothing at all.
+    auto* list = qobject_cast<QListWidget*>(window.widget("ListBox1"));
+    list->setFocus();
+    window.trace.clear();
+    window.type(QKeySequence(Qt::Key_B));
+    window.type(QKeySequence(Qt::Key_8)); // searched on as "B8": no entry
+    nonePressed();
+    ASSERT_GE(window.form->ListBox1.itemIndex(), 0);
+    EXPECT_EQ(list->item(window.form->ListBox1.itemIndex())->text().left(1), "B");
+
+    // The chord tools' drop-down of roots.
+    window.composed.chords->trigger();
+    auto* root = window.window.findChild<QComboBox*>(QStringLiteral("root"));
+    ASSERT_NE(root, nullptr);
+    QApplication::setActiveWindow(root->window());
+    root->setFocus();
+    window.trace.clear();
+    window.type(QKeySequence(Qt::Key_A));
+    nonePressed();
+    EXPECT_EQ(root->currentText().left(1), "A");
+
+    // The Tuning panel's table: letters move through it, or do nothing.
+    window.composed.tuning->trigger();
+    QTableWidget* table = window.composed.tuningPanel->table(copedent::NeckId::E9th);
+    QApplication::setActiveWindow(table->window());
+    table->setFocus();
+    window.trace.clear();
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_4, Qt::Key_K, Qt::Key_Z})
+        window.type(QKeySequence(key));
+    nonePressed();
+
+    // The board still takes them.
+    window.widget("StringGrid1")->setFocus();
+    window.type(QKeySequence(Qt::Key_A));
+    EXPECT_EQ(window.form->Label1.caption(), "DN");
+}
+
+// File > Quit, Ctrl+Q, closes the window as its close button does: asking
+// first about unsaved changes, and staying on Cancel.
+TEST(FileMenu, QuitClosesTheWindowAfterAskingAboutUnsavedChanges) {
+    Composed window;
+    QMenu* file = nullptr;
+    for (QAction* entry : window.window.menuBar()->actions()) {
+        if (entry->menu() && entry->menu()->accessibleName() == QLatin1String("File"))
+            file = entry->menu();
+    }
+    ASSERT_NE(file, nullptr);
+    QAction* quit = file->actions().isEmpty() ? nullptr : file->actions().back();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->text(), "&Quit");
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    copedent::Tuning tuning = window.form->copedent().tuning;
+    tuning.offset = 25;
+    window.form->setTuning(tuning);
+    int asked = 0;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    window.window.setUnsavedAsker([&](const QString&) {
+        ++asked;
+        return answer;
+    });
+    window.widget("StringGrid1")->setFocus();
+    window.type(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window.window.isVisible());
+    answer = QMessageBox::Discard;
+    window.type(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window.window.isVisible());
 }
 
 // Each button tells its key, to the eye and to screen readers, and the

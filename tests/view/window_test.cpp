@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -83,6 +84,24 @@ TEST_F(WindowTest, EngagedIndicatorIsPaintedPureGreen) {
     const QImage image = label->grab().toImage();
     EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(0, 255, 0));
     EXPECT_EQ(QColor(image.pixel(image.width() - 1, image.height() - 1)), QColor(0, 255, 0));
+}
+
+// Pedal A's caption, drawn in the layout's darkest edge colour, reads as dark
+// as the other pedals' at start: nothing about it looks disabled.
+TEST_F(WindowTest, PedalACaptionDoesNotLookDisabled) {
+    const auto darkest = [this](const char* name) {
+        const QImage image = window->widgetFor(name)->grab().toImage();
+        int least = 255;
+        // The caption, in the face's middle, clear of its frame.
+        for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+            for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+    const QPalette a = window->widgetFor("Button2")->palette();
+    EXPECT_LE(a.color(QPalette::ButtonText).lightness(),
+              window->widgetFor("Button3")->palette().color(QPalette::ButtonText).lightness());
+    EXPECT_LE(darkest("Button2"), darkest("Button3") + 8);
 }
 
 TEST_F(WindowTest, RadioClickChecksBeforeItsHandlerAndMirrorsTheGroup) {
@@ -161,8 +180,19 @@ TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(window->windowTitle(), "SteelGuitar");
 }
 
+// The board's columns share the grid's width, so it never scrolls sideways in
+// the window; a grid narrowed below its columns' width, as any grid may be,
+// scrolls, and these keep its pinned column right.
+void narrowBelowItsColumns(QTableWidget& table) {
+    // Taller by the scroll bar that then shows, so that every row still does.
+    table.resize(table.width() / 2,
+                 table.height() + table.horizontalScrollBar()->sizeHint().height());
+    QApplication::processEvents();
+}
+
 TEST_F(WindowTest, OpenNotesStayInViewWhileTheFretsScroll) {
     QTableWidget* table = grid();
+    narrowBelowItsColumns(*table);
     const QRect column0(table->frameWidth(), table->frameWidth(), table->columnWidth(0),
                         11 * table->rowHeight(0));
     const QImage before = table->grab(column0).toImage();
@@ -176,6 +206,7 @@ TEST_F(WindowTest, OpenNotesStayInViewWhileTheFretsScroll) {
 // first grid line lies a column's width from the pin, with its notes between.
 TEST_F(WindowTest, NoGapBesideThePinnedColumnWhenScrolledFullyRight) {
     QTableWidget* table = grid();
+    narrowBelowItsColumns(*table);
     table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
     QApplication::processEvents();
     ASSERT_GT(table->horizontalScrollBar()->value(), 0);

@@ -83,8 +83,9 @@ public:
     virtual void setReference(int tenths) = 0;
     virtual void setSweetening(int percent) = 0;
     virtual void setOffset(int tenths) = 0;
-    virtual void setOverride(copedent::ChartPlace place, int tenths) = 0;
-    virtual void clearOverride(copedent::ChartPlace place) = 0;
+    // Each returns the error text, empty once the cell holds what was asked.
+    virtual std::string setOverride(copedent::ChartPlace place, int tenths) = 0;
+    virtual std::string clearOverride(copedent::ChartPlace place) = 0;
     // The chart as shown, one line a cell: "E9th 3 open Ab4 -13.7 412.03\n".
     virtual std::string tuningChart() = 0;
     // What the tuner shows for a heard frequency: "string 3 open Ab4 heard

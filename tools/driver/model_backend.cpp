@@ -174,16 +174,18 @@ void ModelBackend::setOffset(int tenths) {
     form_->setTuning(tuning);
 }
 
-void ModelBackend::setOverride(copedent::ChartPlace place, int tenths) {
+std::string ModelBackend::setOverride(copedent::ChartPlace place, int tenths) {
     copedent::Tuning tuning = form_->copedent().tuning;
     tuning.overrides[place] = tenths;
     form_->setTuning(tuning);
+    return {};
 }
 
-void ModelBackend::clearOverride(copedent::ChartPlace place) {
+std::string ModelBackend::clearOverride(copedent::ChartPlace place) {
     copedent::Tuning tuning = form_->copedent().tuning;
     tuning.overrides.erase(place);
     form_->setTuning(tuning);
+    return {};
 }
 
 std::string ModelBackend::tuningChart() {

@@ -139,13 +139,18 @@ void Driver::tuningVerb(std::string_view argument) {
             return error("string " + std::to_string(place.string) + " has no column " +
                          jsonString(parts[3]) + " on " + std::string(parts[1]) +
                          " (open, or a control that changes it)");
-        if (!set)
-            return backend_.clearOverride(place);
+        if (!set) {
+            if (const std::string failed = backend_.clearOverride(place); !failed.empty())
+                error(failed);
+            return;
+        }
         const auto cents = parseTenths(parts[4], true);
         if (!cents || *cents < -copedent::Tuning::MaxCents || *cents > copedent::Tuning::MaxCents)
             return error("the cents must be -50.0 to +50.0 with at most one decimal, not " +
                          jsonString(parts[4]));
-        return backend_.setOverride(place, *cents);
+        if (const std::string failed = backend_.setOverride(place, *cents); !failed.empty())
+            error(failed);
+        return;
     }
     error(argument.empty() ? "tuning needs reference, sweetening, offset, override or clear"
                            : "tuning sets reference, sweetening, offset, override or clear, not " +

@@ -437,6 +437,12 @@ void WidgetsBackend::setOffset(int tenths) {
 
 void WidgetsBackend::clickTuningCell(copedent::ChartPlace place) {
     view::TuningPanel& panel = tuningPanel();
+    // A person looks at the panel before clicking in it: its window comes to
+    // the front, so the keys that follow go to it and not to whatever held
+    // the focus in the board's window.
+    panel.activateWindow();
+    (void)QTest::qWaitForWindowActive(panel.window());
+    settle();
     QTabBar* tabs = panel.neckTabs()->tabBar();
     clickAt(tabs, tabs->tabRect(static_cast<int>(place.neck)).center());
     settle();
@@ -452,26 +458,54 @@ void WidgetsBackend::clickTuningCell(copedent::ChartPlace place) {
     settle();
 }
 
-void WidgetsBackend::setOverride(copedent::ChartPlace place, int tenths) {
+std::string WidgetsBackend::setOverride(copedent::ChartPlace place, int tenths) {
+    const std::string where =
+        std::string(copedent::NeckNames.at(static_cast<std::size_t>(place.neck))) + " string " +
+        std::to_string(place.string);
     clickTuningCell(place);
     QTableWidget* table = tuningPanel().table(place.neck);
+    const auto cell = tuningPanel().cellOf(place);
+    if (!cell || table->currentRow() != cell->first || table->currentColumn() != cell->second)
+        return "the tuning chart's cell of " + where + " could not be reached";
+    table->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(table, Qt::Key_F2);
     settle();
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || editor == table)
-        return;
+    // The cell's own editor, wherever the focus went: keys typed anywhere
+    // else would land in another field or press a pedal.
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* field : table->viewport()->findChildren<QLineEdit*>()) {
+        if (field->isVisible())
+            editor = field;
+    }
+    if (!editor)
+        return "the tuning chart's cell of " + where + " did not open for typing";
+    editor->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, qText(tuning::tenthsText(tenths, true)));
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
+    window_->activateWindow();
+    settle();
+    const auto& overrides = form().copedent().tuning.overrides;
+    const auto held = overrides.find(place);
+    if (held == overrides.end() || held->second != tenths)
+        return "the tuning chart's cell of " + where + " did not take the target typed";
+    return {};
 }
 
-void WidgetsBackend::clearOverride(copedent::ChartPlace place) {
+std::string WidgetsBackend::clearOverride(copedent::ChartPlace place) {
     clickTuningCell(place);
     QPushButton* clear = tuningPanel().clearButton();
     if (clear->isEnabled())
         clickAt(clear, clear->rect().center());
     settle();
+    window_->activateWindow();
+    settle();
+    if (form().copedent().tuning.overrides.contains(place))
+        return "the tuning chart's cell of " +
+               std::string(copedent::NeckNames.at(static_cast<std::size_t>(place.neck))) +
+               " string " + std::to_string(place.string) + " was not cleared";
+    return {};
 }
 
 // Read off the cells as the panel shows them: "Ab4 -13.7" over "412.03 Hz",

@@ -66,8 +66,8 @@ public:
     void setReference(int tenths) override;
     void setSweetening(int percent) override;
     void setOffset(int tenths) override;
-    void setOverride(copedent::ChartPlace place, int tenths) override;
-    void clearOverride(copedent::ChartPlace place) override;
+    std::string setOverride(copedent::ChartPlace place, int tenths) override;
+    std::string clearOverride(copedent::ChartPlace place) override;
     std::string tuningChart() override;
     std::string tunerReading(double hertz) override;
     std::string exportFile(const ExportRequest& request, const std::string& path) override;
