@@ -60,8 +60,9 @@ tuning::Targets soundingTargets(const TSteelGuitar& form) {
     std::array<int, copedent::StringCount> column{};
     for (std::size_t i = 0; i < column.size(); ++i)
         column[i] = notes[i].value_or(0);
-    tuning::Targets targets =
-        tuning::targets(form.copedent(), *id, column, engagedStance(form, neck));
+    const copedent::Stance stance = engagedStance(form, neck);
+    tuning::Targets targets = tuning::withDrop(
+        tuning::targets(form.copedent(), *id, column, stance), form.copedent(), *id, stance);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (!notes[i])
             targets[i].reset();
