@@ -87,7 +87,7 @@ cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-Rel
 cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-tuning-bench tolvane-audio-bench \
     tolvane-window-bench \
     tolvane-empty-window tolvane-first-paint tolvane-paired-runs tolvane-driver \
-    tolvane-sound-latency-bench
+    tolvane-sound-latency-bench tolvane-tuner-cpu-bench
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -108,6 +108,8 @@ echo "== sound: a click on a fretboard cell to the first sample of its note, thr
 if command -v pulseaudio >/dev/null; then
     record "$figures" scripts/with-pulseaudio.sh env QT_QPA_PLATFORM=offscreen \
         "$build/bench/tolvane-sound-latency-bench"
+    record "$figures" scripts/with-pulseaudio.sh env QT_QPA_PLATFORM=offscreen \
+        "$build/bench/tolvane-tuner-cpu-bench"
 else
     echo "skipped: pulseaudio is not installed"
 fi
