@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,7 +93,11 @@ void TunerNeedle::setReading(std::optional<double> cents, bool held) {
 void TunerNeedle::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(12, 4, -12, -4);
+    QFont small = font();
+    small.setPixelSize(std::max(10, height() / 7));
+    // Room at the ends for the outer labels, "-50" and "+50", whole.
+    const double inset = QFontMetricsF(small).horizontalAdvance(QStringLiteral("+50")) / 2 + 4;
+    const QRectF area = QRectF(rect()).adjusted(inset, 4, -inset, -4);
     const double mid = area.center().x();
     const double half = area.width() / 2.0;
     const auto x = [&](double cents) { return mid + scaled(cents) * half; };
@@ -108,8 +113,6 @@ void TunerNeedle::paintEvent(QPaintEvent*) {
     p.drawLine(zone.topRight(), zone.bottomRight());
 
     // Ticks, labelled at 0, 5, 20 and 50 either way.
-    QFont small = font();
-    small.setPixelSize(std::max(10, static_cast<int>(area.height() / 6)));
     p.setFont(small);
     const double labels = area.bottom() - small.pixelSize();
     for (const int cents : {-50, -20, -10, -5, -2, -1, 0, 1, 2, 5, 10, 20, 50}) {
@@ -249,7 +252,8 @@ TunerSeat::TunerSeat(TuningPanel& panel, QWidget* parent)
             panel_.startListening();
         showReading();
     });
-    changed_ = Connection<>(panel_.liveTuner().changed, [this] {
+    live_ = panel_.sharedLiveTuner();
+    changed_ = Connection<>(live_->changed, [this] {
         if (isVisible())
             showReading();
     });

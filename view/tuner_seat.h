@@ -19,6 +19,8 @@
 #include <QSlider>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -120,6 +122,8 @@ private:
     TuningWalkView* walk_;
     tuning::SpokenPace pace_;
     QElapsedTimer clock_;
+    // Kept while the connection to it lives: the panel may go first.
+    std::shared_ptr<tuning::LiveTuner> live_;
     Connection<> changed_;
 };
 

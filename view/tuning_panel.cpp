@@ -377,7 +377,7 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
         dropCents_->setValue(drops_->item(row, 2)->text().toDouble());
     });
 
-    live_ = std::make_unique<tuning::LiveTuner>();
+    live_ = std::make_shared<tuning::LiveTuner>();
     liveChanged_ = Connection<>(live_->changed, [this] { showLive(); });
     tuningChanged_ = Connection<>(host_->tuningChanged, [this] {
         showTuning();

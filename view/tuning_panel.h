@@ -98,8 +98,10 @@ public:
     QPushButton* removeDropButton() const { return removeDrop_; }
     QPushButton* measureDropButton() const { return measureDrop_; }
 
-    // The tuner's readings while it listens, for every view of the tuner.
+    // The tuner's readings while it listens, for every view of the tuner. A
+    // view that listens to it keeps it alive as long as its connections.
     tuning::LiveTuner& liveTuner() const { return *live_; }
+    std::shared_ptr<tuning::LiveTuner> sharedLiveTuner() const { return live_; }
     TuningHost& host() const { return *host_; }
     // The input's frames, as the sound device gives them (a level, then a
     // reading), for tests that feed the tuner without a sound server.
@@ -153,7 +155,7 @@ private:
     QPushButton* setDrop_ = nullptr;
     QPushButton* removeDrop_ = nullptr;
     QPushButton* measureDrop_ = nullptr;
-    std::unique_ptr<tuning::LiveTuner> live_;
+    std::shared_ptr<tuning::LiveTuner> live_;
     double lastLevel_ = -120.0;
     QSettings* settings_ = nullptr;
     sound::TunerInput* ear_ = nullptr;

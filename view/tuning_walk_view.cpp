@@ -80,9 +80,9 @@ TuningWalkView::TuningWalkView(TuningPanel& panel, QWidget* parent)
             tuning.drops[{*neck_, stance}] = tenths;
             panel_.host().setTuning(tuning);
         });
-    const tuning::LiveTuner& live = panel_.liveTuner();
-    heard_ = Connection<>(panel_.liveTuner().changed,
-                          [this, &live] { walk_.take(live, live.settings().framePeriod); });
+    live_ = panel_.sharedLiveTuner();
+    heard_ =
+        Connection<>(live_->changed, [this] { walk_.take(*live_, live_->settings().framePeriod); });
     showStep();
 }
 

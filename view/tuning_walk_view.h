@@ -12,6 +12,9 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -51,6 +54,8 @@ private:
     QLabel* progress_;
     Connection<> moved_;
     Connection<copedent::Stance, int> dropMeasured_;
+    // Kept while the connection to it lives: the panel may go first.
+    std::shared_ptr<tuning::LiveTuner> live_;
     Connection<> heard_;
 };
 

@@ -108,7 +108,7 @@ protected:
     std::vector<double> liveUntilHeld(int timeout = 8000) {
         std::vector<double> cents;
         bool wasLive = false;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 if (live().state() == State::Live) {
                     wasLive = true;
@@ -176,7 +176,7 @@ TEST_F(TunerListen, SilenceShowsNothingAndAFadedNoteHoldsItsSteadyReading) {
 TEST_F(TunerListen, AVibratoOfFiveCentsMovesTheReadingAtMostACent) {
     play(vibratoTone(246.94, 5.0, 5.0, 4.0));
     std::vector<double> cents;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             if (live().state() == State::Live)
                 cents.push_back(live().reading()->cents);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolvane::tuning {
@@ -28,9 +29,9 @@ TEST(TuningWalk, StandardE9thTonicStringsFirstThenTheOthersThenEachControl) {
     EXPECT_EQ(texts[10], "Hold A: tune string 5 to C#4, -15.6 cents");
     EXPECT_EQ(texts[11], "Hold A: tune string 10 to C#3, -15.6 cents");
     // One step a cell of the neck's chart, in chart cells' count, then the drops.
-    const auto cells =
-        std::count_if(chart(copedent::Standard()).begin(), chart(copedent::Standard()).end(),
-                      [](const Cell& c) { return c.place.neck == NeckId::E9th; });
+    const std::vector<Cell> all = chart(copedent::Standard());
+    const auto cells = std::count_if(all.begin(), all.end(),
+                                     [](const Cell& c) { return c.place.neck == NeckId::E9th; });
     std::size_t tunes = 0;
     for (const WalkStep& step : steps) {
         if (step.kind == WalkStep::Kind::Tune)

@@ -199,7 +199,7 @@ TEST_F(TunerSeatTest, AScreenReaderHearsTheReadingOnAStringChangeAndAtMostOnceAS
     play(at(E4, 0.5), 0.5);
     EXPECT_EQ(spoken(), "string 4, E 4, plus 0.5 cents, in tune");
     // Twenty readings a second, the same string: the reader keeps up.
-    play(at(E4, 3.0), 0.6);
+    play(at(E4, 3.0), 1.0);
     EXPECT_EQ(seat->centsLabel()->text(), "+3.0 cents");
     EXPECT_EQ(spoken(), "string 4, E 4, plus 0.5 cents, in tune");
     // Another string is spoken at once.
