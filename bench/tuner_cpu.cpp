@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     audio::PluckedString string(48000);
     string.pluck(329.63, 3);
-    std::vector<float> samples(48000 * 12);
+    std::vector<float> samples(48000 * 20);
     string.addTo(samples);
     const QString path = dir.filePath(QStringLiteral("e4.wav"));
     QFile file(path);
@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
     file.close();
 
     view::TuningPanel& panel = *composed.tuningPanel;
-    composed.tuner->trigger();
-    if (!panel.listening()) {
+    if (!panel.startListening().isEmpty()) {
         std::printf("skipped: the tuner cannot listen (%s)\n",
                     panel.tunerStatus()->text().toStdString().c_str());
         return 0;
@@ -97,12 +96,19 @@ int main(int argc, char** argv) {
         std::printf("skipped: the tuner heard nothing\n");
         return 0;
     }
-    const double listening = share(5.0);
+    const double listening = share(4.0);
+    composed.tuner->trigger();
+    QTest::qWait(200);
+    const double seat = share(4.0);
     const bool heard = panel.liveTuner().state() != tuning::LiveTuner::State::None;
-    std::printf("idle window %.2f%% of a core; listening with the seat view %.2f%% (note %s)\n",
-                idle, listening, heard ? "heard throughout" : "lost");
+    std::printf("idle window %.2f%% of a core; listening %.2f%%, with the seat view open %.2f%% "
+                "(the note %s)\n",
+                idle, listening, seat, heard ? "heard throughout" : "lost");
+    bench::print({"tuner listening: CPU share", "offscreen", bench::format("%.2f %%", listening),
+                  bench::format("%.2f %%", idle), idle > 0 ? listening / idle : 0.0, "<= 3 %",
+                  listening <= 3.0});
     bench::print({"tuner listening, seat view open: CPU share", "offscreen",
-                  bench::format("%.2f %%", listening), bench::format("%.2f %%", idle),
-                  idle > 0 ? listening / idle : 0.0, "<= 3 %", listening <= 3.0});
+                  bench::format("%.2f %%", seat), bench::format("%.2f %%", idle),
+                  idle > 0 ? seat / idle : 0.0, "<= 3 %", seat <= 3.0});
     return 0;
 }

@@ -68,8 +68,15 @@ void ReadingFilter::take(std::optional<double> hertz, double levelDb) {
         state_ = State::Live;
         shown_ = cents;
         recentCount_ = 0;
+        liveFrames_ = 1;
     } else {
-        const double alpha = 1.0 - std::exp(-settings_.framePeriod / settings_.smoothing);
+        // The mean of the note's frames until the damping's own weight is
+        // the larger: the first frames, nearest the attack, are forgotten
+        // as fast as they can be.
+        ++liveFrames_;
+        const double alpha =
+            std::max(1.0 - std::exp(-settings_.framePeriod / settings_.smoothing),
+                     1.0 / static_cast<double>(liveFrames_));
         shown_ += alpha * (cents - shown_);
     }
     if (recentCount_ == recent_.size()) {

@@ -71,6 +71,7 @@ private:
     std::optional<Frame> previous_;
     double sinceOnset_ = 0.0;
     double shown_ = 0.0; // cents from A4 at 440 Hz
+    int liveFrames_ = 0;
     // The shown values of the last frames, newest last, for the hold.
     std::array<double, 8> recent_{};
     std::size_t recentCount_ = 0;

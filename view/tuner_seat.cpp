@@ -143,7 +143,7 @@ TunerStrobe::TunerStrobe(QWidget* parent) : QWidget(parent), timer_(new QTimer(t
     setObjectName(QStringLiteral("seatStrobe"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(tr("Strobe band"));
-    timer_->setInterval(33);
+    timer_->setInterval(50);
     connect(timer_, &QTimer::timeout, this, [this] { step(); });
 }
 

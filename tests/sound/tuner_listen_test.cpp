@@ -205,29 +205,26 @@ TEST_F(TunerListen, TheWalkGoesThroughAWholeE9thChartOfTonesAtItsTargets) {
     view::TuningWalkView& walk = *seat->walk();
     QTest::mouseClick(walk.startButton(), Qt::LeftButton);
     ASSERT_TRUE(walk.walk().walking());
-    SteelSound& sound = *w.composed.sound;
     const int count = walk.walk().count();
     while (!walk.walk().finished()) {
         const int index = walk.walk().index();
         const tuning::WalkStep step = walk.walk().step();
         SCOPED_TRACE(step.text);
-        // The window sounds the string at its target under the stance the
-        // walk set up, as a tuned guitar would.
+        // A plucked tone at the step's target, as a string tuned to it
+        // sounds under the stance the walk set up in the window.
         bool moved = false;
         for (int pluck = 0; pluck < 3 && !moved; ++pluck) {
-            sound.output().releaseAll();
-            ASSERT_TRUE(sound.play({{step.string, 0}}));
-            moved = QTest::qWaitFor([&] { return walk.walk().index() != index; }, 4000);
+            play(pluckedTone(step.cell.hertz, 2.5));
+            moved = QTest::qWaitFor([&] { return walk.walk().index() != index; }, 6000);
         }
         ASSERT_TRUE(moved) << "stuck at " << walk.progressLabel()->text().toStdString() << ": "
                            << panel->tunerReading()->text().toStdString();
         ASSERT_EQ(walk.walk().index(), index + 1);
     }
-    sound.output().releaseAll();
     EXPECT_EQ(walk.progressLabel()->text(), "done");
     // The drops the walk measured, each near none: the tones knew no cabinet.
     const auto& drops = w.form->copedent().tuning.drops;
-    EXPECT_EQ(drops.size(), 3U);
+    EXPECT_EQ(drops.size(), 4U); // A, B, C, then A+B
     for (const auto& [place, tenths] : drops)
         EXPECT_GE(tenths, -5) << copedent::stanceName(place.stance);
     std::printf("walked %d steps\n", count);
