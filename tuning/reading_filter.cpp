@@ -74,9 +74,8 @@ void ReadingFilter::take(std::optional<double> hertz, double levelDb) {
         // the larger: the first frames, nearest the attack, are forgotten
         // as fast as they can be.
         ++liveFrames_;
-        const double alpha =
-            std::max(1.0 - std::exp(-settings_.framePeriod / settings_.smoothing),
-                     1.0 / static_cast<double>(liveFrames_));
+        const double alpha = std::max(1.0 - std::exp(-settings_.framePeriod / settings_.smoothing),
+                                      1.0 / static_cast<double>(liveFrames_));
         shown_ += alpha * (cents - shown_);
     }
     if (recentCount_ == recent_.size()) {
