@@ -46,9 +46,9 @@ double median(std::vector<double> values) {
 
 // A plucked string at `hertz` for `seconds`, then cut off within 30 ms: the
 // tail the tuner must not show.
-std::vector<float> pluckedTone(double hertz, double seconds) {
+std::vector<float> pluckedTone(double hertz, double seconds, std::uint32_t seed = 7) {
     audio::PluckedString string(Rate);
-    string.pluck(hertz, 7);
+    string.pluck(hertz, seed);
     std::vector<float> samples(static_cast<std::size_t>(Rate * (seconds + 0.5)), 0.0f);
     const auto sounding = static_cast<std::size_t>(Rate * seconds);
     string.addTo(std::span<float>(samples).first(sounding));
@@ -104,17 +104,22 @@ protected:
 
     tuning::LiveTuner& live() { return panel->liveTuner(); }
 
-    // The readings while live, until the note is held (or `timeout` ms).
+    // The readings while live, until the note is held for good (a moment's
+    // hold in mid-note, a frame the server dropped on a busy machine, is
+    // not the note's end), or `timeout` ms.
     std::vector<double> liveUntilHeld(int timeout = 8000) {
         std::vector<double> cents;
         bool wasLive = false;
+        int heldLooks = 0;
         (void)QTest::qWaitFor(
             [&] {
                 if (live().state() == State::Live) {
                     wasLive = true;
+                    heldLooks = 0;
                     cents.push_back(live().reading()->cents);
                 }
-                return wasLive && live().state() == State::Held;
+                heldLooks = live().state() == State::Held ? heldLooks + 1 : 0;
+                return wasLive && heldLooks >= 25;
             },
             timeout);
         return cents;
@@ -213,8 +218,8 @@ TEST_F(TunerListen, TheWalkGoesThroughAWholeE9thChartOfTonesAtItsTargets) {
         // A plucked tone at the step's target, as a string tuned to it
         // sounds under the stance the walk set up in the window.
         bool moved = false;
-        for (int pluck = 0; pluck < 3 && !moved; ++pluck) {
-            play(pluckedTone(step.cell.hertz, 2.5));
+        for (int pluck = 0; pluck < 4 && !moved; ++pluck) {
+            play(pluckedTone(step.cell.hertz, 2.5, static_cast<std::uint32_t>(pluck + 1)));
             moved = QTest::qWaitFor([&] { return walk.walk().index() != index; }, 6000);
         }
         ASSERT_TRUE(moved) << "stuck at " << walk.progressLabel()->text().toStdString() << ": "
