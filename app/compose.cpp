@@ -9,6 +9,7 @@
 #include "view/chords_panel.h"
 #include "view/chords_window.h"
 #include "view/panel_places.h"
+#include "view/tuner_seat.h"
 #include "view/tuning_panel.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     view::addToToolsMenu(*window.menuBar(), composed.tuning);
     composed.tuningPanel = window.findChild<view::TuningPanel*>(QStringLiteral("tuningPanel"));
     composed.tuningPanel->setSettings(window.settings());
+    composed.tuner = view::createTunerSeat(*composed.tuningPanel, window);
+    view::addToToolsMenu(*window.menuBar(), composed.tuner);
     // Both panels are tall: on one side of the board they share the height
     // as tabs, the one shown last in front.
     window.tabifyDockWidget(composed.chordsPanel, composed.tuningPanel);

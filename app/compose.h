@@ -31,6 +31,7 @@ struct Composition {
     view::ChordsPanel* chordsPanel = nullptr;
     QAction* tuning = nullptr;
     view::TuningPanel* tuningPanel = nullptr;
+    QAction* tuner = nullptr; // Tools > Tuner: the seat view
     SteelSound* sound = nullptr;
     QList<QAction*> pedalKeys; // in the window's order, pedal A first
     QMenu* help = nullptr;

@@ -21,6 +21,8 @@ public:
     void setTuning(const copedent::Tuning& tuning) override;
     std::optional<copedent::NeckId> neck() const override;
     tuning::Targets targets() const override;
+    copedent::Stance stance() const override;
+    bool engage(copedent::Stance stance) override;
 
 private:
     TSteelGuitar& form_;

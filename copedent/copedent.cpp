@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 namespace tolvane::copedent {
 
@@ -248,6 +249,15 @@ std::optional<std::string> validate(const Copedent& copedent) {
         if (std::abs(cents) > Tuning::MaxCents)
             return where + ": the override is not -50.0 to +50.0 cents";
     }
+    for (const auto& [place, cents] : tuning.drops) {
+        const std::string where = std::string(NeckNames[static_cast<std::size_t>(place.neck)]) +
+                                  ": the drop of " + stanceName(place.stance);
+        if (place.stance == 0 ||
+            parseStanceName(copedent.neck(place.neck), stanceName(place.stance)) != place.stance)
+            return where + " is not a stance of that neck";
+        if (cents < Tuning::MinDrop || cents > 0)
+            return where + " is not -20.0 to 0.0 cents";
+    }
     return std::nullopt;
 }
 
@@ -262,6 +272,50 @@ std::optional<int> columnOf(std::string_view name) {
     return controlIndex(name);
 }
 
+std::string stanceName(Stance stance) {
+    std::string name;
+    for (int control = 0; control < ControlCount; ++control) {
+        if (!engaged(stance, control))
+            continue;
+        if (!name.empty())
+            name += '+';
+        name += ControlCaptions[static_cast<std::size_t>(control)];
+    }
+    return name;
+}
+
+std::optional<Stance> parseStanceName(const Neck& neck, std::string_view name) {
+    Stance stance = 0;
+    int last = -1;
+    while (true) {
+        const std::size_t plus = name.find('+');
+        const auto control = controlIndex(name.substr(0, plus));
+        if (!control || *control <= last || !neck.acts(*control))
+            return std::nullopt;
+        stance = static_cast<Stance>(stance | (1U << *control));
+        last = *control;
+        if (plus == std::string_view::npos)
+            return stance;
+        name.remove_prefix(plus + 1);
+    }
+}
+
+bool operator<(const DropPlace& a, const DropPlace& b) {
+    if (a.neck != b.neck)
+        return a.neck < b.neck;
+    const auto controls = [](Stance stance) {
+        std::vector<int> list;
+        for (int control = 0; control < ControlCount; ++control) {
+            if (engaged(stance, control))
+                list.push_back(control);
+        }
+        return list;
+    };
+    const std::vector<int> inA = controls(a.stance);
+    const std::vector<int> inB = controls(b.stance);
+    return std::lexicographical_compare(inA.begin(), inA.end(), inB.begin(), inB.end());
+}
+
 bool hasColumn(const Neck& neck, int string, int column) {
     if (column == OpenColumn)
         return true;
@@ -273,6 +327,11 @@ void dropStrandedOverrides(Tuning& tuning, const std::array<Neck, 2>& necks) {
         const ChartPlace& place = entry.first;
         return place.string < 1 || place.string > StringCount ||
                !hasColumn(necks[static_cast<std::size_t>(place.neck)], place.string, place.column);
+    });
+    std::erase_if(tuning.drops, [&](const auto& entry) {
+        const DropPlace& place = entry.first;
+        return !parseStanceName(necks[static_cast<std::size_t>(place.neck)],
+                                stanceName(place.stance));
     });
 }
 

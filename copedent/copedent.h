@@ -106,6 +106,31 @@ std::optional<int> columnOf(std::string_view name);
 // when it changes the string there (a change of 0 included).
 bool hasColumn(const Neck& neck, int string, int column);
 
+// A set of engaged controls, bit i for control i.
+using Stance = std::uint16_t;
+constexpr bool engaged(Stance stance, int control) {
+    return (stance >> control) & 1U;
+}
+
+// A stance's name on a neck: its controls in window order joined by "+"
+// ("A", "A+B", "B+LKL"); empty for the empty stance.
+std::string stanceName(Stance stance);
+// The stance a name gives on the neck: one to thirteen captions joined by
+// "+", distinct, in window order, each a control that changes a string
+// there. Anything else, the empty text included, is no stance name.
+std::optional<Stance> parseStanceName(const Neck& neck, std::string_view name);
+
+// A stance of one neck whose cabinet drop the player measured. Ordered by
+// neck, then by the stances' controls in window order ("A" before "A+B"
+// before "B"), the order the file writes them in.
+struct DropPlace {
+    NeckId neck = NeckId::E9th;
+    Stance stance = 0;
+
+    bool operator==(const DropPlace&) const = default;
+};
+bool operator<(const DropPlace& a, const DropPlace& b);
+
 // One cell of the tuning chart.
 struct ChartPlace {
     NeckId neck = NeckId::E9th;
@@ -129,13 +154,19 @@ struct Tuning {
     // A player's own target for a cell, in tenths of a cent: it replaces the
     // computed one, offset and all. Ordered by neck, string and column.
     std::map<ChartPlace, int> overrides;
+    // The cabinet drop the player measured for some stances, in tenths of a
+    // cent, MinDrop to 0: how flat the strings a stance leaves alone go
+    // while it is held.
+    static constexpr int MinDrop = -200;
+    std::map<DropPlace, int> drops;
 
     bool isDefault() const { return *this == Tuning{}; }
     bool operator==(const Tuning&) const = default;
 };
 
-// The overrides of the tuning whose cell the necks still have; the others
-// are dropped when an edit of the copedent takes their cell away.
+// The overrides of the tuning whose cell the necks still have, and the
+// drops whose stance still names controls that act on their neck; the others
+// are dropped when an edit of the copedent takes their cell or control away.
 void dropStrandedOverrides(Tuning& tuning, const std::array<Neck, 2>& necks);
 
 struct Copedent {
@@ -171,12 +202,6 @@ std::optional<std::string> validate(const Copedent& copedent);
 // A string's note alone cannot tell its octave; this is what the chord names'
 // bass and the tuner's targets rest on.
 Pitch soundingPitch(Pitch open, int pitchClass);
-
-// A set of engaged controls, bit i for control i.
-using Stance = std::uint16_t;
-constexpr bool engaged(Stance stance, int control) {
-    return (stance >> control) & 1U;
-}
 
 // How a stance holds a string: the largest raise among its controls'
 // changes of the string (0 if none) and the most negative lowering (0 if

@@ -392,6 +392,28 @@ void readOverrides(const json& overrides, const std::string& where, const Number
     }
 }
 
+void readDrops(const json& drops, const std::string& where, const NumberTexts& numbers,
+               Copedent& copedent) {
+    expectObject(drops, where, "an object of necks");
+    for (const auto& [neckName, stances] : drops.items()) {
+        const auto neck = std::find(NeckNames.begin(), NeckNames.end(), neckName);
+        if (neck == NeckNames.end())
+            fail(where, "unknown neck " + shownKey(neckName) + " (the necks are E9th and C6th)");
+        const auto neckId = static_cast<NeckId>(neck - NeckNames.begin());
+        const std::string neckWhere = joined(where, neckName);
+        expectObject(stances, neckWhere, "an object of stances and cents");
+        for (const auto& [name, cents] : stances.items()) {
+            const auto stance = parseStanceName(copedent.neck(neckId), name);
+            if (!stance)
+                fail(neckWhere, "no stance " + shownKey(name) + " on " + std::string(neckName) +
+                                    " (controls that change a string there, in window order, "
+                                    "joined by +)");
+            copedent.tuning.drops[{neckId, *stance}] = readTenths(
+                cents, joined(neckWhere, name), numbers, Tuning::MinDrop, 0, "-20.0 to 0.0");
+        }
+    }
+}
+
 void readTuning(const json& tuning, const NumberTexts& numbers, Copedent& copedent) {
     expectObject(tuning, "tuning", "an object");
     for (const auto& [key, value] : tuning.items()) {
@@ -413,9 +435,11 @@ void readTuning(const json& tuning, const NumberTexts& numbers, Copedent& copede
                                                 Tuning::MaxCents, "-50.0 to +50.0");
         } else if (key == "overrides") {
             readOverrides(value, where, numbers, copedent);
+        } else if (key == "drop") {
+            readDrops(value, where, numbers, copedent);
         } else {
             fail("tuning", "unknown key " + shownKey(key) +
-                               " (a tuning has reference, sweetening, offset and overrides)");
+                               " (a tuning has reference, sweetening, offset, overrides and drop)");
         }
     }
 }
@@ -517,7 +541,21 @@ std::string tuningJson(const Tuning& tuning) {
         }
         out += jsonText(columnName(place.column)) + ": " + decimal(cents);
     }
-    out += neck ? "}\n      }\n    }\n" : "}\n";
+    out += neck ? "}\n      }\n    },\n" : "},\n";
+    // The map is ordered by neck, then by the stances' controls: the file's order.
+    out += "    \"drop\": {";
+    neck.reset();
+    for (const auto& [place, cents] : tuning.drops) {
+        if (place.neck != neck) {
+            out += neck ? "},\n" : "\n";
+            out += "      " + jsonText(NeckNames[static_cast<std::size_t>(place.neck)]) + ": {";
+            neck = place.neck;
+        } else {
+            out += ", ";
+        }
+        out += jsonText(stanceName(place.stance)) + ": " + decimal(cents);
+    }
+    out += neck ? "}\n    }\n" : "}\n";
     out += "  }\n";
     return out;
 }

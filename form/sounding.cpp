@@ -51,7 +51,9 @@ tuning::Targets soundingTargets(const TSteelGuitar& form) {
     const auto id = checkedNeckId(form);
     if (!id)
         return {};
-    return tuning::targets(form.copedent(), *id, engagedStance(form));
+    const copedent::Stance stance = engagedStance(form);
+    return tuning::withDrop(tuning::targets(form.copedent(), *id, stance), form.copedent(), *id,
+                            stance);
 }
 
 std::optional<double> fretHertz(const tuning::Targets& targets, int string, int fret) {

@@ -87,7 +87,7 @@ cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-Rel
 cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-tuning-bench tolvane-audio-bench \
     tolvane-window-bench \
     tolvane-empty-window tolvane-first-paint tolvane-paired-runs tolvane-driver \
-    tolvane-sound-latency-bench
+    tolvane-sound-latency-bench tolvane-tuner-cpu-bench tolvane-tuner-speed-bench
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -104,10 +104,14 @@ record "$figures" "$build/bench/tolvane-theory-bench" --benchmark_color=false
 record "$figures" "$build/bench/tolvane-tuning-bench" --benchmark_color=false
 echo "== sound: synthesis and pitch detection (Google Benchmark, medians of 5 interleaved repetitions)"
 record "$figures" "$build/bench/tolvane-audio-bench" --benchmark_color=false
+echo "== the tuner's readings on plucked strings, headless, against the detector's own"
+record "$figures" "$build/bench/tolvane-tuner-speed-bench"
 echo "== sound: a click on a fretboard cell to the first sample of its note, through a private PulseAudio"
 if command -v pulseaudio >/dev/null; then
     record "$figures" scripts/with-pulseaudio.sh env QT_QPA_PLATFORM=offscreen \
         "$build/bench/tolvane-sound-latency-bench"
+    record "$figures" scripts/with-pulseaudio.sh env QT_QPA_PLATFORM=offscreen \
+        "$build/bench/tolvane-tuner-cpu-bench"
 else
     echo "skipped: pulseaudio is not installed"
 fi

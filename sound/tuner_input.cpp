@@ -8,6 +8,7 @@
 #include <QMediaDevices>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tolvane::sound {
@@ -15,6 +16,14 @@ namespace tolvane::sound {
 namespace {
 
 constexpr int Rate = 48000;
+
+double levelOf(const std::vector<float>& frame) {
+    double sum = 0.0;
+    for (const float sample : frame)
+        sum += static_cast<double>(sample) * sample;
+    const double rms = std::sqrt(sum / static_cast<double>(frame.size()));
+    return rms > 1e-6 ? 20.0 * std::log10(rms) : -120.0;
+}
 
 } // namespace
 
@@ -125,6 +134,9 @@ void TunerInput::take() {
                           frame_.begin());
                 std::copy(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(start),
                           frame_.begin() + static_cast<std::ptrdiff_t>(size - start));
+                level.emit(levelOf(frame_));
+                if (!stream_)
+                    return;
                 heard.emit(detector_->estimate(frame_));
                 if (!stream_)
                     return; // a listener stopped us

@@ -51,6 +51,10 @@ public:
     // A reading: the frequency heard, or nothing for silence or no clear
     // pitch. About 23 a second while listening.
     Signal<std::optional<double>> heard;
+    // The level of the frame just read, RMS in dBFS (-120 for digital
+    // silence): sent just before each reading, for a level meter and for
+    // telling a note from the noise floor.
+    Signal<double> level;
     // After listening stops by itself (problem() says why).
     Signal<> stopped;
 

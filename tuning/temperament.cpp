@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace tolvane::tuning {
 
@@ -135,9 +136,29 @@ std::vector<Cell> chart(const copedent::Copedent& copedent) {
     return cells;
 }
 
-std::string chartText(const copedent::Copedent& copedent, char separator) {
+std::string chartText(const copedent::Copedent& copedent, char separator, bool withDrops) {
     std::string text;
+    const auto dropLines = [&](NeckId neck) {
+        if (!withDrops)
+            return;
+        for (const auto& [place, tenths] : copedent.tuning.drops) {
+            if (place.neck != neck)
+                continue;
+            for (const std::string& field :
+                 {std::string(copedent::NeckNames[static_cast<std::size_t>(neck)]),
+                  std::string("drop"), copedent::stanceName(place.stance)}) {
+                text += field;
+                text += separator;
+            }
+            text += tenthsText(tenths, true);
+            text += '\n';
+        }
+    };
+    std::optional<NeckId> neck;
     for (const Cell& c : chart(copedent)) {
+        if (neck && *neck != c.place.neck)
+            dropLines(*neck);
+        neck = c.place.neck;
         for (const std::string& field :
              {std::string(copedent::NeckNames[static_cast<std::size_t>(c.place.neck)]),
               std::to_string(c.place.string), std::string(copedent::columnName(c.place.column)),
@@ -148,6 +169,8 @@ std::string chartText(const copedent::Copedent& copedent, char separator) {
         text += hertzText(c.hertz);
         text += '\n';
     }
+    if (neck)
+        dropLines(*neck);
     return text;
 }
 

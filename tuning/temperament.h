@@ -36,6 +36,10 @@ struct Cell {
 
     // "open", "A", or a split's "A+K".
     std::string columnText() const;
+    // The cabinet drop the cents include (tuner.h, withDrop): 0.0 in the
+    // chart; a tuner's target for a string the engaged stance leaves alone
+    // may carry one.
+    double drop = 0.0;
 };
 
 // The pitch of a cell: the string's open pitch, moved by the column's change.
@@ -58,8 +62,10 @@ std::vector<Cell> chart(const copedent::Copedent& copedent);
 
 // The chart as text, one line a cell in chart order, its fields joined by
 // the separator: "E9th 3 open Ab4 -13.7 412.03" (the neck, the string, the
-// column, the pitch, its cents, its hertz). Every line ends with "\n".
-std::string chartText(const copedent::Copedent& copedent, char separator);
+// column, the pitch, its cents, its hertz). Every line ends with "\n". With
+// the drops, each neck's cells are followed by one line a measured cabinet
+// drop of that neck, in the file's order: "E9th drop A+B -2.0".
+std::string chartText(const copedent::Copedent& copedent, char separator, bool withDrops = false);
 
 // "+2.0", "-13.7", "0.0" (never "-0.0"), "412.03": one or two decimals,
 // rounded half away from zero.

@@ -1,5 +1,6 @@
 #include "tuning/tuner.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolvane::tuning {
@@ -19,6 +20,45 @@ Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck,
                            hold.raisedBy.value_or(hold.loweredBy.value_or(copedent::OpenColumn))});
     }
     return result;
+}
+
+double stanceDrop(const copedent::Copedent& copedent, copedent::NeckId neck,
+                  copedent::Stance stance) {
+    const copedent::Neck& n = copedent.neck(neck);
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        if (copedent::engaged(stance, control) && !n.acts(control))
+            stance = static_cast<copedent::Stance>(stance & ~(1U << control));
+    }
+    if (stance == 0)
+        return 0.0;
+    const auto& drops = copedent.tuning.drops;
+    if (const auto found = drops.find({neck, stance}); found != drops.end())
+        return found->second / 10.0;
+    int sum = 0;
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        if (!copedent::engaged(stance, control))
+            continue;
+        const auto single = static_cast<copedent::Stance>(1U << control);
+        if (const auto found = drops.find({neck, single}); found != drops.end())
+            sum += found->second;
+    }
+    return std::max(sum, copedent::Tuning::MinDrop) / 10.0;
+}
+
+Targets withDrop(Targets targets, const copedent::Copedent& copedent, copedent::NeckId neck,
+                 copedent::Stance stance) {
+    const double drop = stanceDrop(copedent, neck, stance);
+    if (drop == 0.0)
+        return targets;
+    const double reference = copedent.tuning.reference / 10.0;
+    for (auto& target : targets) {
+        if (!target || target->place.column != copedent::OpenColumn)
+            continue;
+        target->cents += drop;
+        target->drop = drop;
+        target->hertz = frequency(reference, target->pitch, target->cents);
+    }
+    return targets;
 }
 
 Reading hear(const Targets& targets, double referenceHz, double hertz) {
@@ -56,7 +96,8 @@ std::string readingText(const Reading& reading) {
         return "no string, " + anyPitchName(reading.nearest) + " " + centsText(reading.cents);
     const Cell& t = *reading.target;
     return "string " + std::to_string(t.place.string) + " " + t.columnText() + " " +
-           anyPitchName(t.pitch) + " heard " + centsText(reading.cents);
+           anyPitchName(t.pitch) + " heard " + centsText(reading.cents) +
+           (t.drop != 0.0 ? " drop " + centsText(t.drop) : std::string());
 }
 
 } // namespace tolvane::tuning

@@ -22,6 +22,19 @@ using Targets = std::array<std::optional<Cell>, copedent::StringCount>;
 Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck,
                 copedent::Stance engaged);
 
+// The cabinet drop of a stance on the neck, in cents: its own measured drop
+// when the tuning names it; else the sum of the drops of its single controls
+// that the tuning names, never below -20.0; else 0.0. Controls that change no
+// string on the neck are no part of the stance there.
+double stanceDrop(const copedent::Copedent& copedent, copedent::NeckId neck,
+                  copedent::Stance stance);
+
+// The targets as the tuner aims them with the stance held: the strings whose
+// column is open go flat by the stance's drop (their cents and hertz moved,
+// the drop noted in the cell); the strings it pulls keep their targets.
+Targets withDrop(Targets targets, const copedent::Copedent& copedent, copedent::NeckId neck,
+                 copedent::Stance stance);
+
 // Strings farther than this from every target are no string at all.
 inline constexpr double CaptureCents = 50.0;
 
@@ -41,7 +54,8 @@ struct Reading {
 // must be positive.
 Reading hear(const Targets& targets, double referenceHz, double hertz);
 
-// "string 3 open Ab4 heard +1.2" or "no string, A4 +3.9".
+// "string 3 open Ab4 heard +1.2" or "no string, A4 +3.9"; " drop -1.0" after
+// a string whose target a cabinet drop moved.
 std::string readingText(const Reading& reading);
 
 // A pitch with its octave in the window's spelling, for any MIDI number (the

@@ -24,6 +24,12 @@ public:
     virtual std::optional<copedent::NeckId> neck() const = 0;
     // The chart cell each string of the checked neck sounds now.
     virtual tuning::Targets targets() const = 0;
+    // The controls engaged on the checked neck now (none while no neck is).
+    virtual copedent::Stance stance() const = 0;
+    // Sets up the stance on the checked neck as a person would, by clicks
+    // on the pedal and lever buttons; false when the window cannot sound it
+    // exactly.
+    virtual bool engage(copedent::Stance stance) = 0;
 
     // After the tuning changes, a copedent with its own tuning included.
     Signal<> tuningChanged;

@@ -2,6 +2,7 @@
 
 #include "qt_text.h"
 #include "sound/tuner_input.h"
+#include "tuning/live_tuner.h"
 #include "tuning/temperament.h"
 
 #include <QAbstractItemView>
@@ -17,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QShowEvent>
@@ -214,6 +217,58 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     buttons->addWidget(copy_);
     buttons->addStretch(1);
 
+    // The cabinet drops: a list, and a row to set one by hand or measure it.
+    auto* dropBox = new QGroupBox(tr("Cabinet drop"), page);
+    drops_ = new QTableWidget(0, 3, dropBox);
+    drops_->setObjectName(QStringLiteral("tuningDrops"));
+    drops_->setAccessibleName(tr("Cabinet drops"));
+    drops_->setHorizontalHeaderLabels({tr("Neck"), tr("Stance"), tr("Drop")});
+    drops_->verticalHeader()->hide();
+    drops_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    drops_->setSelectionMode(QAbstractItemView::SingleSelection);
+    drops_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    drops_->setTabKeyNavigation(false);
+    drops_->horizontalHeader()->setStretchLastSection(true);
+    drops_->setMaximumHeight(drops_->fontMetrics().height() * 7);
+    dropNeck_ = new QComboBox(dropBox);
+    dropNeck_->setObjectName(QStringLiteral("dropNeck"));
+    dropNeck_->setAccessibleName(tr("Neck of the drop"));
+    for (const std::string_view name : copedent::NeckNames)
+        dropNeck_->addItem(qText(name));
+    dropStance_ = new QLineEdit(dropBox);
+    dropStance_->setObjectName(QStringLiteral("dropStance"));
+    dropStance_->setAccessibleName(tr("Stance of the drop, its controls joined by plus"));
+    dropStance_->setPlaceholderText(QStringLiteral("A+B"));
+    dropCents_ = new QDoubleSpinBox(dropBox);
+    dropCents_->setObjectName(QStringLiteral("dropCents"));
+    dropCents_->setRange(copedent::Tuning::MinDrop / 10.0, 0.0);
+    dropCents_->setDecimals(1);
+    dropCents_->setSingleStep(0.1);
+    dropCents_->setSuffix(QStringLiteral(" cents"));
+    dropCents_->setKeyboardTracking(false);
+    dropCents_->setAccessibleName(tr("Drop in cents"));
+    setDrop_ = new QPushButton(tr("Set drop"), dropBox);
+    setDrop_->setObjectName(QStringLiteral("setDrop"));
+    removeDrop_ = new QPushButton(tr("Remove drop"), dropBox);
+    removeDrop_->setObjectName(QStringLiteral("removeDrop"));
+    measureDrop_ = new QPushButton(tr("Measure"), dropBox);
+    measureDrop_->setObjectName(QStringLiteral("measureDrop"));
+    measureDrop_->setToolTip(tr("Hold the stance, pluck a string it leaves alone, and measure: "
+                                "the steady reading against that string's open target"));
+    auto* dropRow = new QHBoxLayout;
+    dropRow->addWidget(dropNeck_);
+    dropRow->addWidget(dropStance_, 1);
+    dropRow->addWidget(dropCents_);
+    auto* dropButtons = new QHBoxLayout;
+    dropButtons->addWidget(setDrop_);
+    dropButtons->addWidget(removeDrop_);
+    dropButtons->addWidget(measureDrop_);
+    dropButtons->addStretch(1);
+    auto* dropLayout = new QVBoxLayout(dropBox);
+    dropLayout->addWidget(drops_);
+    dropLayout->addLayout(dropRow);
+    dropLayout->addLayout(dropButtons);
+
     reading_ = new QLabel(tr("no reading"), page);
     reading_->setObjectName(QStringLiteral("tunerReading"));
     reading_->setAccessibleName(tr("Tuner reading"));
@@ -243,12 +298,19 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     status_ = new QLabel(tuner);
     status_->setObjectName(QStringLiteral("tunerStatus"));
     status_->setWordWrap(true);
+    level_ = new QProgressBar(tuner);
+    level_->setObjectName(QStringLiteral("tunerLevel"));
+    level_->setRange(-80, 0);
+    level_->setValue(-80);
+    level_->setFormat(tr("level %v dB"));
+    level_->setAccessibleName(tr("Input level in decibels"));
     auto* inputRow = new QHBoxLayout;
     inputRow->addWidget(inputLabel);
     inputRow->addWidget(input_, 1);
     inputRow->addWidget(listen_);
     auto* tunerLayout = new QVBoxLayout(tuner);
     tunerLayout->addLayout(inputRow);
+    tunerLayout->addWidget(level_);
     tunerLayout->addWidget(needle_);
     tunerLayout->addWidget(reading_);
     tunerLayout->addWidget(target_);
@@ -258,6 +320,7 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     layout->addLayout(fields);
     layout->addWidget(necks_, 1);
     layout->addLayout(buttons);
+    layout->addWidget(dropBox);
     layout->addWidget(tuner);
     setWidget(page);
 
@@ -299,17 +362,38 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
             qText(header + tuning::chartText(host_->copedent(), '\t')));
     });
 
+    connect(setDrop_, &QPushButton::clicked, this, [this] { setDrop(); });
+    connect(dropStance_, &QLineEdit::returnPressed, this, [this] { setDrop(); });
+    connect(removeDrop_, &QPushButton::clicked, this, [this] { removeDrop(); });
+    connect(measureDrop_, &QPushButton::clicked, this, [this] { measureDrop(); });
+    connect(drops_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row < 0 || !drops_->item(row, 0))
+            return;
+        dropNeck_->setCurrentIndex(dropNeck_->findText(drops_->item(row, 0)->text()));
+        dropStance_->setText(drops_->item(row, 1)->text());
+        dropCents_->setValue(drops_->item(row, 2)->text().toDouble());
+    });
+
+    live_ = std::make_shared<tuning::LiveTuner>();
+    liveChanged_ = Connection<>(live_->changed, [this] { showLive(); });
     tuningChanged_ = Connection<>(host_->tuningChanged, [this] {
         showTuning();
         showChart();
+        showDrops();
+        // A reading stands against the tuning it was heard under.
+        live_->clear();
+        followTargets();
     });
     // Every pedal click reaches here: a hidden panel catches up when shown.
     soundChanged_ = Connection<>(host_->soundChanged, [this] {
+        followTargets();
         if (isVisible())
             showSounding();
     });
     showTuning();
     showChart();
+    showDrops();
+    followTargets();
 }
 
 TuningPanel::~TuningPanel() = default;
@@ -467,10 +551,104 @@ void TuningPanel::hear(double hertz) {
 }
 
 void TuningPanel::heard(std::optional<double> hertz) {
-    // Between notes the last reading stays: a needle that drops to nothing
-    // at every breath is harder to tune by.
-    if (hertz)
-        hear(*hertz);
+    live_->take(hertz, lastLevel_);
+}
+
+void TuningPanel::takeFrame(std::optional<double> hertz, double levelDb) {
+    lastLevel_ = levelDb;
+    heard(hertz);
+}
+
+void TuningPanel::followTargets() {
+    live_->setTargets(host_->targets(), host_->copedent().tuning.reference / 10.0);
+}
+
+// What the live tuner reads, as the direct reading above shows it; a held
+// reading dimmed and marked.
+void TuningPanel::showLive() {
+    const double level = live_->level();
+    level_->setValue(level > -80.0 ? static_cast<int>(std::lround(level)) : -80);
+    const auto reading = live_->reading();
+    if (!reading) {
+        reading_->setText(tr("no reading"));
+        reading_->setEnabled(true);
+        target_->clear();
+        needle_->setValue(0);
+        return;
+    }
+    const bool held = live_->state() == tuning::LiveTuner::State::Held;
+    reading_->setText(qText(tuning::readingText(*reading)) + (held ? tr(" (held)") : QString()));
+    reading_->setEnabled(!held);
+    target_->setText(reading->target
+                         ? tr("target %1 Hz").arg(qText(tuning::hertzText(reading->target->hertz)))
+                         : QString());
+    needle_->setValue(static_cast<int>(std::lround(std::clamp(reading->cents, -50.0, 50.0))));
+}
+
+void TuningPanel::showDrops() {
+    const QSignalBlocker blocker(drops_);
+    const auto& drops = host_->copedent().tuning.drops;
+    drops_->setRowCount(static_cast<int>(drops.size()));
+    int row = 0;
+    for (const auto& [place, tenths] : drops) {
+        const QString neck = qText(copedent::NeckNames[static_cast<std::size_t>(place.neck)]);
+        const QString stance = qText(copedent::stanceName(place.stance));
+        const QString cents = qText(tuning::tenthsText(tenths, true));
+        const QStringList texts{neck, stance, cents};
+        for (int col = 0; col < 3; ++col) {
+            auto* item = new QTableWidgetItem(texts[col]);
+            item->setData(Qt::AccessibleTextRole,
+                          tr("%1, %2, drop %3").arg(neck, stance, spokenCents(tenths / 10.0)));
+            drops_->setItem(row, col, item);
+        }
+        ++row;
+    }
+}
+
+void TuningPanel::setDrop() {
+    const auto neck = static_cast<NeckId>(std::max(0, dropNeck_->currentIndex()));
+    const QString name = dropStance_->text().trimmed();
+    const auto stance = copedent::parseStanceName(host_->copedent().neck(neck), name.toStdString());
+    if (!stance) {
+        status_->setText(tr("No stance \"%1\" on %2: its pedals and levers, each changing a "
+                            "string there, in the window's order, joined by +.")
+                             .arg(name, dropNeck_->currentText()));
+        return;
+    }
+    dropCents_->interpretText();
+    const int tenths = static_cast<int>(std::lround(dropCents_->value() * 10.0));
+    changeTuning([&](copedent::Tuning& t) { t.drops[{neck, *stance}] = tenths; });
+}
+
+void TuningPanel::removeDrop() {
+    const int row = drops_->currentRow();
+    if (row < 0 || !drops_->item(row, 0))
+        return;
+    const auto neck =
+        static_cast<NeckId>(std::max(0, dropNeck_->findText(drops_->item(row, 0)->text())));
+    const auto stance = copedent::parseStanceName(host_->copedent().neck(neck),
+                                                  drops_->item(row, 1)->text().toStdString());
+    if (stance)
+        changeTuning([&](copedent::Tuning& t) { t.drops.erase({neck, *stance}); });
+}
+
+void TuningPanel::measureDrop() {
+    const auto neck = host_->neck();
+    const copedent::Stance stance = host_->stance();
+    if (!neck || stance == 0) {
+        status_->setText(tr("Hold the stance to measure, then pluck a string it leaves alone."));
+        return;
+    }
+    const auto tenths = live_->measuredDrop();
+    if (!tenths) {
+        status_->setText(tr("Pluck a string the stance leaves alone, and measure while it "
+                            "reads steadily."));
+        return;
+    }
+    const QString name = qText(copedent::stanceName(stance));
+    changeTuning([&](copedent::Tuning& t) { t.drops[{*neck, stance}] = *tenths; });
+    status_->setText(tr("Measured the drop of %1: %2 cents.")
+                         .arg(name, qText(tuning::tenthsText(*tenths, true))));
 }
 
 void TuningPanel::setSettings(QSettings* settings) {
@@ -502,7 +680,9 @@ QString TuningPanel::startListening() {
         ear_ = new sound::TunerInput(this);
         heard_ = Connection<std::optional<double>>(
             ear_->heard, [this](std::optional<double> hertz) { heard(hertz); });
+        earLevel_ = Connection<double>(ear_->level, [this](double level) { lastLevel_ = level; });
         earStopped_ = Connection<>(ear_->stopped, [this] {
+            live_->clear();
             status_->setText(ear_->problem());
             listen_->setText(tr("Start list&ening"));
         });
@@ -516,6 +696,7 @@ QString TuningPanel::startListening() {
 void TuningPanel::stopListening() {
     if (ear_)
         ear_->stop();
+    live_->clear();
     status_->clear();
     listen_->setText(tr("Start list&ening"));
 }

@@ -7,7 +7,14 @@
 // pedals, levers and tuning switch. Below the chart, the tuner: the player
 // chooses an input and starts listening, and each reading names the string
 // heard, its cents from the target on a needle and in figures, and the
-// target's hertz, under the pedals and levers engaged at that moment.
+// target's hertz, under the pedals and levers engaged at that moment. Only
+// a steady note shows (tuning/live_tuner.h): the last one stays, dimmed and
+// marked held, when it fades, and Stop, a copedent loaded or any change of
+// the tuning clears it. A level meter shows what the input hears.
+//
+// Under the chart, the cabinet drops the player measured: a list of stances
+// with their drops, set by hand or measured with the tuner (hold the stance,
+// pluck a string it leaves alone, Measure).
 //
 // The panel holds no state of its own: it shows the host's tuning and sends a
 // person's edits back to the host, which tells it what changed.
@@ -20,6 +27,10 @@
 #include <memory>
 #include <optional>
 
+namespace tolvane::tuning {
+class LiveTuner;
+}
+
 namespace tolvane::sound {
 class TunerInput;
 }
@@ -27,6 +38,8 @@ class TunerInput;
 class QAction;
 class QComboBox;
 class QDoubleSpinBox;
+class QLineEdit;
+class QProgressBar;
 class QSettings;
 class QLabel;
 class QMainWindow;
@@ -50,6 +63,7 @@ public:
     // Where the chosen input is remembered; without settings (the driver,
     // the tests) nothing is.
     void setSettings(QSettings* settings);
+    QSettings* settings() const { return settings_; }
     // Starts or stops listening, as the Listen button does. Starting returns
     // why it cannot, empty when it listens.
     QString startListening();
@@ -73,6 +87,25 @@ public:
     // -50 to +50 cents from the string's target (or the nearest note).
     QSlider* needle() const { return needle_; }
     QLabel* tunerStatus() const { return status_; }
+    QProgressBar* levelMeter() const { return level_; }
+    // The drops: one row a measured stance (neck, stance, drop), in the
+    // file's order; the neck, the stance and the cents of a drop to set.
+    QTableWidget* dropList() const { return drops_; }
+    QComboBox* dropNeckBox() const { return dropNeck_; }
+    QLineEdit* dropStanceBox() const { return dropStance_; }
+    QDoubleSpinBox* dropCentsBox() const { return dropCents_; }
+    QPushButton* setDropButton() const { return setDrop_; }
+    QPushButton* removeDropButton() const { return removeDrop_; }
+    QPushButton* measureDropButton() const { return measureDrop_; }
+
+    // The tuner's readings while it listens, for every view of the tuner. A
+    // view that listens to it keeps it alive as long as its connections.
+    tuning::LiveTuner& liveTuner() const { return *live_; }
+    std::shared_ptr<tuning::LiveTuner> sharedLiveTuner() const { return live_; }
+    TuningHost& host() const { return *host_; }
+    // The input's frames, as the sound device gives them (a level, then a
+    // reading), for tests that feed the tuner without a sound server.
+    void takeFrame(std::optional<double> hertz, double levelDb);
 
     // The row and column of a chart cell in its neck's table, or nothing
     // when the table has no such cell.
@@ -92,6 +125,12 @@ private:
     void changeTuning(const std::function<void(copedent::Tuning&)>& change);
     void listInputs();
     void heard(std::optional<double> hertz);
+    void showLive();
+    void showDrops();
+    void setDrop();
+    void removeDrop();
+    void measureDrop();
+    void followTargets();
 
     std::shared_ptr<TuningHost> host_;
     QDoubleSpinBox* reference_ = nullptr;
@@ -108,11 +147,23 @@ private:
     QPushButton* listen_ = nullptr;
     QSlider* needle_ = nullptr;
     QLabel* status_ = nullptr;
+    QProgressBar* level_ = nullptr;
+    QTableWidget* drops_ = nullptr;
+    QComboBox* dropNeck_ = nullptr;
+    QLineEdit* dropStance_ = nullptr;
+    QDoubleSpinBox* dropCents_ = nullptr;
+    QPushButton* setDrop_ = nullptr;
+    QPushButton* removeDrop_ = nullptr;
+    QPushButton* measureDrop_ = nullptr;
+    std::shared_ptr<tuning::LiveTuner> live_;
+    double lastLevel_ = -120.0;
     QSettings* settings_ = nullptr;
     sound::TunerInput* ear_ = nullptr;
     bool inputsListed_ = false;
     Connection<std::optional<double>> heard_;
     Connection<> earStopped_;
+    Connection<double> earLevel_;
+    Connection<> liveChanged_;
     Connection<> tuningChanged_;
     Connection<> soundChanged_;
 };

@@ -96,5 +96,69 @@ TEST(Tuner, FiftyCentsIsTheEdgeOfAString) {
     EXPECT_FALSE(hear(open, 440.0, d3 * std::exp2(50.1 / 1200)).target);
 }
 
+// The drop of the stance held: its own, else the sum of its single
+// controls' (never below -20.0), else none; controls idle on the neck are no
+// part of it.
+TEST(Tuner, TheDropOfAStanceIsItsOwnElseItsControlsSummed) {
+    copedent::Copedent c = copedent::Standard();
+    auto& drops = c.tuning.drops;
+    drops[{NeckId::E9th, stanceOf({"A", "B"})}] = -20;
+    drops[{NeckId::E9th, stanceOf({"A"})}] = -10;
+    drops[{NeckId::E9th, stanceOf({"B"})}] = -5;
+    drops[{NeckId::E9th, stanceOf({"LKL"})}] = -150;
+    drops[{NeckId::E9th, stanceOf({"LKR"})}] = -150;
+    drops[{NeckId::C6th, stanceOf({"4"})}] = -30;
+    struct Case {
+        const char* what;
+        NeckId neck;
+        copedent::Stance stance;
+        double drop;
+    };
+    const std::vector<Case> cases{
+        {"no stance", NeckId::E9th, 0, 0.0},
+        {"measured itself", NeckId::E9th, stanceOf({"A", "B"}), -2.0},
+        {"a single control", NeckId::E9th, stanceOf({"B"}), -0.5},
+        {"its controls summed", NeckId::E9th, stanceOf({"A", "LKL"}), -16.0},
+        {"the sum stops at -20.0", NeckId::E9th, stanceOf({"LKL", "LKR"}), -20.0},
+        {"controls none measured", NeckId::E9th, stanceOf({"C", "RKR"}), 0.0},
+        {"some measured, some not", NeckId::E9th, stanceOf({"B", "C"}), -0.5},
+        {"the whole stance measured beats its parts", NeckId::E9th, stanceOf({"A", "B"}), -2.0},
+        {"a control idle on the neck is no part of it", NeckId::E9th, stanceOf({"A", "B", "4"}),
+         -2.0},
+        {"the other neck's drops", NeckId::C6th, stanceOf({"A", "4"}), -3.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_DOUBLE_EQ(stanceDrop(c, k.neck, k.stance), k.drop);
+    }
+}
+
+// With A and B down on Standard E9th, strings 5, 10 (A) and 3, 6 (B) are
+// pulled; the others sound open and go flat by the drop, and the reading
+// says so.
+TEST(Tuner, TheDropMovesTheOpenStringsTargetsAndTheReadingSaysSo) {
+    copedent::Copedent c = copedent::Standard();
+    c.tuning.drops[{NeckId::E9th, stanceOf({"A", "B"})}] = -20;
+    const copedent::Stance ab = stanceOf({"A", "B"});
+    const Targets plain = targets(c, NeckId::E9th, ab);
+    const Targets dropped = withDrop(plain, c, NeckId::E9th, ab);
+    for (int string = 1; string <= 10; ++string) {
+        SCOPED_TRACE(string);
+        const auto& before = plain.at(static_cast<std::size_t>(string - 1));
+        const auto& after = dropped.at(static_cast<std::size_t>(string - 1));
+        ASSERT_TRUE(before && after);
+        const bool open = before->place.column == copedent::OpenColumn;
+        EXPECT_EQ(open, string != 3 && string != 5 && string != 6 && string != 10);
+        EXPECT_DOUBLE_EQ(after->cents, before->cents + (open ? -2.0 : 0.0));
+        EXPECT_DOUBLE_EQ(after->drop, open ? -2.0 : 0.0);
+        EXPECT_NEAR(1200.0 * std::log2(after->hertz / before->hertz), open ? -2.0 : 0.0, 1e-9);
+    }
+    // String 4's open E4 at 329.63 Hz, its target now 2 cents under it.
+    const double e4 = plain[3]->hertz;
+    EXPECT_EQ(readingText(hear(dropped, 440.0, e4)), "string 4 open E4 heard +2.0 drop -2.0");
+    EXPECT_EQ(readingText(hear(dropped, 440.0, plain[4]->hertz)), "string 5 A C#4 heard 0.0");
+    EXPECT_EQ(readingText(hear(plain, 440.0, e4)), "string 4 open E4 heard 0.0");
+}
+
 } // namespace
 } // namespace tolvane::tuning

@@ -41,7 +41,8 @@ TEST(TuningFile, WrittenAsVersion2InTheFormatsOrder) {
       "C6th": {
         "2": {"6": 0.0}
       }
-    }
+    },
+    "drop": {}
   }
 }
 )";
@@ -129,7 +130,7 @@ TEST(TuningFile, EveryBadMemberIsRefusedWithWhereAndWhat) {
          "rig.json: tuning: expected an object, found array"},
         {"an unknown member", withTuning("2", R"({"temperament": "just"})"),
          "rig.json: tuning: unknown key \"temperament\" (a tuning has reference, sweetening, "
-         "offset and overrides)"},
+         "offset, overrides and drop)"},
         {"a reference too low", withTuning("2", R"({"reference": 429.9})"),
          "rig.json: tuning.reference: expected a number 430.0 to 450.0" + range + "429.9"},
         {"a reference with two decimals", withTuning("2", R"({"reference": 440.05})"),
@@ -183,6 +184,108 @@ TEST(TuningFile, AnEditThatTakesACellAwayDropsItsOverride) {
     EXPECT_FALSE(c.tuning.overrides.contains({NeckId::E9th, 4, control("C")}));
     EXPECT_TRUE(c.tuning.overrides.contains({NeckId::E9th, 4, OpenColumn}));
     EXPECT_EQ(c.tuning.overrides.size(), 3U);
+    EXPECT_FALSE(validate(c).has_value());
+}
+
+Stance stance(std::initializer_list<std::string_view> captions) {
+    Stance s = 0;
+    for (const std::string_view caption : captions)
+        s = static_cast<Stance>(s | (1U << control(caption)));
+    return s;
+}
+
+TEST(TuningFile, DropsAreWrittenByNeckThenByTheirControlsInWindowOrder) {
+    Copedent c = Standard();
+    c.name = "Dropped";
+    // Inserted out of order: the file's order is the stances' controls'.
+    c.tuning.drops[{NeckId::C6th, stance({"4"})}] = -5;
+    c.tuning.drops[{NeckId::E9th, stance({"B"})}] = -10;
+    c.tuning.drops[{NeckId::E9th, stance({"A", "B"})}] = -20;
+    c.tuning.drops[{NeckId::E9th, stance({"B", "LKL"})}] = -15;
+    c.tuning.drops[{NeckId::E9th, stance({"A"})}] = 0;
+    const std::string text = toJson(c);
+    const std::string tail = R"(  "tuning": {
+    "reference": 440.0,
+    "sweetening": 100,
+    "offset": 0.0,
+    "overrides": {},
+    "drop": {
+      "E9th": {"A": 0.0, "A+B": -2.0, "B": -1.0, "B+LKL": -1.5},
+      "C6th": {"4": -0.5}
+    }
+  }
+}
+)";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    const LoadResult back = readJson(text, "dropped.json");
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back.copedent(), c);
+}
+
+TEST(TuningFile, ReadsDropsAPlayerWrites) {
+    const LoadResult read = readJson(
+        withTuning("2", R"({"drop": {"E9th": {"A+B": -2.0, "A": -1, "RKR": -20}, "C6th": {}}})"),
+        "rig.json");
+    ASSERT_TRUE(read) << read.error();
+    std::map<DropPlace, int> want{{{NeckId::E9th, stance({"A", "B"})}, -20},
+                                  {{NeckId::E9th, stance({"A"})}, -10},
+                                  {{NeckId::E9th, stance({"RKR"})}, -200}};
+    EXPECT_EQ(read.copedent().tuning.drops, want);
+}
+
+TEST(TuningFile, EveryBadDropIsRefusedWithWhereAndWhat) {
+    struct Case {
+        const char* what;
+        const char* drop;
+        std::string message;
+    };
+    const std::string stances = " (controls that change a string there, in window order, "
+                                "joined by +)";
+    const std::string range = "expected a number -20.0 to 0.0 with at most one decimal, found ";
+    const std::vector<Case> cases{
+        {"not an object", R"(1)",
+         "rig.json: tuning.drop: expected an object of necks, found number"},
+        {"an unknown neck", R"({"E9": {}})",
+         "rig.json: tuning.drop: unknown neck \"E9\" (the necks are E9th and C6th)"},
+        {"the empty stance", R"({"E9th": {"": -1}})",
+         "rig.json: tuning.drop.E9th: no stance \"\" on E9th" + stances},
+        {"out of window order", R"({"E9th": {"B+A": -1}})",
+         "rig.json: tuning.drop.E9th: no stance \"B+A\" on E9th" + stances},
+        {"a control twice", R"({"E9th": {"A+A": -1}})",
+         "rig.json: tuning.drop.E9th: no stance \"A+A\" on E9th" + stances},
+        {"a control idle on that neck", R"({"E9th": {"A+4": -1}})",
+         "rig.json: tuning.drop.E9th: no stance \"A+4\" on E9th" + stances},
+        {"blanks", R"({"E9th": {"A + B": -1}})",
+         "rig.json: tuning.drop.E9th: no stance \"A + B\" on E9th" + stances},
+        {"a trailing plus", R"({"E9th": {"A+": -1}})",
+         "rig.json: tuning.drop.E9th: no stance \"A+\" on E9th" + stances},
+        {"a drop that raises", R"({"E9th": {"A": 0.1}})",
+         "rig.json: tuning.drop.E9th.A: " + range + "0.1"},
+        {"a drop too deep", R"({"E9th": {"A": -20.1}})",
+         "rig.json: tuning.drop.E9th.A: " + range + "-20.1"},
+        {"two decimals", R"({"E9th": {"A": -1.25}})",
+         "rig.json: tuning.drop.E9th.A: " + range + "-1.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadResult read =
+            readJson(withTuning("2", std::string(R"({"drop": )") + c.drop + "}"), "rig.json");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), c.message);
+    }
+}
+
+TEST(TuningFile, AnEditThatStopsAControlActingDropsItsStancesDrops) {
+    Copedent c = Standard();
+    c.tuning.drops[{NeckId::E9th, stance({"A"})}] = -10;
+    c.tuning.drops[{NeckId::E9th, stance({"A", "C"})}] = -20;
+    c.tuning.drops[{NeckId::E9th, stance({"B"})}] = -10;
+    c.neck(NeckId::E9th).changes[static_cast<std::size_t>(control("C"))].fill(std::nullopt);
+    EXPECT_TRUE(validate(c).has_value());
+    dropStrandedOverrides(c.tuning, c.necks);
+    EXPECT_EQ(c.tuning.drops.size(), 2U);
+    EXPECT_FALSE(c.tuning.drops.contains({NeckId::E9th, stance({"A", "C"})}));
     EXPECT_FALSE(validate(c).has_value());
 }
 

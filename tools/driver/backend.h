@@ -86,7 +86,13 @@ public:
     // Each returns the error text, empty once the cell holds what was asked.
     virtual std::string setOverride(copedent::ChartPlace place, int tenths) = 0;
     virtual std::string clearOverride(copedent::ChartPlace place) = 0;
-    // The chart as shown, one line a cell: "E9th 3 open Ab4 -13.7 412.03\n".
+    // The cabinet drop of a stance, set or removed as a person does it in
+    // the panel's list of drops; removing one the tuning lacks changes
+    // nothing.
+    virtual void setDrop(copedent::DropPlace place, int tenths) = 0;
+    virtual void clearDrop(copedent::DropPlace place) = 0;
+    // The chart as shown, one line a cell: "E9th 3 open Ab4 -13.7 412.03\n",
+    // each neck's cells followed by its drops: "E9th drop A+B -2.0\n".
     virtual std::string tuningChart() = 0;
     // What the tuner shows for a heard frequency: "string 3 open Ab4 heard
     // +1.2" or "no string, A4 +3.9".

@@ -188,8 +188,20 @@ std::string ModelBackend::clearOverride(copedent::ChartPlace place) {
     return {};
 }
 
+void ModelBackend::setDrop(copedent::DropPlace place, int tenths) {
+    copedent::Tuning tuning = form_->copedent().tuning;
+    tuning.drops[place] = tenths;
+    form_->setTuning(tuning);
+}
+
+void ModelBackend::clearDrop(copedent::DropPlace place) {
+    copedent::Tuning tuning = form_->copedent().tuning;
+    tuning.drops.erase(place);
+    form_->setTuning(tuning);
+}
+
 std::string ModelBackend::tuningChart() {
-    return tuning::chartText(form_->copedent(), ' ');
+    return tuning::chartText(form_->copedent(), ' ', true);
 }
 
 std::string ModelBackend::tunerReading(double hertz) {

@@ -152,9 +152,36 @@ void Driver::tuningVerb(std::string_view argument) {
             error(failed);
         return;
     }
-    error(argument.empty() ? "tuning needs reference, sweetening, offset, override or clear"
-                           : "tuning sets reference, sweetening, offset, override or clear, not " +
-                                 jsonString(what));
+    if (what == "drop" || what == "drop-clear") {
+        const bool set = what == "drop";
+        if (!needs(set ? 4 : 3, set ? "a neck, a stance and cents: tuning drop E9th A+B -2.0"
+                                    : "a neck and a stance: tuning drop-clear E9th A+B"))
+            return;
+        const auto neck =
+            std::find(copedent::NeckNames.begin(), copedent::NeckNames.end(), parts[1]);
+        if (neck == copedent::NeckNames.end())
+            return error("the neck must be E9th or C6th, not " + jsonString(parts[1]));
+        const auto neckId = static_cast<copedent::NeckId>(neck - copedent::NeckNames.begin());
+        const auto stance =
+            copedent::parseStanceName(backend_.form().copedent().neck(neckId), parts[2]);
+        if (!stance)
+            return error("the stance must be controls that change a string on " +
+                         std::string(parts[1]) + ", in window order, joined by +, not " +
+                         jsonString(parts[2]));
+        const copedent::DropPlace place{neckId, *stance};
+        if (!set)
+            return backend_.clearDrop(place);
+        const auto cents = parseTenths(parts[3], true);
+        if (!cents || *cents < copedent::Tuning::MinDrop || *cents > 0)
+            return error("the drop must be -20.0 to 0.0 cents with at most one decimal, not " +
+                         jsonString(parts[3]));
+        return backend_.setDrop(place, *cents);
+    }
+    error(argument.empty()
+              ? "tuning needs reference, sweetening, offset, override, clear, drop or drop-clear"
+              : "tuning sets reference, sweetening, offset, override, clear, drop or drop-clear, "
+                "not " +
+                    jsonString(what));
 }
 
 void Driver::tuner(std::string_view argument) {

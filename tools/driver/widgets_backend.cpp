@@ -508,8 +508,46 @@ std::string WidgetsBackend::clearOverride(copedent::ChartPlace place) {
     return {};
 }
 
+// A drop as a person sets it in the panel: the neck chosen with the keys,
+// the cents typed, then the stance typed and entered.
+void WidgetsBackend::setDrop(copedent::DropPlace place, int tenths) {
+    view::TuningPanel& panel = tuningPanel();
+    QComboBox* neck = panel.dropNeckBox();
+    neck->activateWindow();
+    neck->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(neck, Qt::Key_Home);
+    for (int i = 0; i < static_cast<int>(place.neck); ++i)
+        QTest::keyClick(neck, Qt::Key_Down);
+    settle();
+    retype(panel.dropCentsBox(), qText(tuning::tenthsText(tenths, true)));
+    retype(panel.dropStanceBox(), qText(copedent::stanceName(place.stance)));
+}
+
+// The drop's row chosen in the list, then Remove drop; a stance the list
+// lacks leaves nothing to remove.
+void WidgetsBackend::clearDrop(copedent::DropPlace place) {
+    view::TuningPanel& panel = tuningPanel();
+    QTableWidget* list = panel.dropList();
+    const QString neck = qText(copedent::NeckNames[static_cast<std::size_t>(place.neck)]);
+    const QString stance = qText(copedent::stanceName(place.stance));
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->item(row, 0)->text() != neck || list->item(row, 1)->text() != stance)
+            continue;
+        QTableWidgetItem* item = list->item(row, 1);
+        list->scrollToItem(item);
+        settle();
+        clickAt(list->viewport(), list->visualItemRect(item).center());
+        settle();
+        QPushButton* remove = panel.removeDropButton();
+        clickAt(remove, remove->rect().center());
+        settle();
+        return;
+    }
+}
+
 // Read off the cells as the panel shows them: "Ab4 -13.7" over "412.03 Hz",
-// a star marking the player's own target.
+// a star marking the player's own target; after each neck's cells, its rows
+// of the drop list.
 std::string WidgetsBackend::tuningChart() {
     view::TuningPanel& panel = tuningPanel();
     std::string chart;
@@ -532,6 +570,15 @@ std::string WidgetsBackend::tuningChart() {
                          top.value(0).toStdString() + " " + cents.toStdString() + " " +
                          hertz.toStdString() + "\n";
             }
+        }
+        const QTableWidget* drops = panel.dropList();
+        const QString neckName = qText(copedent::NeckNames[static_cast<std::size_t>(neck)]);
+        for (int row = 0; row < drops->rowCount(); ++row) {
+            if (drops->item(row, 0)->text() != neckName)
+                continue;
+            chart += QStringLiteral("%1 drop %2 %3\n")
+                         .arg(neckName, drops->item(row, 1)->text(), drops->item(row, 2)->text())
+                         .toStdString();
         }
     }
     return chart;

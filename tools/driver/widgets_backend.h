@@ -68,6 +68,8 @@ public:
     void setOffset(int tenths) override;
     std::string setOverride(copedent::ChartPlace place, int tenths) override;
     std::string clearOverride(copedent::ChartPlace place) override;
+    void setDrop(copedent::DropPlace place, int tenths) override;
+    void clearDrop(copedent::DropPlace place) override;
     std::string tuningChart() override;
     std::string tunerReading(double hertz) override;
     std::string exportFile(const ExportRequest& request, const std::string& path) override;
