@@ -113,6 +113,8 @@ private:
     bool inputsListed_ = false;
     Connection<std::optional<double>> heard_;
     Connection<> earStopped_;
+    Connection<> earResumed_;
+    Connection<> inputsChanged_;
     Connection<> tuningChanged_;
     Connection<> soundChanged_;
 };
