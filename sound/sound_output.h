@@ -1,6 +1,7 @@
 // The program's sound output: the ten-string synthesiser played on its own
 // real-time audio thread through PulseAudio (sound/pulse_link.h), 48 kHz
-// mono float, the server asked to hold about 8 ms. The window's thread only
+// mono float, the server asked to hold about 15 ms (8 ms underran on a
+// loaded 2-core machine). The window's thread only
 // sends events (pluck, glide, release, gain) through a lock-free queue
 // (sound/player.h); the audio thread renders them at its next callback.
 // prepare() opens the stream ahead of the first note, so that it is as
@@ -44,7 +45,7 @@ class SoundOutput : public QObject {
 public:
     static constexpr int Rate = PulseLink::Rate;
     static constexpr double StrumSeconds = 0.060;
-    static constexpr double LatencySeconds = 0.008;
+    static constexpr double LatencySeconds = 0.015;
 
     explicit SoundOutput(QObject* parent = nullptr);
     ~SoundOutput() override;

@@ -10,6 +10,9 @@
 #include "sound/tuner_input.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QMenu>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -133,6 +136,49 @@ TEST(EngineServer, StartedBeforeTheServerAndKilledUnderANoteItNeverCrashesAndCom
     w.panel().tunerReading()->clear();
     ASSERT_TRUE(sound.play({{5, 0}}));
     EXPECT_TRUE(hears(w.panel(), 5, 15000)) << w.panel().tunerReading()->text().toStdString();
+}
+
+// A sink and a source plugged in while the program runs: the output's and
+// the tuner's lists follow, the Sound menu's and the Tuning panel's too.
+TEST(EngineServer, TheOutputAndInputChoosersFollowDevicesPluggedIn) {
+    ASSERT_TRUE(serverAnswers()) << "run under scripts/with-pulseaudio.sh";
+    ServerWindow w;
+    sound::SoundOutput& output = w.sound().output();
+    ASSERT_TRUE(output.prepare());
+    ASSERT_EQ(w.panel().startListening(), QString());
+    const auto outputIds = [] {
+        QList<QByteArray> ids;
+        for (const sound::DeviceChoice& choice : sound::SoundOutput::outputs())
+            ids.push_back(choice.id);
+        return ids;
+    };
+    ASSERT_FALSE(outputIds().isEmpty());
+    EXPECT_EQ(outputIds().front(), QByteArray("ci_out")); // the default first
+    int outputsChanged = 0;
+    int inputsChanged = 0;
+    const Connection<> countOutputs(output.devicesChanged, [&] { ++outputsChanged; });
+    const Connection<> countInputs(w.ear()->inputsChanged, [&] { ++inputsChanged; });
+
+    QProcess::execute(QStringLiteral("pactl"),
+                      {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                       QStringLiteral("sink_name=plugged_out")});
+    QProcess::execute(QStringLiteral("pactl"),
+                      {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                       QStringLiteral("source_name=plugged_in")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outputsChanged > 0 && inputsChanged > 0; }, 5000));
+    EXPECT_TRUE(outputIds().contains(QByteArray("plugged_out")));
+
+    Q_EMIT w.sound().outputMenu()->aboutToShow();
+    QStringList offered;
+    for (QAction* action : w.sound().outputMenu()->actions())
+        offered.push_back(action->data().toString());
+    EXPECT_TRUE(offered.contains(QStringLiteral("plugged_out"))) << offered.join(' ').toStdString();
+
+    auto* inputs = w.panel().findChild<QComboBox*>(QStringLiteral("tunerInput"));
+    ASSERT_NE(inputs, nullptr);
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(inputs, &focus);
+    EXPECT_GE(inputs->findData(QByteArray("plugged_in")), 0);
 }
 
 // A middle click sounds a cell and leaves the selection; a plain click does

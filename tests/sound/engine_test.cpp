@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -85,6 +86,77 @@ INSTANTIATE_TEST_SUITE_P(
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// Mute and volume move the gain over milliseconds, never at once: beside
+// the same string rendered without the change, the first sample after it is
+// still at full gain, ten milliseconds later a little over a third, fifty
+// later nothing is left.
+TEST(Player, MuteRampsTheGainInsteadOfCuttingIt) {
+    Player muted(Rate);
+    Player reference(Rate);
+    std::vector<float> a(480);
+    std::vector<float> b(480);
+    for (Player* p : {&muted, &reference}) {
+        p->setGain(1.0);
+        p->pluck(3, 123.47);
+    }
+    for (int n = 0; n < 50; ++n) {
+        muted.render(a);
+        reference.render(b);
+    }
+    ASSERT_EQ(a, b);
+    muted.setGain(0.0);
+    muted.render(a);
+    reference.render(b);
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::abs(b[i]) > 1e-3F)
+            ratios.push_back(a[i] / b[i]);
+    }
+    ASSERT_GT(ratios.size(), 100u);
+    EXPECT_GT(ratios.front(), 0.99);
+    EXPECT_NEAR(ratios.back(), std::exp(-1.0), 0.05);
+    EXPECT_TRUE(std::is_sorted(ratios.rbegin(), ratios.rend()));
+    for (int n = 0; n < 5; ++n) {
+        muted.render(a);
+        reference.render(b);
+    }
+    float loudest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        loudest = std::max(loudest, std::abs(a[i]) / std::max(1e-3F, std::abs(b[i])));
+    EXPECT_LT(loudest, 0.01F);
+}
+
+// The mix leaves no offset: a chord with glides, over seconds, averages to
+// nothing (the synthesiser alone keeps a slow offset after its attacks).
+TEST(Player, TheMixCarriesNoOffset) {
+    Player player(Rate);
+    player.setGain(1.0);
+    const double chord[] = {329.63, 246.94, 207.65, 164.81, 123.47};
+    for (int s = 0; s < 5; ++s)
+        player.pluck(s + 2, chord[s], 0.02 * s);
+    std::vector<float> block(480);
+    double sum = 0;
+    double square = 0;
+    std::size_t count = 0;
+    for (int n = 0; n < 300; ++n) {
+        if (n == 50)
+            player.glide(5, 138.59);
+        if (n == 100)
+            player.glide(3, 220.0);
+        player.render(block);
+        if (n < 100)
+            continue;
+        for (const float x : block) {
+            sum += x;
+            square += double(x) * x;
+            ++count;
+        }
+    }
+    const double mean = sum / static_cast<double>(count);
+    const double rms = std::sqrt(square / static_cast<double>(count));
+    EXPECT_LT(std::abs(mean), 0.01 * rms) << "mean " << mean << " rms " << rms;
+}
 
 TEST(Player, SilenceDropsWhatWasQueuedForALostDevice) {
     Player player(Rate);
