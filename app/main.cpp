@@ -5,6 +5,7 @@
 #include "app/compose.h"
 #include "app/display_guard.h"
 #include "app/form_copedent_host.h"
+#include "app/sound_tool.h"
 #include "app/termination_signals.h"
 #include "form/announcer.h"
 #include "form/steel.h"
@@ -13,6 +14,7 @@
 #include "view/main_window.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -78,6 +80,11 @@ int main(int argc, char** argv) {
     const tolvane::entry::TerminationSignals closeOnTermination;
     tolvane::FormCopedentHost host(*form);
     return application.run(
-        *form, host, commandLine.copedent,
-        [&form](tolvane::view::MainWindow& window) { tolvane::composeMainWindow(*form, window); });
+        *form, host, commandLine.copedent, [&form](tolvane::view::MainWindow& window) {
+            const tolvane::Composition composed = tolvane::composeMainWindow(*form, window);
+            // The sound stream opens once the window is up, so that the
+            // first note is as quick as the rest and the start is not held.
+            tolvane::SteelSound* sound = composed.sound;
+            QTimer::singleShot(0, sound, [sound] { sound->output().prepare(); });
+        });
 }

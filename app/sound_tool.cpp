@@ -27,17 +27,20 @@ namespace {
 constexpr std::array<int, 4> VolumeSteps{25, 50, 75, 100};
 const QString VolumeKey = QStringLiteral("sound/volume");
 const QString MutedKey = QStringLiteral("sound/muted");
+const QString PlayOnClickKey = QStringLiteral("sound/playOnClick");
+const QString OutputKey = QStringLiteral("sound/output");
 
 } // namespace
 
 SteelSound::SteelSound(TSteelGuitar& form, view::MainWindow& window)
     : QObject(&window), form_(form), settings_(window.settings()),
       actions_(form.actionFinished, [this](const Action&) { follow(); }),
-      problem_(output_.problemChanged, [this] { showStatus(); }) {
+      problem_(output_.problemChanged, [this] { showStatus(); }),
+      devices_(output_.devicesChanged, [this] { outputsListed_ = false; }) {
     grid_ = qobject_cast<QTableWidget*>(window.formWindow().widgetFor(form.StringGrid1.name()));
     if (grid_) {
-        // Alt+click on any cell, the fixed open column's included (its own
-        // view lies over the grid).
+        // Clicks that sound a cell, on any cell, the fixed open column's
+        // included (its own view lies over the grid).
         grid_->viewport()->installEventFilter(this);
         for (QTableView* view : grid_->findChildren<QTableView*>())
             view->viewport()->installEventFilter(this);
@@ -96,6 +99,22 @@ void SteelSound::buildMenu(QSettings* settings) {
         volumes_->actions().back()->setChecked(true);
     output_.setVolume(volumes_->checkedAction()->data().toInt() / 100.0);
 
+    playOnClick_ = menu_->addAction(tr("Play what I &click"));
+    playOnClick_->setObjectName(QStringLiteral("playOnClick"));
+    playOnClick_->setCheckable(true);
+    playOnClick_->setChecked(settings && settings->value(PlayOnClickKey, false).toBool());
+    connect(playOnClick_, &QAction::toggled, this, [this](bool on) {
+        if (settings_)
+            settings_->setValue(PlayOnClickKey, on);
+    });
+
+    // The server's outputs, asked for when the menu opens and again after a
+    // device comes or goes.
+    outputs_ = menu_->addMenu(tr("Output &device"));
+    outputs_->setObjectName(QStringLiteral("outputMenu"));
+    output_.setDevice(settings ? settings->value(OutputKey).toByteArray() : QByteArray());
+    connect(outputs_, &QMenu::aboutToShow, this, [this] { listOutputs(); });
+
     mute_ = menu_->addAction(tr("&Mute"));
     mute_->setObjectName(QStringLiteral("mute"));
     mute_->setCheckable(true);
@@ -113,6 +132,29 @@ void SteelSound::buildMenu(QSettings* settings) {
 
     auto* window = qobject_cast<QMainWindow*>(parent());
     window->menuBar()->addMenu(menu_);
+}
+
+void SteelSound::listOutputs() {
+    if (outputsListed_)
+        return;
+    outputsListed_ = true;
+    outputs_->clear();
+    auto* group = new QActionGroup(outputs_);
+    const auto add = [&](const QString& name, const QByteArray& id) {
+        QAction* action = outputs_->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(id == output_.device());
+        action->setData(id);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id] {
+            output_.setDevice(id);
+            if (settings_)
+                settings_->setValue(OutputKey, id);
+        });
+    };
+    add(tr("Default output"), {});
+    for (const sound::DeviceChoice& choice : sound::SoundOutput::outputs())
+        add(choice.name, choice.id);
 }
 
 void SteelSound::showStatus() {
@@ -173,19 +215,27 @@ bool SteelSound::playSelection(bool strum) {
 }
 
 bool SteelSound::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
-        if (view && mouse->button() == Qt::LeftButton &&
-            (mouse->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
-            const QModelIndex index = view->indexAt(mouse->position().toPoint());
-            if (index.isValid() && index.row() >= form_.StringGrid1.fixedRows)
-                play({{index.row() - form_.StringGrid1.fixedRows + 1, index.column()}});
-            // Listening changes nothing in the window: no selection, no click.
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return QObject::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+    if (!view)
+        return QObject::eventFilter(watched, event);
+    const Qt::KeyboardModifiers modifiers = mouse->modifiers() & ~Qt::KeypadModifier;
+    // Alt+click and a middle click only listen; with "Play what I click" a
+    // plain click plays and goes on to select as always. Window managers
+    // that keep Alt+click for themselves leave the other two.
+    const bool listenOnly = (mouse->button() == Qt::LeftButton && modifiers == Qt::AltModifier) ||
+                            (mouse->button() == Qt::MiddleButton && modifiers == Qt::NoModifier);
+    const bool plain = mouse->button() == Qt::LeftButton && modifiers == Qt::NoModifier &&
+                       playOnClick_->isChecked() && event->type() == QEvent::MouseButtonPress;
+    if (!listenOnly && !plain)
+        return QObject::eventFilter(watched, event);
+    const QModelIndex index = view->indexAt(mouse->position().toPoint());
+    if (index.isValid() && index.row() >= form_.StringGrid1.fixedRows)
+        play({{index.row() - form_.StringGrid1.fixedRows + 1, index.column()}});
+    // Listening changes nothing in the window: no selection, no click.
+    return listenOnly;
 }
 
 // After each action a person took: a string still sounding glides to

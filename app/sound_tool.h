@@ -1,5 +1,7 @@
 // The window's sound: the Sound menu (play the open strings or the selected
-// cells, volume, mute), Alt+click on a fretboard cell to hear it, the Chords
+// cells, play what I click, the output device, volume, mute), Alt+click or a
+// middle click on a fretboard cell to hear it (a plain click too, with "Play
+// what I click"), the Chords
 // tool's Play button, and the glide of a sounding string when a pedal or
 // lever changes its note. Each string sounds at its tuner target raised by
 // the fret in equal-tempered semitones (fretHertz), so that the player hears
@@ -53,6 +55,8 @@ public:
     sound::SoundOutput& output() { return output_; }
     QMenu* menu() const { return menu_; }
     QAction* muteAction() const { return mute_; }
+    QAction* playOnClickAction() const { return playOnClick_; }
+    QMenu* outputMenu() const { return outputs_; }
     // The menu's line saying why nothing sounds; hidden while sound works.
     QAction* statusAction() const { return status_; }
 
@@ -62,6 +66,7 @@ protected:
 private:
     void buildMenu(QSettings* settings);
     void showStatus();
+    void listOutputs();
     void follow();
 
     TSteelGuitar& form_;
@@ -71,6 +76,9 @@ private:
     QMenu* menu_ = nullptr;
     QAction* status_ = nullptr;
     QAction* mute_ = nullptr;
+    QAction* playOnClick_ = nullptr;
+    QMenu* outputs_ = nullptr;
+    bool outputsListed_ = false;
     QActionGroup* volumes_ = nullptr;
     // What each string was last plucked at, for the glides: its fret and
     // the frequency it sounds now.
@@ -78,6 +86,7 @@ private:
     std::array<double, copedent::StringCount> hertz_{};
     Connection<const Action&> actions_;
     Connection<> problem_;
+    Connection<> devices_;
 };
 
 } // namespace tolvane

@@ -324,6 +324,11 @@ void Synth::releaseAll() {
         release(s);
 }
 
+void Synth::stopAll() {
+    for (PluckedString& voice : voices_)
+        voice.stop();
+}
+
 bool Synth::sounding(int string) const {
     const PluckedString* voice = voiceOf(string);
     return voice && voice->active() && !voice->releasing();
@@ -342,6 +347,20 @@ void Synth::process(std::span<float> out) {
     }
     for (float& sample : out)
         sample = softLimit(gain_ * sample);
+}
+
+DcBlocker::DcBlocker(int sampleRate)
+    : pole_(static_cast<float>(1.0 - 2 * Pi * CutoffHertz / sampleRate)) {}
+
+void DcBlocker::process(std::span<float> samples) {
+    for (float& sample : samples) {
+        out_ = sample - in_ + pole_ * out_;
+        // Spared the denormals of a tail dying away in silence.
+        if (std::abs(out_) < 1e-20F)
+            out_ = 0;
+        in_ = sample;
+        sample = out_;
+    }
 }
 
 float softLimit(float x) {

@@ -99,6 +99,23 @@ private:
     std::size_t quiet_ = 0;
 };
 
+// A one-pole high-pass at about 10 Hz, for after the mix (the sound
+// output's and the rendered scenes'): takes the slow offset that plucks,
+// glides and releases leave in it, and leaves the lowest string (a C2 at
+// 65 Hz) within a tenth of a decibel. The synthesiser itself keeps exact
+// silence after its strings stop.
+class DcBlocker {
+public:
+    static constexpr double CutoffHertz = 10.0;
+    explicit DcBlocker(int sampleRate);
+    void process(std::span<float> samples);
+
+private:
+    float pole_;
+    float in_ = 0;
+    float out_ = 0;
+};
+
 // Up to ten strings at once, numbered 0 to 9 like the strings of a neck,
 // mixed through a master gain and a soft limiter that keeps every sample
 // inside (-1, 1).
@@ -120,6 +137,8 @@ public:
     void glide(int string, double frequency, double seconds = PluckedString::GlideSeconds);
     void release(int string);
     void releaseAll();
+    // Every voice silent at once, no fade: for a mix nobody hears any more.
+    void stopAll();
     bool sounding(int string) const;
     bool anySounding() const;
     void setGain(double gain) { gain_ = static_cast<float>(gain); }

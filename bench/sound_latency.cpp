@@ -1,12 +1,11 @@
 // The time from a click on a fretboard cell to the first sample of its note
-// handed to the sound server, measured inside the program: the click's
-// moment taken just before the mouse event is sent, the note's when the
-// sink's pull device first renders a sounding sample. The baseline is a bare
-// QAudioSink of the same format and buffer pulling silence: the time from an
-// arbitrary moment to its next pull, which is what any note must wait for.
-// Both sinks are already running, as after the first note. Both are
-// 16-bit, 48 kHz mono with Qt's own buffer (a smaller one stalls Qt 6.4's
-// PulseAudio sink after its first write).
+// at the sound server, measured outside the program: the default sink's
+// monitor is recorded (bench/monitor.h) and the click's moment is taken
+// just before the mouse event is sent. Beside it, from the same run, a bare
+// stream of the engine's library and buffer (a PulseLink whose callback
+// writes a burst when asked): what any note must wait for. Each figure is a
+// median over many clicks with its jitter (the standard deviation); the
+// first note after the stream is prepared at start-up is shown too.
 //
 // Needs a sound server (scripts/bench.sh starts a private one); without one
 // it says so and exits 0.
@@ -16,80 +15,87 @@
 #include "figures.h"
 #include "form/copedent_files.h"
 #include "form/steel.h"
+#include "monitor.h"
+#include "sound/pulse_link.h"
 #include "sound/sound_output.h"
 #include "view/main_window.h"
 
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QIODevice>
-#include <QMediaDevices>
 #include <QTableWidget>
 #include <QTest>
 
-#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int Runs = 40;
+using tolvane::bench::Monitor;
+using Clock = Monitor::Clock;
+constexpr int Runs = 60;
 
 double milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// Waits for the monitor's silence with the window's events running.
+void settle(Monitor& monitor) {
+    for (int i = 0;
+         i < 200 && !monitor.waitQuiet(std::chrono::milliseconds(60), std::chrono::milliseconds(5));
+         ++i)
+        QTest::qWait(5);
 }
 
-// Silence, and the moment of the latest pull.
-class Silence : public QIODevice {
+// A bare stream: 10 ms of a burst from the first callback after a request.
+class Burst : public tolvane::sound::PulseLink::Client {
 public:
-    Clock::time_point lastPull{};
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        lastPull = Clock::now();
-        const qint64 bytes = maxSize / qint64(sizeof(qint16)) * qint64(sizeof(qint16));
-        std::memset(data, 0, static_cast<std::size_t>(bytes));
-        return bytes;
+    std::atomic<bool> fire{false};
+    void render(std::span<float> out) override {
+        if (fire.exchange(false, std::memory_order_acquire))
+            left_ = Monitor::Rate / 100;
+        for (float& sample : out) {
+            sample = left_ > 0 ? 0.5F : 0.0F;
+            left_ = left_ > 0 ? left_ - 1 : 0;
+        }
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
+    void capture(std::span<const float>) override {}
+
+private:
+    int left_ = 0;
 };
 
-std::vector<double> bareSink(std::mt19937& random) {
-    QAudioFormat format;
-    format.setSampleRate(tolvane::sound::SoundOutput::Rate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    QAudioSink sink(QMediaDevices::defaultAudioOutput(), format);
-    Silence silence;
-    silence.open(QIODevice::ReadOnly);
-    sink.start(&silence);
-    // A new stream starts moving about a second after it opens.
-    QTest::qWait(1500);
+std::vector<double> bareStream(Monitor& monitor, std::mt19937& random) {
+    Burst burst;
+    tolvane::sound::PulseLink link(tolvane::sound::PulseLink::Direction::Output, burst,
+                                   tolvane::sound::SoundOutput::LatencySeconds);
+    if (!link.open().empty())
+        return {};
+    QTest::qWait(700);
     std::vector<double> waits;
-    std::uniform_int_distribution<int> pause(30, 120);
+    std::uniform_int_distribution<int> pause(20, 80);
     for (int run = 0; run < Runs; ++run) {
+        settle(monitor);
         QTest::qWait(pause(random));
         const Clock::time_point mark = Clock::now();
-        if (!QTest::qWaitFor([&] { return silence.lastPull > mark; }, 2000))
+        burst.fire.store(true, std::memory_order_release);
+        const auto heard = monitor.firstSoundAfter(mark, std::chrono::seconds(2));
+        if (!heard)
             return {};
-        waits.push_back(milliseconds(silence.lastPull - mark));
+        waits.push_back(milliseconds(*heard - mark));
     }
-    sink.stop();
     return waits;
 }
 
-std::vector<double> clickToSound(std::mt19937& random) {
+struct WindowFigures {
+    double first = 0;
+    std::vector<double> waits;
+};
+
+WindowFigures clickToSound(Monitor& monitor, std::mt19937& random) {
     using namespace tolvane;
+    WindowFigures figures;
     auto form = CreateSteelGuitar();
     FormCopedentHost host(*form);
     view::MainWindow window(*form, host);
@@ -100,55 +106,82 @@ std::vector<double> clickToSound(std::mt19937& random) {
         return {};
     auto* grid = qobject_cast<QTableWidget*>(window.formWindow().widgetFor("StringGrid1"));
     sound::SoundOutput& output = composed.sound->output();
-    // The first note opens the sink; the figure is for every note after it.
-    composed.sound->play({{4, 0}});
-    // A new stream starts moving about a second after it opens.
-    QTest::qWait(1500);
-    std::vector<double> waits;
-    std::uniform_int_distribution<int> pause(30, 120);
-    for (int run = 0; run < Runs; ++run) {
-        output.releaseAll();
-        QTest::qWait(pause(random));
+    // As the application does it: the stream opens once the window is up.
+    if (!output.prepare())
+        return {};
+    const auto click = [&](int run) -> std::optional<double> {
         const int string = 1 + run % 10;
         const int fret = 1 + run % 12;
         const QRect cell = grid->visualRect(grid->model()->index(string, fret));
-        const Clock::time_point click = Clock::now();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::AltModifier, cell.center());
-        if (!QTest::qWaitFor(
-                [&] { return output.firstSoundAt() && *output.firstSoundAt() > click; }, 2000))
+        const Clock::time_point mark = Clock::now();
+        QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, cell.center());
+        const auto heard = monitor.firstSoundAfter(mark, std::chrono::seconds(2));
+        if (!heard)
+            return std::nullopt;
+        return milliseconds(*heard - mark);
+    };
+    QTest::qWait(300);
+    const auto first = click(0);
+    if (!first)
+        return {};
+    figures.first = *first;
+    std::uniform_int_distribution<int> pause(20, 80);
+    for (int run = 1; run <= Runs; ++run) {
+        output.releaseAll();
+        settle(monitor);
+        QTest::qWait(pause(random));
+        const auto wait = click(run);
+        if (!wait)
             return {};
-        waits.push_back(milliseconds(*output.firstSoundAt() - click));
+        figures.waits.push_back(*wait);
     }
-    return waits;
+    return figures;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
-        std::printf("sound latency: skipped, no sound output (no sound server?)\n");
+    Monitor monitor;
+    if (!monitor.ok()) {
+        std::printf("sound latency: skipped, no sound server\n");
         return 0;
     }
     std::mt19937 random(7);
-    const std::vector<double> base = bareSink(random);
-    const std::vector<double> ours = clickToSound(random);
-    if (base.empty() || ours.empty()) {
-        std::printf("sound latency: skipped, %s never pulled\n",
-                    base.empty() ? "the bare sink" : "the window's sink");
+    const std::vector<double> base = bareStream(monitor, random);
+    const WindowFigures ours = clickToSound(monitor, random);
+    if (base.empty() || ours.waits.empty()) {
+        std::printf("sound latency: skipped, %s never reached the monitor\n",
+                    base.empty() ? "the bare stream" : "the window's note");
         return 0;
     }
-    const double b = median(base), o = median(ours);
-    std::printf("click to first sample: median %.1f ms (max %.1f) over %d clicks; bare sink's "
-                "next pull: median %.1f ms (max %.1f)\n",
-                o, *std::max_element(ours.begin(), ours.end()), Runs, b,
-                *std::max_element(base.begin(), base.end()));
-    tolvane::bench::print({.name = "click to first sample of its note",
-                           .platform = QGuiApplication::platformName().toStdString(),
-                           .measured = tolvane::bench::format("%.1f ms", o),
-                           .baseline = tolvane::bench::format("%.1f ms", b),
-                           .ratio = o / b,
-                           .goal = "<= +10 ms",
-                           .met = o - b <= 10.0});
+    const auto b = tolvane::bench::spreadOf(base);
+    const auto o = tolvane::bench::spreadOf(ours.waits);
+    std::printf("click to the monitor: median %.1f ms, jitter %.1f ms (5-95%% %.1f-%.1f) over %d "
+                "clicks, the first %.1f ms; bare stream: median %.1f ms, jitter %.1f ms "
+                "(5-95%% %.1f-%.1f)\n",
+                o.median, o.jitter, o.p5, o.p95, Runs, ours.first, b.median, b.jitter, b.p5, b.p95);
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    tolvane::bench::print({.name = "click to its note at the server's monitor (median)",
+                           .platform = platform,
+                           .measured = tolvane::bench::format("%.1f ms", o.median),
+                           .baseline = tolvane::bench::format("%.1f ms", b.median),
+                           .ratio = o.median / b.median,
+                           .goal = "<= 20 ms",
+                           .met = o.median <= 20.0});
+    tolvane::bench::print({.name = "click to its note at the server's monitor (jitter, sd)",
+                           .platform = platform,
+                           .measured = tolvane::bench::format("%.1f ms", o.jitter),
+                           .baseline = tolvane::bench::format("%.1f ms", b.jitter),
+                           .ratio = o.jitter / b.jitter,
+                           .goal = "<= 3 ms",
+                           .met = o.jitter <= 3.0});
+    tolvane::bench::print({.name = "first note after start-up at the server's monitor",
+                           .platform = platform,
+                           .measured = tolvane::bench::format("%.1f ms", ours.first),
+                           .baseline = tolvane::bench::format("%.1f ms", o.median),
+                           .ratio = ours.first / o.median,
+                           .goal = "<= 20 ms",
+                           .met = ours.first <= 20.0});
     return 0;
 }

@@ -27,7 +27,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's fonts, by the name it asks for (view/fonts.cpp): Wine's metric
 # match of "MS Sans Serif" and Liberation Sans keep the fixed layout from
 # clipping its text; URW Gothic stands in for the title's display face.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2, libpulse0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35")
 
 # Lintian's notes on this package that do not apply to it, with the reasons.

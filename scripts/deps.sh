@@ -13,7 +13,8 @@ packages=(
     fonts-wine fonts-liberation2
     clang libclang-rt-14-dev valgrind time
     nlohmann-json3-dev libkissfft-dev
-    qt6-multimedia-dev pulseaudio pulseaudio-utils sox
+    libpulse-dev pulseaudio pulseaudio-utils sox
+    portaudio19-dev librtaudio-dev
     librsvg2-bin desktop-file-utils appstream lintian xdotool openbox
     qt6-base-private-dev
     qt6-svg-dev poppler-utils

@@ -1,192 +1,161 @@
-#include "sound_output.h"
+#include "sound/sound_output.h"
 
-#include "abandoned.h"
-
-#include <QAudio>
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QIODevice>
-#include <QMediaDevices>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <vector>
 
 namespace tolvane::sound {
 
-// What the sink pulls: the synthesiser's next samples, as many as asked for,
-// rendered into a buffer sized once so that the pull never allocates.
-class SynthSource : public QIODevice {
+// What the audio thread calls: the player's render.
+class SoundOutput::Feed : public PulseLink::Client {
 public:
-    SynthSource(audio::Synth& synth, QObject* parent)
-        : QIODevice(parent), synth_(synth), buffer_(BufferSamples) {}
-
-    // Tells a sink that went idle (Qt's stops pulling after a pull that
-    // found nothing, until readyRead) that there is sound to pull again.
-    void wake() { Q_EMIT readyRead(); }
-
-    // Watches for the first sounding sample after a play().
-    void expectSound() {
-        firstSound_.reset();
-        waiting_ = true;
-    }
-    std::optional<SoundOutput::Clock::time_point> firstSound() const { return firstSound_; }
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return BufferSamples * qint64(sizeof(qint16)); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 samples = maxSize / qint64(sizeof(qint16));
-        qint64 done = 0;
-        while (done < samples) {
-            const auto count =
-                static_cast<std::size_t>(std::min<qint64>(samples - done, BufferSamples));
-            const std::span<float> chunk(buffer_.data(), count);
-            synth_.process(chunk);
-            if (waiting_ &&
-                std::any_of(chunk.begin(), chunk.end(), [](float x) { return x != 0.0f; })) {
-                firstSound_ = SoundOutput::Clock::now();
-                waiting_ = false;
-            }
-            // The synthesiser's limiter keeps every sample inside (-1, 1).
-            for (std::size_t i = 0; i < count; ++i) {
-                const auto value = static_cast<qint16>(std::lround(chunk[i] * 32767.0f));
-                std::memcpy(data + (done + qint64(i)) * qint64(sizeof(qint16)), &value,
-                            sizeof(qint16));
-            }
-            done += static_cast<qint64>(count);
-        }
-        return done * qint64(sizeof(qint16));
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
+    explicit Feed(Player& player) : player_(player) {}
+    void render(std::span<float> out) override { player_.render(out); }
+    void capture(std::span<const float>) override {}
 
 private:
-    static constexpr qint64 BufferSamples = 4096;
-    audio::Synth& synth_;
-    std::vector<float> buffer_;
-    bool waiting_ = false;
-    std::optional<SoundOutput::Clock::time_point> firstSound_;
+    Player& player_;
 };
 
-SoundOutput::SoundOutput(QObject* parent) : QObject(parent), synth_(Rate) {
-    format_.setSampleRate(Rate);
-    format_.setChannelCount(1);
-    // 16-bit: Qt 6.4's PulseAudio streams move no float samples at all.
-    format_.setSampleFormat(QAudioFormat::Int16);
-    source_ = new SynthSource(synth_, this);
+namespace {
+// How often a lost or missing server is tried again.
+constexpr int RetryMilliseconds = 1000;
+} // namespace
+
+SoundOutput::SoundOutput(QObject* parent)
+    : QObject(parent), player_(std::make_unique<Player>(Rate)),
+      feed_(std::make_unique<Feed>(*player_)),
+      link_(std::make_unique<PulseLink>(PulseLink::Direction::Output, *feed_, LatencySeconds)) {
+    notifier_ = new QSocketNotifier(link_->eventDescriptor(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { heardFromAudio(); });
+    retry_ = new QTimer(this);
+    retry_->setInterval(RetryMilliseconds);
+    connect(retry_, &QTimer::timeout, this, [this] { open(); });
 }
 
 SoundOutput::~SoundOutput() {
-    if (sink_)
-        sink_->stop();
+    // The audio thread stops before the player it renders goes.
+    link_.reset();
 }
 
 QString SoundOutput::unavailable() {
-    if (QMediaDevices::defaultAudioOutput().isNull())
+    std::string why;
+    PulseLink::devices(PulseLink::Direction::Output, &why);
+    if (!why.empty())
         return QObject::tr("No sound: no output device (is a sound server running?)");
     return {};
 }
 
+QList<DeviceChoice> SoundOutput::outputs() {
+    QList<DeviceChoice> choices;
+    for (const PulseLink::Device& device : PulseLink::devices(PulseLink::Direction::Output))
+        choices.push_back(
+            {QByteArray::fromStdString(device.id), QString::fromStdString(device.name)});
+    return choices;
+}
+
+bool SoundOutput::prepare() {
+    return open();
+}
+
+void SoundOutput::setDevice(const QByteArray& id) {
+    if (id == device_)
+        return;
+    device_ = id;
+    if (link_->state() != PulseLink::State::Off) {
+        player_->silence();
+        link_->close();
+        open();
+    }
+}
+
+bool SoundOutput::running() const {
+    const PulseLink::State state = link_->state();
+    return state == PulseLink::State::Running || state == PulseLink::State::Connecting;
+}
+
+std::uint32_t SoundOutput::underruns() const {
+    return link_->underruns();
+}
+
 bool SoundOutput::open() {
-    if (sink_ && sink_->state() != QAudio::StoppedState)
+    if (running())
         return true;
-    if (const QString why = unavailable(); !why.isEmpty()) {
-        close(why);
+    // Whatever was sent to the stream that went away is never heard.
+    player_->silence();
+    const std::string why = link_->open(device_.toStdString());
+    if (!why.empty()) {
+        setProblem(why == "no sound server answers"
+                       ? QObject::tr("No sound: no output device (is a sound server running?)")
+                       : QObject::tr("No sound: %1").arg(QString::fromStdString(why)));
+        retry_->start();
         return false;
     }
-    if (!sink_) {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        sink_ = new QAudioSink(device, format_, this);
-        connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError)
-                close(QObject::tr("No sound: the output device stopped (%1)")
-                          .arg(sink_->error() == QAudio::OpenError
-                                   ? QObject::tr("it could not be opened")
-                                   : QObject::tr("it failed or went away")));
-        });
-    }
-    applyVolume();
-    if (!source_->isOpen())
-        source_->open(QIODevice::ReadOnly);
-    sink_->start(source_);
-    if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
-        close(QObject::tr("No sound: the output device could not be opened"));
-        return false;
-    }
-    if (!problem_.isEmpty()) {
-        problem_.clear();
-        problemChanged.emit();
-    }
+    retry_->stop();
+    applyGain();
+    setProblem({});
     return true;
 }
 
-void SoundOutput::close(const QString& why) {
-    synth_.releaseAll();
-    if (sink_) {
-        QAudioSink* sink = sink_;
-        sink_ = nullptr;
-        sink->disconnect(this);
-        sink->stop();
-        abandon(sink);
+void SoundOutput::setProblem(const QString& why) {
+    if (why == problem_)
+        return;
+    problem_ = why;
+    problemChanged.emit();
+}
+
+void SoundOutput::heardFromAudio() {
+    const PulseLink::News news = link_->take();
+    if (news.lost) {
+        link_->close();
+        player_->silence();
+        setProblem(QObject::tr("No sound: the sound server went away"));
+        retry_->start();
     }
-    if (why != problem_) {
-        problem_ = why;
-        problemChanged.emit();
-    }
+    if (news.devices)
+        devicesChanged.emit();
 }
 
 bool SoundOutput::play(std::span<const Note> notes, bool strum) {
     if (!open())
         return false;
-    playedAt_ = Clock::now();
-    source_->expectSound();
-    source_->wake();
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const Note& note = notes[i];
         if (note.string < 1 || note.string > audio::Synth::Strings || note.hertz <= 0.0)
             continue;
-        synth_.pluck(note.string - 1, note.hertz, strum ? StrumSeconds * double(i) : 0.0);
+        player_->pluck(note.string - 1, note.hertz, strum ? StrumSeconds * double(i) : 0.0);
     }
     return true;
 }
 
 void SoundOutput::glide(int string, double hertz) {
     if (string >= 1 && string <= audio::Synth::Strings && hertz > 0.0)
-        synth_.glide(string - 1, hertz);
+        player_->glide(string - 1, hertz);
 }
 
 void SoundOutput::releaseAll() {
-    synth_.releaseAll();
+    player_->releaseAll();
 }
 
 bool SoundOutput::sounding(int string) const {
-    return string >= 1 && string <= audio::Synth::Strings && synth_.sounding(string - 1);
+    return player_->sounding(string - 1);
 }
 
 void SoundOutput::setVolume(double volume) {
     volume_ = std::clamp(volume, 0.0, 1.0);
-    applyVolume();
+    applyGain();
 }
 
 void SoundOutput::setMuted(bool muted) {
     muted_ = muted;
     if (muted_)
-        synth_.releaseAll();
-    applyVolume();
+        player_->releaseAll();
+    applyGain();
 }
 
-void SoundOutput::applyVolume() {
-    if (sink_)
-        sink_->setVolume(muted_ ? 0.0
-                                : QAudio::convertVolume(static_cast<float>(volume_),
-                                                        QAudio::LogarithmicVolumeScale,
-                                                        QAudio::LinearVolumeScale));
-}
-
-std::optional<SoundOutput::Clock::time_point> SoundOutput::firstSoundAt() const {
-    return source_->firstSound();
+void SoundOutput::applyGain() {
+    player_->setGain(muted_ ? 0.0 : volume_ * volume_);
 }
 
 } // namespace tolvane::sound

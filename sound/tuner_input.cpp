@@ -1,148 +1,130 @@
-#include "tuner_input.h"
+#include "sound/tuner_input.h"
 
-#include "abandoned.h"
-
-#include <QAudioDevice>
-#include <QAudioSource>
-#include <QIODevice>
-#include <QMediaDevices>
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <QSocketNotifier>
+#include <QTimer>
 
 namespace tolvane::sound {
 
+// What the audio thread calls: the listener's capture, and a wake for the
+// window after each block that completed a reading.
+class TunerInput::Feed : public PulseLink::Client {
+public:
+    explicit Feed(Listener& listener) : listener_(listener) {}
+    void setLink(PulseLink* link) { link_ = link; }
+    void render(std::span<float>) override {}
+    void capture(std::span<const float> in) override {
+        const std::uint64_t before = captured_ / static_cast<std::uint64_t>(listener_.hop());
+        listener_.capture(in);
+        captured_ += in.size();
+        if (captured_ / static_cast<std::uint64_t>(listener_.hop()) != before)
+            link_->wake();
+    }
+    void reset() { captured_ = 0; }
+
+private:
+    Listener& listener_;
+    PulseLink* link_ = nullptr;
+    std::uint64_t captured_ = 0;
+};
+
 namespace {
-
-constexpr int Rate = 48000;
-
-double levelOf(const std::vector<float>& frame) {
-    double sum = 0.0;
-    for (const float sample : frame)
-        sum += static_cast<double>(sample) * sample;
-    const double rms = std::sqrt(sum / static_cast<double>(frame.size()));
-    return rms > 1e-6 ? 20.0 * std::log10(rms) : -120.0;
-}
-
+constexpr int RetryMilliseconds = 1000;
+// Enough for the detector's frame and a busy window, small enough to keep
+// the readings prompt.
+constexpr double FragmentSeconds = 0.010;
 } // namespace
 
-TunerInput::TunerInput(QObject* parent) : QObject(parent) {
-    format_.setSampleRate(Rate);
-    format_.setChannelCount(1);
-    // 16-bit: Qt 6.4's PulseAudio source delivers nothing in float.
-    format_.setSampleFormat(QAudioFormat::Int16);
+TunerInput::TunerInput(QObject* parent)
+    : QObject(parent), listener_(std::make_unique<Listener>(PulseLink::Rate)),
+      feed_(std::make_unique<Feed>(*listener_)),
+      link_(std::make_unique<PulseLink>(PulseLink::Direction::Input, *feed_, FragmentSeconds)) {
+    feed_->setLink(link_.get());
+    setObjectName(QStringLiteral("tunerEar"));
+    notifier_ = new QSocketNotifier(link_->eventDescriptor(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { heardFromAudio(); });
+    retry_ = new QTimer(this);
+    retry_->setInterval(RetryMilliseconds);
+    connect(retry_, &QTimer::timeout, this, [this] {
+        if (open().isEmpty()) {
+            retry_->stop();
+            problem_.clear();
+            resumed.emit();
+        }
+    });
 }
 
 TunerInput::~TunerInput() {
-    stop();
+    link_.reset();
 }
 
 QList<InputChoice> TunerInput::inputs() {
     QList<InputChoice> choices;
-    const QAudioDevice preferred = QMediaDevices::defaultAudioInput();
-    if (!preferred.isNull())
-        choices.push_back({preferred.id(), preferred.description()});
-    for (const QAudioDevice& device : QMediaDevices::audioInputs()) {
-        if (device.id() != preferred.id())
-            choices.push_back({device.id(), device.description()});
-    }
+    for (const PulseLink::Device& device : PulseLink::devices(PulseLink::Direction::Input))
+        choices.push_back(
+            {QByteArray::fromStdString(device.id), QString::fromStdString(device.name)});
     return choices;
+}
+
+QString TunerInput::open() {
+    link_->close();
+    listener_->reset();
+    feed_->reset();
+    // An input no longer there is the default one.
+    QByteArray device = device_;
+    if (!device.isEmpty()) {
+        bool present = false;
+        for (const InputChoice& choice : inputs())
+            present = present || choice.id == device;
+        if (!present)
+            device.clear();
+    }
+    const std::string why = link_->open(device.toStdString());
+    if (why.empty())
+        return {};
+    return why == "no sound server answers"
+               ? QObject::tr("No input device (is a sound server running?)")
+               : QObject::tr("The input device could not be opened: %1")
+                     .arg(QString::fromStdString(why));
 }
 
 QString TunerInput::start(const QByteArray& id) {
     stop();
-    QAudioDevice device = QMediaDevices::defaultAudioInput();
-    for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
-        if (!id.isEmpty() && input.id() == id)
-            device = input;
-    }
-    if (device.isNull())
-        return QObject::tr("No input device (is a sound server running?)");
-    // Sized here, once: the pushes below only copy into them.
-    const int frame = audio::frameSizeFor(Rate);
-    detector_.emplace(Rate, frame);
-    ring_.assign(static_cast<std::size_t>(frame), 0.0f);
-    frame_.assign(static_cast<std::size_t>(frame), 0.0f);
-    bytes_.resize(qsizetype(frame) * qsizetype(sizeof(qint16)));
-    written_ = 0;
-    sinceReading_ = 0;
+    device_ = id;
     problem_.clear();
-
-    source_ = new QAudioSource(device, format_, this);
-    stream_ = source_->start();
-    if (!stream_ || source_->error() != QAudio::NoError) {
-        const QString why = QObject::tr("The input device could not be opened");
-        stop();
-        return why;
-    }
-    connect(stream_, &QIODevice::readyRead, this, [this] { take(); });
-    connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError)
-            fail(QObject::tr("Listening stopped: the input device failed or went away"));
-    });
-    return {};
+    const QString why = open();
+    wanted_ = why.isEmpty();
+    return why;
 }
 
 void TunerInput::stop() {
-    release(false);
+    wanted_ = false;
+    retry_->stop();
+    link_->close();
 }
 
-void TunerInput::release(bool failed) {
-    if (!source_)
-        return;
-    QAudioSource* source = source_;
-    source_ = nullptr;
-    stream_ = nullptr;
-    source->disconnect(this);
-    source->stop();
-    if (failed) {
-        abandon(source);
-        return;
+bool TunerInput::listening() const {
+    return link_->state() == PulseLink::State::Running ||
+           link_->state() == PulseLink::State::Connecting;
+}
+
+void TunerInput::heardFromAudio() {
+    const PulseLink::News news = link_->take();
+    Reading reading;
+    while (listener_->next(reading)) {
+        level.emit(reading.levelDb);
+        heard.emit(reading.hertz > 0 ? std::optional<double>(reading.hertz) : std::nullopt);
+        if (!listening())
+            return; // a listener stopped us
     }
-    // Later: this may run inside the source's own signal.
-    source->deleteLater();
-}
-
-void TunerInput::fail(const QString& why) {
-    release(true);
-    problem_ = why;
-    stopped.emit();
-}
-
-void TunerInput::take() {
-    if (!stream_)
-        return;
-    const std::size_t size = ring_.size();
-    const std::size_t hop = size / 4;
-    while (true) {
-        const qint64 got = stream_->read(bytes_.data(), bytes_.size());
-        if (got <= 0)
-            break;
-        const auto count = static_cast<std::size_t>(got) / sizeof(qint16);
-        const char* from = bytes_.constData();
-        for (std::size_t i = 0; i < count; ++i) {
-            qint16 sample;
-            std::memcpy(&sample, from + i * sizeof(qint16), sizeof(qint16));
-            ring_[written_ % size] = static_cast<float>(sample) / 32768.0f;
-            ++written_;
-            if (++sinceReading_ >= hop && written_ >= size) {
-                sinceReading_ = 0;
-                // The latest frame, oldest sample first.
-                const std::size_t start = written_ % size;
-                std::copy(ring_.begin() + static_cast<std::ptrdiff_t>(start), ring_.end(),
-                          frame_.begin());
-                std::copy(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(start),
-                          frame_.begin() + static_cast<std::ptrdiff_t>(size - start));
-                level.emit(levelOf(frame_));
-                if (!stream_)
-                    return;
-                heard.emit(detector_->estimate(frame_));
-                if (!stream_)
-                    return; // a listener stopped us
-            }
-        }
+    if (news.lost) {
+        link_->close();
+        problem_ = QObject::tr("Listening stopped: the sound server went away");
+        if (wanted_)
+            retry_->start();
+        stopped.emit();
     }
+    if (news.devices)
+        inputsChanged.emit();
 }
 
 } // namespace tolvane::sound

@@ -1,36 +1,35 @@
-// The tuner's ear: a QAudioSource on a chosen input (or the default one),
-// its samples gathered in a ring of one detector frame, and a reading of
-// the pitch every quarter frame (about 23 a second at 48 kHz). The source
-// pushes on the thread that owns this object; detection runs there too (well
-// under a millisecond a frame), with every buffer sized when listening
-// starts. Which string the pitch is and how it is shown are the caller's.
+// The tuner's ear: a PulseAudio record stream on a chosen input (or the
+// default one), captured on the real-time audio thread (sound/pulse_link.h),
+// where the pitch is read every quarter frame (about 23 times a second at
+// 48 kHz, sound/listener.h). The readings reach the window's thread through
+// a lock-free queue, in order and none lost however long the window was
+// busy, and are handed out there. Which string the pitch is and how it is
+// shown are the caller's.
 //
-// A device that fails or disappears stops the listening cleanly and says why.
+// A server that goes away stops the listening and says why; the input tries
+// again every second, and listens again when the server is back.
 #pragma once
 
-#include "audio/pitch.h"
 #include "controls/signal.h"
+#include "sound/listener.h"
+#include "sound/pulse_link.h"
+#include "sound/sound_output.h"
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
-#include <vector>
 
-class QAudioDevice;
-class QAudioSource;
-class QIODevice;
+class QSocketNotifier;
+class QTimer;
 
 namespace tolvane::sound {
 
 // An input a person can choose: its id for the settings and its name.
-struct InputChoice {
-    QByteArray id;
-    QString name;
-};
+using InputChoice = DeviceChoice;
 
 class TunerInput : public QObject {
 public:
@@ -44,34 +43,38 @@ public:
     // empty or no longer there. Returns why it cannot, in one line, or empty.
     QString start(const QByteArray& id = {});
     void stop();
-    bool listening() const { return source_ != nullptr; }
+    bool listening() const;
     // Why listening stopped by itself, or empty.
     QString problem() const { return problem_; }
+    // Readings the window was too busy to take (none in practice), and the
+    // times the server had to drop captured samples.
+    std::uint64_t readingsLost() const { return listener_->lost(); }
 
     // A reading: the frequency heard, or nothing for silence or no clear
-    // pitch. About 23 a second while listening.
+    // pitch. About 23 a second while listening, on the window's thread.
     Signal<std::optional<double>> heard;
-    // The level of the frame just read, RMS in dBFS (-120 for digital
-    // silence): sent just before each reading, for a level meter and for
-    // telling a note from the noise floor.
+    // The level of the same frame, RMS in dBFS (at least -120), just before
+    // each reading.
     Signal<double> level;
     // After listening stops by itself (problem() says why).
     Signal<> stopped;
+    // After listening starts again by itself, the server back.
+    Signal<> resumed;
+    // After an input device came, went or became the default.
+    Signal<> inputsChanged;
 
 private:
-    void take();
-    void fail(const QString& why);
-    void release(bool failed);
+    class Feed;
+    void heardFromAudio();
+    QString open();
 
-    QAudioFormat format_;
-    QAudioSource* source_ = nullptr;
-    QIODevice* stream_ = nullptr;
-    std::optional<audio::PitchDetector> detector_;
-    std::vector<float> ring_;
-    std::vector<float> frame_;
-    QByteArray bytes_;
-    std::size_t written_ = 0; // samples ever written into the ring
-    std::size_t sinceReading_ = 0;
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Feed> feed_;
+    std::unique_ptr<PulseLink> link_;
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer* retry_ = nullptr;
+    QByteArray device_;
+    bool wanted_ = false;
     QString problem_;
 };
 

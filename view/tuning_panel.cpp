@@ -686,6 +686,17 @@ QString TuningPanel::startListening() {
             status_->setText(ear_->problem());
             listen_->setText(tr("Start list&ening"));
         });
+        earResumed_ = Connection<>(ear_->resumed, [this] {
+            status_->setText(tr("Listening to %1.").arg(input_->currentText()));
+            listen_->setText(tr("Stop list&ening"));
+        });
+        // Plugged or unplugged: the list is asked for again when next opened.
+        inputsChanged_ = Connection<>(ear_->inputsChanged, [this] {
+            const QSignalBlocker blocker(input_);
+            while (input_->count() > 1)
+                input_->removeItem(input_->count() - 1);
+            inputsListed_ = false;
+        });
     }
     const QString why = ear_->start(input_->currentData().toByteArray());
     status_->setText(why.isEmpty() ? tr("Listening to %1.").arg(input_->currentText()) : why);

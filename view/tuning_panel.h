@@ -164,6 +164,8 @@ private:
     Connection<> earStopped_;
     Connection<double> earLevel_;
     Connection<> liveChanged_;
+    Connection<> earResumed_;
+    Connection<> inputsChanged_;
     Connection<> tuningChanged_;
     Connection<> soundChanged_;
 };

@@ -1,8 +1,12 @@
 // What may run on an audio thread allocates nothing: the synthesiser's
-// process() and the detector's estimate(), counted by replacing the global
-// operator new for this test program.
+// process(), the detector's estimate(), and the audio thread's callbacks
+// themselves (the player's render with the window's events queued, the
+// listener's capture with its readings queued), counted by replacing the
+// global operator new for this test program.
 #include "audio/pitch.h"
 #include "audio/pluck.h"
+#include "sound/listener.h"
+#include "sound/player.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,56 @@ TEST(RealTime, EstimateAllocatesNothing) {
     EXPECT_EQ(allocations.load() - before, 0);
     ASSERT_TRUE(reading.has_value());
     EXPECT_NEAR(*reading, 220.0, 0.01);
+}
+
+// The output callback as the audio thread runs it, every kind of event in
+// its queue.
+TEST(RealTime, ThePlayersRenderAllocatesNothing) {
+    sound::Player player(48000);
+    std::vector<float> block(256);
+    player.render(block);
+    const long before = allocations.load();
+    for (int i = 0; i < 100; ++i) {
+        if (i == 1)
+            for (int s = 0; s < 10; ++s)
+                player.pluck(s, 110.0 * (1 + s), 0.01 * s);
+        if (i == 20)
+            player.glide(3, 349.23);
+        if (i == 30)
+            player.setGain(0.25);
+        if (i == 60)
+            player.releaseAll();
+        if (i == 70)
+            player.silence();
+        if (i == 80)
+            player.pluck(0, 392.0);
+        player.render(block);
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_TRUE(player.sounding(0));
+}
+
+// The input callback: a second of a tone in blocks, a reading every quarter
+// frame.
+TEST(RealTime, TheListenersCaptureAllocatesNothing) {
+    sound::Listener listener(48000);
+    std::vector<float> block(480);
+    std::size_t at = 0;
+    const long before = allocations.load();
+    for (int i = 0; i < 100; ++i) {
+        for (float& x : block)
+            x = static_cast<float>(
+                0.5 * std::sin(2 * 3.141592653589793 * 220.0 * static_cast<double>(at++) / 48000));
+        listener.capture(block);
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    sound::Reading reading;
+    int readings = 0;
+    while (listener.next(reading))
+        ++readings;
+    EXPECT_EQ(readings, static_cast<int>((48000 - listener.hop() * 4) / listener.hop()) + 1);
+    EXPECT_NEAR(reading.hertz, 220.0, 0.05);
+    EXPECT_NEAR(reading.levelDb, -9.03, 0.1); // a sine of 0.5: RMS 0.354
 }
 
 } // namespace

@@ -81,7 +81,10 @@ void press(Take& take, TSteelGuitar& form, int control, int fret) {
     follow(take, form, fret);
 }
 
-bool write(const std::filesystem::path& file, const std::vector<float>& samples) {
+// Through the DC blocker the sound output puts after its mix, so that the
+// scenes sound and look as the window plays them.
+bool write(const std::filesystem::path& file, std::vector<float> samples) {
+    audio::DcBlocker(Rate).process(samples);
     const std::string bytes = audio::toWav(samples, Rate);
     if (const std::string why = base::writeWholeFile(file, bytes); !why.empty()) {
         std::cerr << "cannot write " << file.string() << ": " << why << '\n';
