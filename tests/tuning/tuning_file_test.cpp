@@ -220,7 +220,7 @@ TEST(TuningFile, DropsAreWrittenByNeckThenByTheirControlsInWindowOrder) {
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     const LoadResult back = readJson(text, "dropped.json");
     ASSERT_TRUE(back) << back.error();
-    EXPECT_EQ(back.copedent(), c);
+    EXPECT_EQ(back.value(), c);
 }
 
 TEST(TuningFile, ReadsDropsAPlayerWrites) {
@@ -231,7 +231,7 @@ TEST(TuningFile, ReadsDropsAPlayerWrites) {
     std::map<DropPlace, int> want{{{NeckId::E9th, stance({"A", "B"})}, -20},
                                   {{NeckId::E9th, stance({"A"})}, -10},
                                   {{NeckId::E9th, stance({"RKR"})}, -200}};
-    EXPECT_EQ(read.copedent().tuning.drops, want);
+    EXPECT_EQ(read.value().tuning.drops, want);
 }
 
 TEST(TuningFile, EveryBadDropIsRefusedWithWhereAndWhat) {

@@ -68,9 +68,10 @@ TEST_F(WindowTest, ClickOnTheTuningFrameRebuildsTheFretboard) {
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 5, frame->height() - 5));
 
     EXPECT_EQ(trace, std::vector<std::string>{"Button1Click"});
-    EXPECT_EQ(cell(0, 5), "B");
-    EXPECT_EQ(cell(0, 10), "B");
-    EXPECT_EQ(cell(1, 5), "C");
+    // The board comes back as the engaged pedal holds the strings.
+    EXPECT_EQ(cell(0, 5), "C#");
+    EXPECT_EQ(cell(0, 10), "C#");
+    EXPECT_EQ(cell(1, 5), "D");
     // The initialisation leaves the indicator as it was.
     EXPECT_EQ(widget<QLabel>("Label1")->text(), "DN");
     EXPECT_EQ(colorFromQColor(widget<QLabel>("Label1")->palette().color(QPalette::Window)),
