@@ -87,6 +87,16 @@ void Driver::tuningVerb(std::string_view argument) {
         error("tuning " + std::string(what) + " needs " + std::string(usage));
         return false;
     };
+    // The neck named by parts[1], or nothing after an error line.
+    const auto neckNamed = [&]() -> std::optional<copedent::NeckId> {
+        const auto neck =
+            std::find(copedent::NeckNames.begin(), copedent::NeckNames.end(), parts[1]);
+        if (neck == copedent::NeckNames.end()) {
+            error("the neck must be E9th or C6th, not " + jsonString(parts[1]));
+            return std::nullopt;
+        }
+        return static_cast<copedent::NeckId>(neck - copedent::NeckNames.begin());
+    };
     if (what == "reference") {
         if (!needs(2, "a frequency in hertz: tuning reference 440.0"))
             return;
@@ -123,11 +133,10 @@ void Driver::tuningVerb(std::string_view argument) {
                                       "E9th 3 open -12.0"
                                     : "a neck, a string and a column: tuning clear E9th 3 open"))
             return;
-        const auto neck =
-            std::find(copedent::NeckNames.begin(), copedent::NeckNames.end(), parts[1]);
-        if (neck == copedent::NeckNames.end())
-            return error("the neck must be E9th or C6th, not " + jsonString(parts[1]));
-        const auto neckId = static_cast<copedent::NeckId>(neck - copedent::NeckNames.begin());
+        const std::optional<copedent::NeckId> named = neckNamed();
+        if (!named)
+            return;
+        const copedent::NeckId neckId = *named;
         const auto string = parseTenths(parts[2], false);
         if (!string || parts[2].find('.') != std::string_view::npos || *string < 10 ||
             *string > 100)
@@ -157,11 +166,10 @@ void Driver::tuningVerb(std::string_view argument) {
         if (!needs(set ? 4 : 3, set ? "a neck, a stance and cents: tuning drop E9th A+B -2.0"
                                     : "a neck and a stance: tuning drop-clear E9th A+B"))
             return;
-        const auto neck =
-            std::find(copedent::NeckNames.begin(), copedent::NeckNames.end(), parts[1]);
-        if (neck == copedent::NeckNames.end())
-            return error("the neck must be E9th or C6th, not " + jsonString(parts[1]));
-        const auto neckId = static_cast<copedent::NeckId>(neck - copedent::NeckNames.begin());
+        const std::optional<copedent::NeckId> named = neckNamed();
+        if (!named)
+            return;
+        const copedent::NeckId neckId = *named;
         const auto stance =
             copedent::parseStanceName(backend_.form().copedent().neck(neckId), parts[2]);
         if (!stance)
