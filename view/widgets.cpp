@@ -294,7 +294,7 @@ void RadioButtonWidget::paintEvent(QPaintEvent* event) {
 }
 
 void RadioButtonWidget::watchOwn() {
-    checked_ = Subscription<>(radio_.checkedChanged, [this] { showOwn(); });
+    checked_ = Connection<>(radio_.checkedChanged, [this] { showOwn(); });
 }
 
 void RadioButtonWidget::showOwn() {
@@ -423,8 +423,8 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
 
 void GridWidget::watchOwn() {
     cells_ =
-        Subscription<int, int>(grid_.cellChanged, [this](int col, int row) { showCell(col, row); });
-    descriptions_ = Subscription<>(grid_.descriptionsChanged, [this] { showDescriptions(); });
+        Connection<int, int>(grid_.cellChanged, [this](int col, int row) { showCell(col, row); });
+    descriptions_ = Connection<>(grid_.descriptionsChanged, [this] { showDescriptions(); });
 }
 
 void GridWidget::showOwn() {
@@ -558,7 +558,7 @@ EditWidget::EditWidget(Edit& edit, QWidget* parent) : QLineEdit(parent), edit_(e
 }
 
 void EditWidget::watchOwn() {
-    text_ = Subscription<>(edit_.textChanged, [this] { showOwn(); });
+    text_ = Connection<>(edit_.textChanged, [this] { showOwn(); });
 }
 
 void EditWidget::showOwn() {
@@ -648,7 +648,7 @@ void ListBoxWidget::paintEvent(QPaintEvent* event) {
 }
 
 void ListBoxWidget::watchOwn() {
-    itemIndex_ = Subscription<>(list_.itemIndexChanged, [this] { showOwn(); });
+    itemIndex_ = Connection<>(list_.itemIndexChanged, [this] { showOwn(); });
 }
 
 void ListBoxWidget::showOwn() {

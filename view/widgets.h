@@ -6,7 +6,7 @@
 #pragma once
 
 #include "controls/controls.h"
-#include "subscription.h"
+#include "controls/signal.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -97,7 +97,7 @@ protected:
 
 private:
     RadioButton& radio_;
-    Subscription<> checked_;
+    Connection<> checked_;
 };
 
 class GroupBoxWidget : public QGroupBox, public ControlWidget {
@@ -155,8 +155,8 @@ private:
     void placeFixedColumn();
     StringGrid& grid_;
     QTableView* fixedColumn_ = nullptr;
-    Subscription<int, int> cells_;
-    Subscription<> descriptions_;
+    Connection<int, int> cells_;
+    Connection<> descriptions_;
 };
 
 class EditWidget : public QLineEdit, public ControlWidget {
@@ -170,7 +170,7 @@ public:
 
 private:
     Edit& edit_;
-    Subscription<> text_;
+    Connection<> text_;
 };
 
 class ListBoxWidget : public QListWidget, public ControlWidget {
@@ -195,7 +195,7 @@ private:
     void selectionMade();
     ListBox& list_;
     bool mirroring_ = false;
-    Subscription<> itemIndex_;
+    Connection<> itemIndex_;
 };
 
 } // namespace tolvane::view
