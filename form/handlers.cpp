@@ -151,10 +151,9 @@ void TSteelGuitar::Button1Click(Control*) {
 }
 
 void TSteelGuitar::FormCreate(Control*) {
+    const auto held = heldPitches(copedent_.neck(NeckId::E9th));
     for (int string = 1; string <= copedent::StringCount; ++string)
-        StringGrid1.setCell(
-            0, string,
-            noteName(copedent::heldPitch(copedent_.neck(NeckId::E9th), engaged_, string)));
+        StringGrid1.setCell(0, string, noteName(held[static_cast<std::size_t>(string - 1)]));
     Button1.Click();
 }
 
