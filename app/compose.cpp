@@ -1,16 +1,16 @@
 #include "compose.h"
 
-#include "chords_tool.h"
+#include "chord_wiring.h"
 #include "export_tool.h"
 #include "keys_tool.h"
 #include "sound_tool.h"
 #include "tuning_tool.h"
 
-#include "view/chords_panel.h"
-#include "view/chords_window.h"
-#include "view/panel_places.h"
-#include "view/tuner_seat.h"
-#include "view/tuning_panel.h"
+#include "view/chords/chord_dock.h"
+#include "view/chords/chord_tools_widget.h"
+#include "view/window/panel_places.h"
+#include "view/tuning/tuner_seat.h"
+#include "view/tuning/tuning_panel.h"
 
 #include <memory>
 

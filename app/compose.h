@@ -10,7 +10,7 @@
 #pragma once
 
 #include "form/steel.h"
-#include "view/main_window.h"
+#include "view/window/main_window.h"
 
 #include <QList>
 

@@ -2,8 +2,11 @@
 
 #include "form/sounding.h"
 #include "theory/grips.h"
-#include "view/export_files.h"
-#include "view/main_window.h"
+#include "theory/vocabulary.h"
+#include "view/chords/chord_dock.h"
+#include "view/chords/chord_tools_widget.h"
+#include "view/documents/export_files.h"
+#include "view/window/main_window.h"
 #include "view/qt_text.h"
 
 #include <QComboBox>
@@ -73,20 +76,53 @@ constexpr std::array<MenuEntry, 4> menuEntries{{
     {ExportKind::Fretboard, "&Fretboard as Picture...", "&Fretboard...", "fretboard.png"},
 }};
 
-// Asks which chord's grips to print, starting from the window's key when it
-// holds one; nothing when the person cancels.
+// The chord a grip sheet starts from: the one the chord tools' Find tab
+// shows, where the window has the tools; else the window's key, major.
+std::pair<int, int> startingChord(TSteelGuitar& form, QWidget* parent) {
+    const auto* panel =
+        parent ? parent->findChild<const view::ChordsPanel*>(QStringLiteral("chordsPanel"))
+               : nullptr;
+    if (panel) {
+        const theory::ChordTools& tools = panel->tools().controls();
+        return {tools.root.get(), tools.type.get()};
+    }
+    return {copedent::pitchClassOf(form.Edit1.text()).value_or(0), 0};
+}
+
+// The chord types as the dialog lists them, each with its chord on the root:
+// "m7 (Dm7)".
+void nameTypesOn(QComboBox& types, int root) {
+    const std::span<const theory::ChordType> vocabulary = theory::vocabulary();
+    for (int index = 0; index < types.count(); ++index) {
+        const theory::ChordType& chord = vocabulary[static_cast<std::size_t>(index)];
+        types.setItemText(
+            index,
+            QStringLiteral("%1 (%2)").arg(
+                qText(chord.id), qText(copedent::PitchClassNames[static_cast<std::size_t>(root)]) +
+                                     qText(chord.symbol)));
+    }
+}
+
+// Asks which chord's grips to print, starting from the chord the chord tools
+// show; nothing when the person cancels.
 std::optional<ExportRequest> askChord(TSteelGuitar& form, QWidget* parent) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Grip Sheet"));
+    dialog.setObjectName(QStringLiteral("gripSheetDialog"));
+    const auto [startRoot, startType] = startingChord(form, parent);
     auto* root = new QComboBox(&dialog);
+    root->setObjectName(QStringLiteral("root"));
     for (const std::string_view name : copedent::PitchClassNames)
         root->addItem(qText(name));
-    root->setCurrentIndex(copedent::pitchClassOf(form.Edit1.text()).value_or(0));
+    root->setCurrentIndex(startRoot);
     auto* type = new QComboBox(&dialog);
+    type->setObjectName(QStringLiteral("type"));
     for (const theory::ChordType& chord : theory::vocabulary())
-        type->addItem(QStringLiteral("%1 (%2)").arg(qText(chord.id),
-                                                    QStringLiteral("C") + qText(chord.symbol)),
-                      qText(chord.id));
+        type->addItem(QString(), qText(chord.id));
+    nameTypesOn(*type, startRoot);
+    type->setCurrentIndex(startType);
+    QObject::connect(root, &QComboBox::currentIndexChanged, type,
+                     [type](int pitchClass) { nameTypesOn(*type, pitchClass); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

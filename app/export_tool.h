@@ -10,7 +10,7 @@
 #include "export_request.h"
 #include "form/steel.h"
 #include "theory/vocabulary.h"
-#include "view/printed_pages.h"
+#include "view/documents/printed_pages.h"
 
 #include <QDate>
 #include <QString>

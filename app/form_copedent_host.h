@@ -7,7 +7,7 @@
 
 #include "form/copedent_menu.h"
 #include "form/steel.h"
-#include "view/copedent_host.h"
+#include "view/copedent/copedent_host.h"
 
 namespace tolvane {
 

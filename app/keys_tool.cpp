@@ -1,7 +1,7 @@
 #include "keys_tool.h"
 
-#include "view/help_menu.h"
-#include "view/pedal_keys.h"
+#include "view/window/help_menu.h"
+#include "view/window/pedal_keys.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

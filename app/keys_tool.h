@@ -5,7 +5,7 @@
 #pragma once
 
 #include "form/steel.h"
-#include "view/main_window.h"
+#include "view/window/main_window.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ class QMenu;
 
 namespace tolvane {
 
-// One key a pedal and knee lever, in the whole window (view/pedal_keys.h).
+// One key a pedal and knee lever, in the whole window (view/window/pedal_keys.h).
 QList<QAction*> attachPedalKeys(TSteelGuitar& form, view::MainWindow& window);
 
 // The Help menu, as the menu bar's last.

@@ -9,9 +9,9 @@
 #include "app/termination_signals.h"
 #include "form/announcer.h"
 #include "form/steel.h"
-#include "view/application.h"
+#include "view/window/application.h"
 
-#include "view/main_window.h"
+#include "view/window/main_window.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -2,8 +2,8 @@
 
 #include "form/sounding.h"
 
-#include "view/form_window.h"
-#include "view/main_window.h"
+#include "view/window/form_window.h"
+#include "view/window/main_window.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "form/steel.h"
-#include "view/tuning_host.h"
+#include "view/tuning/tuning_host.h"
 
 #include <functional>
 

@@ -7,9 +7,9 @@
 #include "app/form_copedent_host.h"
 #include "form/announcer.h"
 #include "form/steel.h"
-#include "view/application.h"
-#include "view/fonts.h"
-#include "view/main_window.h"
+#include "view/window/application.h"
+#include "view/window/fonts.h"
+#include "view/window/main_window.h"
 
 #include "paint.h"
 

@@ -18,7 +18,7 @@
 #include "monitor.h"
 #include "sound/pulse_link.h"
 #include "sound/sound_output.h"
-#include "view/main_window.h"
+#include "view/window/main_window.h"
 
 #include <QApplication>
 #include <QTableWidget>

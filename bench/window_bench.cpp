@@ -19,9 +19,9 @@
 #include "form/announcer.h"
 #include "form/steel.h"
 #include "fretboard/fretboard.h"
-#include "view/fonts.h"
-#include "view/form_window.h"
-#include "view/main_window.h"
+#include "view/window/fonts.h"
+#include "view/window/form_window.h"
+#include "view/window/main_window.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's fonts, by the name it asks for (view/fonts.cpp): Wine's metric
+# The window's fonts, by the name it asks for (view/window/fonts.cpp): Wine's metric
 # match of "MS Sans Serif" and Liberation Sans keep the fixed layout from
 # clipping its text; URW Gothic stands in for the title's display face.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2, libpulse0")

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "dispatcher.h"
-#include "signal.h"
+#include "base/signal.h"
 
 #include <functional>
 #include <optional>

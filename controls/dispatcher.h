@@ -12,7 +12,7 @@
 // driver's trace, a test): each holds a Connection for as long as it listens.
 #pragma once
 
-#include "signal.h"
+#include "base/signal.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
-// The chord finder's knowledge: the twelve key tables, the eight chord types
-// as intervals into them, and the major-scale text of a key.
+// The chord finder's key tables and the major-scale text of a key; the
+// chord types are the vocabulary's (theory/vocabulary.h).
 #pragma once
 
 #include "fretboard/notes.h"
@@ -34,11 +34,6 @@ private:
 };
 
 inline constexpr KeyScaleTable KeyScales;
-
-// Indices into a key's table of the tones of each chord type, in the order of
-// the chord-type buttons "Maj" to "b 5th".
-inline constexpr int ChordTypeCount = 8;
-std::span<const int> chordTones(int chordType);
 
 // "<key> Maj Scale = " and the key's major scale, two blanks between notes.
 std::string scaleText(NoteNumber key);

@@ -1,5 +1,7 @@
 #include "finders.h"
 
+#include "theory/vocabulary.h"
+
 #include <algorithm>
 
 namespace tolvane {
@@ -24,13 +26,9 @@ void keepNote(StringGrid& grid, const FretNotes& notes, std::string_view entry) 
 }
 
 void keepChordTones(StringGrid& grid, const FretNotes& notes, NoteNumber key, int chordType) {
-    const Scale& scale = KeyScales[key];
-    const std::span<const int> tones = chordTones(chordType);
-    filterFrets(grid, notes, [&](NoteNumber n) {
-        return std::any_of(tones.begin(), tones.end(), [&](int index) {
-            return ChromaticNames[n] == scale[static_cast<std::size_t>(index)];
-        });
-    });
+    const theory::ToneSet tones = theory::windowChordType(chordType).tones;
+    filterFrets(grid, notes,
+                [&](NoteNumber n) { return theory::hasTone(tones, theory::pitchClass(n - key)); });
 }
 
 void blankFrets(StringGrid& grid) {

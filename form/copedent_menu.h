@@ -12,7 +12,7 @@
 // (what to do with unsaved changes, which file to save to) are the view's.
 #pragma once
 
-#include "controls/signal.h"
+#include "base/signal.h"
 #include "copedent/copedent.h"
 #include "steel.h"
 

@@ -12,7 +12,7 @@ namespace {
 
 struct Chord {
     int key;
-    std::string caption;
+    int type; // the window's chord-type button
 
     bool operator==(const Chord&) const = default;
 };
@@ -25,12 +25,12 @@ std::optional<Chord> submittedChord(const TSteelGuitar& form) {
     const std::optional<int> type = form.checkedChordType();
     if (!key || !type)
         return std::nullopt;
-    return Chord{*key, form.chordTypeButton(*type).caption()};
+    return Chord{*key, *type};
 }
 
 bool isChordTone(const Chord& chord, int note) {
-    const theory::ChordType* type = theory::chordTypeOfCaption(chord.caption);
-    return type && theory::hasTone(type->tones, theory::pitchClass(note - chord.key));
+    return theory::hasTone(theory::windowChordType(chord.type).tones,
+                           theory::pitchClass(note - chord.key));
 }
 
 // Only a tone of the chord has a degree in it: after a pedal press every fret
@@ -46,7 +46,8 @@ std::string describe(const TSteelGuitar& form, const Chord& chord, const StringG
         form.fretNotes()[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)] - 1;
     if (!isChordTone(chord, note))
         return {};
-    return theory::degreeDescription(note, chord.key, chord.caption).value_or("");
+    return theory::degreeDescription(note, chord.key, theory::windowChordType(chord.type))
+        .value_or("");
 }
 
 } // namespace

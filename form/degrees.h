@@ -8,7 +8,7 @@
 #pragma once
 
 #include "action.h"
-#include "controls/signal.h"
+#include "base/signal.h"
 
 namespace tolvane {
 

@@ -19,6 +19,7 @@
 #include "copedent/copedent.h"
 #include "finder/chord_keys.h"
 #include "fretboard/fretboard.h"
+#include "theory/vocabulary.h"
 
 #include <array>
 #include <memory>
@@ -190,7 +191,7 @@ private:
     // controls, and the chord-type buttons in the finder's order (layout.h).
     std::array<Button*, copedent::ControlCount> toggleButtons_{};
     std::array<Label*, copedent::ControlCount> indicators_{};
-    std::array<RadioButton*, ChordTypeCount> chordButtons_{};
+    std::array<RadioButton*, theory::WindowChordTypeCount> chordButtons_{};
     // The action whose outermost handler runs, from its start to its end.
     std::optional<Action> running_;
     Connection<std::string_view, int> actionEnds_;

@@ -12,7 +12,7 @@
 // played, and sound comes back when the server does.
 #pragma once
 
-#include "controls/signal.h"
+#include "base/signal.h"
 #include "sound/player.h"
 #include "sound/pulse_link.h"
 

@@ -10,7 +10,7 @@
 // again every second, and listens again when the server is back.
 #pragma once
 
-#include "controls/signal.h"
+#include "base/signal.h"
 #include "sound/listener.h"
 #include "sound/pulse_link.h"
 #include "sound/sound_output.h"

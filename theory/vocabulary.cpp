@@ -73,13 +73,10 @@ const ChordType* chordType(std::string_view id) {
     return found == Vocabulary.end() ? nullptr : &*found;
 }
 
-const ChordType* chordTypeOfCaption(std::string_view caption) {
-    if (caption.empty())
-        return nullptr;
-    const auto found =
-        std::find_if(Vocabulary.begin(), Vocabulary.end(),
-                     [caption](const ChordType& type) { return type.caption == caption; });
-    return found == Vocabulary.end() ? nullptr : &*found;
+const ChordType& windowChordType(int button) {
+    static constexpr std::array<std::string_view, WindowChordTypeCount> ids{
+        "maj", "maj7", "7", "dim", "m", "m7", "add9", "b5"};
+    return *chordType(ids.at(static_cast<std::size_t>(button)));
 }
 
 ToneSet requiredTones(const ChordType& type) {
@@ -108,20 +105,19 @@ std::string_view degreeName(int interval, const ChordType& type) {
     return DegreeNames[static_cast<std::size_t>(degree)];
 }
 
-std::optional<std::string> degreeDescription(int note, int key, std::string_view caption) {
-    const ChordType* type = chordTypeOfCaption(caption);
-    if (!type)
+std::optional<std::string> degreeDescription(int note, int key, const ChordType& type) {
+    if (type.caption.empty())
         return std::nullopt;
     const auto name = [](int pc) {
         return copedent::PitchClassNames[static_cast<std::size_t>(pitchClass(pc))];
     };
     std::string text(name(note));
     text += ": ";
-    text += degreeName(note - key, *type);
+    text += degreeName(note - key, type);
     text += " of ";
     text += name(key);
     text += ' ';
-    text += caption;
+    text += type.caption;
     return text;
 }
 

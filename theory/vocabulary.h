@@ -76,8 +76,11 @@ const ChordType* chordType(std::string_view id);
 std::string typeLabel(const ChordType& type);
 // A chord as a person reads it: "Am7", "C(b5)", "C major".
 std::string chordLabel(int root, const ChordType& type);
-// The type behind one of the window's eight chord captions ("Maj", "+ 9"...).
-const ChordType* chordTypeOfCaption(std::string_view caption);
+// The window's eight chord types, in the order of its chord-type buttons:
+// "Maj", "Maj7", "7th", "Dim", "Minor", "Min 7th", "+ 9", "b 5th".
+inline constexpr int WindowChordTypeCount = 8;
+// The type behind the window's chord-type button `button`, 0 to 7.
+const ChordType& windowChordType(int button);
 
 // The tones a chord must sound to be that chord: all of them, except that a
 // type of four or more tones may leave out its perfect fifth.
@@ -89,8 +92,8 @@ std::string_view degreeName(int interval, const ChordType& type);
 
 // What a kept fret cell says about its note in the window's chord, e.g.
 // "E: 3 of C Maj": the note, its degree above the key, the key and the
-// window's chord caption. Nothing for a caption that is not one of the
+// window's caption of the type. Nothing for a type that is not one of the
 // window's eight.
-std::optional<std::string> degreeDescription(int note, int key, std::string_view caption);
+std::optional<std::string> degreeDescription(int note, int key, const ChordType& type);
 
 } // namespace tolvane::theory

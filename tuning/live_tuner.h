@@ -10,7 +10,7 @@
 // clear it, as Stop does.
 #pragma once
 
-#include "controls/signal.h"
+#include "base/signal.h"
 #include "tuning/reading_filter.h"
 #include "tuning/tuner.h"
 

@@ -9,7 +9,7 @@
 // step and remembering where the player stopped are the caller's.
 #pragma once
 
-#include "controls/signal.h"
+#include "base/signal.h"
 #include "tuning/live_tuner.h"
 #include "tuning/temperament.h"
 

@@ -4,7 +4,7 @@
 // line is read only when one has arrived. "quit" or the end of input ends it.
 #include "tools/driver/driver.h"
 #include "tools/driver/widgets_backend.h"
-#include "view/fonts.h"
+#include "view/window/fonts.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

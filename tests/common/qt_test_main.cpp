@@ -1,6 +1,6 @@
 // The main of the window tests: a QApplication with the window's fonts, then
 // every test.
-#include "view/fonts.h"
+#include "view/window/fonts.h"
 
 #include <QApplication>
 

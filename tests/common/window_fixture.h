@@ -4,7 +4,7 @@
 #pragma once
 
 #include "form/steel.h"
-#include "view/form_window.h"
+#include "view/window/form_window.h"
 
 #include <QPoint>
 #include <QPushButton>
@@ -19,7 +19,35 @@
 
 namespace tolvane::tests {
 
-class WindowFixture : public ::testing::Test {
+// The form's widgets, found by their designer names in whichever window
+// shows the form, and clicked where a person aims.
+class FormWidgets {
+protected:
+    virtual ~FormWidgets() = default;
+    virtual view::FormWindow& formWindow() = 0;
+
+    template <typename W = QWidget> W* widget(const char* name) {
+        auto* w = qobject_cast<W*>(formWindow().widgetFor(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QTableWidget* grid() { return widget<QTableWidget>("StringGrid1"); }
+
+    std::string cell(int col, int row) { return grid()->item(row, col)->text().toStdString(); }
+
+    void clickButton(const char* name) {
+        QTest::mouseClick(widget<QPushButton>(name), Qt::LeftButton);
+    }
+
+    // A radio button is clicked on its indicator, as a person aims.
+    void clickRadio(const char* name) {
+        auto* radio = widget<QRadioButton>(name);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(7, radio->height() / 2));
+    }
+};
+
+class WindowFixture : public ::testing::Test, protected FormWidgets {
 protected:
     enum class Activation { Shown, ShownAndActive };
 
@@ -42,25 +70,7 @@ protected:
     // What a suite adds to the window before it is first shown.
     virtual void beforeShow() {}
 
-    template <typename W = QWidget> W* widget(const char* name) {
-        auto* w = qobject_cast<W*>(window->widgetFor(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    QTableWidget* grid() { return widget<QTableWidget>("StringGrid1"); }
-
-    std::string cell(int col, int row) { return grid()->item(row, col)->text().toStdString(); }
-
-    void clickButton(const char* name) {
-        QTest::mouseClick(widget<QPushButton>(name), Qt::LeftButton);
-    }
-
-    // A radio button is clicked on its indicator, as a person aims.
-    void clickRadio(const char* name) {
-        auto* radio = widget<QRadioButton>(name);
-        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(7, radio->height() / 2));
-    }
+    view::FormWindow& formWindow() override { return *window; }
 
     std::unique_ptr<TSteelGuitar> form;
     std::unique_ptr<view::FormWindow> window;

@@ -3,7 +3,7 @@
 // the board highlights the strings named.
 #include "tools/driver/driver.h"
 #include "tools/driver/widgets_backend.h"
-#include "view/main_window.h"
+#include "view/window/main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,7 @@ namespace {
 TEST(ChordVerbs, TheWindowsPanelIsWhatNamesAndListsThem) {
     WidgetsBackend backend;
     EXPECT_EQ(runScript(backend, "names 0 5,3,4\n"), "names: E/B\n");
-    auto* panel = backend.mainWindow().findChild<QWidget*>(QStringLiteral("ChordsWindow"));
+    auto* panel = backend.mainWindow().findChild<QWidget*>(QStringLiteral("ChordTools"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     std::set<int> ticked;

@@ -8,9 +8,9 @@
 #include "tests/common/full_disk.h"
 #include "theory/grips.h"
 #include "tuning/temperament.h"
-#include "view/export_files.h"
-#include "view/main_window.h"
-#include "view/printed_pages.h"
+#include "view/documents/export_files.h"
+#include "view/window/main_window.h"
+#include "view/documents/printed_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ using copedent::NeckId;
 const QDate printedOn(2024, 5, 1);
 
 bool hasPoppler() {
-    for (const char* tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm"}) {
+    for (const char* tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm", "pdftohtml"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return false;
     }
@@ -49,7 +49,8 @@ bool hasPoppler() {
 
 #define REQUIRE_POPPLER()                                                                          \
     if (!hasPoppler())                                                                             \
-    GTEST_SKIP() << "poppler-utils (pdftotext, pdffonts, pdfinfo, pdftoppm) is not installed"
+    GTEST_SKIP()                                                                                   \
+        << "poppler-utils (pdftotext, pdffonts, pdfinfo, pdftoppm, pdftohtml) is not installed"
 
 QString run(const QString& program, const QStringList& arguments,
             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
@@ -99,6 +100,49 @@ std::vector<QStringList> neckRows(const QString& text, const QString& neck) {
             rows.push_back(items);
     }
     return rows;
+}
+
+// A tuning chart's row as its cells, "Ab4 -13.7 412.03" each. The chart puts
+// a cell on two lines when it is too wide for its column, the hertz under
+// the rest: the row's line then holds a pitch and cents a cell and the next
+// line their hertz, which read back into their cells.
+std::vector<QStringList> tuningRows(const QString& text, const QString& neck) {
+    std::vector<QStringList> rows;
+    bool inside = false;
+    bool second = false; // the line after a row's
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringList items = words(line);
+        if (items.size() == 1 &&
+            (items[0] == QLatin1String("E9th") || items[0] == QLatin1String("C6th"))) {
+            inside = items[0] == neck;
+            second = false;
+        } else if (inside && !items.isEmpty() && items[0] == QString::number(rows.size() + 1)) {
+            rows.push_back(items);
+            second = true;
+        } else if (inside && second && !items.isEmpty()) {
+            QStringList& row = rows.back();
+            const qsizetype cells = row.size() - 1;
+            if (cells == 2 * items.size()) { // pitch and cents above, hertz here
+                QStringList joined{row[0]};
+                for (qsizetype cell = 0; cell < items.size(); ++cell)
+                    joined << row[1 + 2 * cell] << row[2 + 2 * cell] << items[cell];
+                row = joined;
+            }
+            second = false;
+        } else {
+            second = false;
+        }
+    }
+    return rows;
+}
+
+// The font sizes of a PDF's text, as pdftohtml reads them.
+std::set<int> fontSizes(const QString& pdftohtmlXml) {
+    std::set<int> sizes;
+    const QRegularExpression spec(QStringLiteral("<fontspec [^>]*size=\"(\\d+)\""));
+    for (auto match = spec.globalMatch(pdftohtmlXml); match.hasNext();)
+        sizes.insert(match.next().captured(1).toInt());
+    return sizes;
 }
 
 QString qs(std::string_view text) {
@@ -190,7 +234,7 @@ TEST_F(Export, DriverTuningChartHoldsTheWorkedValuesInTheirRows) {
         run(QStringLiteral(TOLVANE_DRIVER), {}, QProcessEnvironment::systemEnvironment(),
             QStringLiteral("copedent Standard\nexport tuning %1\n").arg(pdf).toUtf8());
     EXPECT_EQ(printed, QStringLiteral("exported %1\n").arg(pdf));
-    const std::vector<QStringList> rows = neckRows(pdfText(pdf), QStringLiteral("E9th"));
+    const std::vector<QStringList> rows = tuningRows(pdfText(pdf), QStringLiteral("E9th"));
     ASSERT_EQ(rows.size(), 10u);
     const std::vector<std::pair<int, QString>> worked{
         {3, QStringLiteral("Ab4 -13.7 412.03")},
@@ -215,7 +259,7 @@ TEST_F(Export, TuningChartGivesEveryCellInItsRowWithTheTuningAbove) {
     const QString pdf =
         exportDocument(view::tuningChartDocument(mine, printedOn), QStringLiteral("tuning.pdf"),
                        view::paperFor(QLocale::ImperialUSSystem));
-    EXPECT_EQ(pageCount(pdf), 1);
+    EXPECT_EQ(pageCount(pdf), 2);                          // a neck a page
     EXPECT_EQ(pageSize(pdf), QStringLiteral("792 x 612")); // Letter, lying
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(
@@ -235,15 +279,37 @@ TEST_F(Export, TuningChartGivesEveryCellInItsRowWithTheTuningAbove) {
     }
     for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
         const std::vector<QStringList> rows =
-            neckRows(text, qs(copedent::NeckNames[static_cast<std::size_t>(neck)]));
+            tuningRows(text, qs(copedent::NeckNames[static_cast<std::size_t>(neck)]));
         ASSERT_EQ(rows.size(), 10u);
         for (int string = 1; string <= 10; ++string)
             EXPECT_EQ(rows[static_cast<std::size_t>(string - 1)].join(QLatin1Char(' ')),
                       (expected[{neck, string}].join(QLatin1Char(' '))))
                 << "string " << string;
     }
-    EXPECT_TRUE(neckRows(text, QStringLiteral("E9th"))[3].contains(QStringLiteral("-17.6*")));
+    EXPECT_TRUE(tuningRows(text, QStringLiteral("E9th"))[3].contains(QStringLiteral("-17.6*")));
     keepPictures(pdf, QStringLiteral("export-tuning-letter"));
+}
+
+// Read at arm's length on a music stand: no text of the tuning chart is under
+// 9 points, on either paper, whatever its cells hold.
+TEST_F(Export, TuningChartTextIsNinePointsOrMore) {
+    REQUIRE_POPPLER();
+    copedent::Copedent mine = copedent::Standard();
+    mine.tuning.overrides[{NeckId::E9th, 4, 2}] = -176;
+    mine.tuning.overrides[{NeckId::C6th, 10, 5}] = 333;
+    for (const QLocale::MeasurementSystem paper :
+         {QLocale::MetricSystem, QLocale::ImperialUSSystem}) {
+        SCOPED_TRACE(paper);
+        const QString pdf = exportDocument(view::tuningChartDocument(mine, printedOn),
+                                           QStringLiteral("nine.pdf"), view::paperFor(paper));
+        const std::set<int> sizes =
+            fontSizes(run(QStringLiteral("pdftohtml"),
+                          {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-i"),
+                           QStringLiteral("-zoom"), QStringLiteral("1"), pdf}));
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_GE(*sizes.begin(), 9) << "the smallest text of the chart";
+        EXPECT_EQ(tuningRows(pdfText(pdf), QStringLiteral("C6th")).size(), 10u);
+    }
 }
 
 // ---- Fonts and paper ---------------------------------------------------------------

@@ -5,7 +5,7 @@
 // was entered, row 0 and column 0 stay whole, and the window goes on working.
 #include "tests/common/form_invariants.h"
 #include "tests/common/note_names.h"
-#include "view/form_window.h"
+#include "view/window/form_window.h"
 #include "view/qt_text.h"
 
 #include <QApplication>

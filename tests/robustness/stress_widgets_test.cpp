@@ -8,7 +8,7 @@
 #include "tests/common/random_actions.h"
 #include "tools/driver/driver.h"
 #include "tools/driver/widgets_backend.h"
-#include "view/form_window.h"
+#include "view/window/form_window.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -10,8 +10,8 @@
 #include "audio/wav.h"
 #include "form/copedent_files.h"
 #include "tuning/live_tuner.h"
-#include "view/tuner_seat.h"
-#include "view/tuning_walk_view.h"
+#include "view/tuning/tuner_seat.h"
+#include "view/tuning/tuning_walk_view.h"
 
 #include <QApplication>
 #include <QFile>

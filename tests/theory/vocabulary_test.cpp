@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 namespace tolvane::theory {
 namespace {
@@ -25,20 +26,19 @@ TEST(Vocabulary, HasTwentySevenTypesWithDistinctIdsAndSymbols) {
     EXPECT_EQ(chordType(""), nullptr);
 }
 
-TEST(Vocabulary, TheWindowsCaptionsMapToTheirTypes) {
-    const std::vector<std::pair<std::string_view, std::string_view>> cases{
+TEST(Vocabulary, TheWindowsButtonsAreTheirTypesInOrder) {
+    const std::vector<std::pair<std::string_view, std::string_view>> buttons{
         {"Maj", "maj"}, {"Maj7", "maj7"},  {"7th", "7"},    {"Dim", "dim"},
         {"Minor", "m"}, {"Min 7th", "m7"}, {"+ 9", "add9"}, {"b 5th", "b5"},
     };
-    for (const auto& [caption, id] : cases) {
+    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(WindowChordTypeCount));
+    for (int button = 0; button < WindowChordTypeCount; ++button) {
+        const auto& [caption, id] = buttons[static_cast<std::size_t>(button)];
         SCOPED_TRACE(caption);
-        const ChordType* type = chordTypeOfCaption(caption);
-        ASSERT_NE(type, nullptr);
-        EXPECT_EQ(type->id, id);
+        EXPECT_EQ(windowChordType(button).id, id);
+        EXPECT_EQ(windowChordType(button).caption, caption);
     }
-    EXPECT_EQ(chordTypeOfCaption(""), nullptr);
-    EXPECT_EQ(chordTypeOfCaption("maj"), nullptr);
-    EXPECT_EQ(chordTypeOfCaption("Maj "), nullptr);
+    EXPECT_THROW(windowChordType(WindowChordTypeCount), std::out_of_range);
 }
 
 TEST(Vocabulary, RequiredTonesDropOnlyTheFifthOfFourOrMoreTones) {
@@ -96,24 +96,19 @@ TEST(Degrees, DescribeANoteInTheWindowsChord) {
     struct Case {
         int note;
         int key;
-        std::string_view caption;
+        std::string_view type;
         std::optional<std::string> text;
     };
     const std::vector<Case> cases{
-        {4, 0, "Maj", "E: 3 of C Maj"},
-        {0, 0, "Maj", "C: R of C Maj"},
-        {2, 0, "+ 9", "D: 9 of C + 9"},
-        {3, 0, "Dim", "Eb: b3 of C Dim"},
-        {10, 0, "Min 7th", "Bb: b7 of C Min 7th"},
-        {6, 0, "b 5th", "F#: b5 of C b 5th"},
-        {1, 9, "Maj", "C#: 3 of A Maj"},
-        {5, 6, "Maj7", "F: 7 of F# Maj7"},
-        {4, 0, "Sus", std::nullopt},
-        {4, 0, "", std::nullopt},
+        {4, 0, "maj", "E: 3 of C Maj"},       {0, 0, "maj", "C: R of C Maj"},
+        {2, 0, "add9", "D: 9 of C + 9"},      {3, 0, "dim", "Eb: b3 of C Dim"},
+        {10, 0, "m7", "Bb: b7 of C Min 7th"}, {6, 0, "b5", "F#: b5 of C b 5th"},
+        {1, 9, "maj", "C#: 3 of A Maj"},      {5, 6, "maj7", "F: 7 of F# Maj7"},
+        {4, 0, "sus4", std::nullopt}, // no button of the window's
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption);
-        EXPECT_EQ(degreeDescription(c.note, c.key, c.caption), c.text);
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(degreeDescription(c.note, c.key, *chordType(c.type)), c.text);
     }
 }
 

@@ -2,7 +2,7 @@
 // selection name what they sound under the pedals and levers engaged; the
 // chord and the filters list its grips; a grip chosen is set up in the form.
 // Each control announces a change once, and nothing when it is unchanged.
-#include "form/chord_tools.h"
+#include "form/chord_controller.h"
 #include "form/sounding.h"
 #include "form/steel.h"
 #include "theory/grips.h"

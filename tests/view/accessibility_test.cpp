@@ -4,7 +4,7 @@
 // perform reaches the form as the same act of a person does.
 #include "form/announcer.h"
 #include "form/steel.h"
-#include "view/form_window.h"
+#include "view/window/form_window.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>

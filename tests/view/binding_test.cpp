@@ -2,8 +2,8 @@
 // control, on a small window of its own (not the steel guitar's): the program
 // changes each property and the widget follows, and no handler runs that the
 // control itself does not run.
-#include "view/form_window.h"
-#include "view/palette.h"
+#include "view/window/form_window.h"
+#include "view/window/palette.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -6,9 +6,9 @@
 #include "copedent/io.h"
 #include "form/steel.h"
 #include "tests/common/change_spellings.h"
-#include "view/copedent_editor.h"
-#include "view/copedent_settings.h"
-#include "view/main_window.h"
+#include "view/copedent/copedent_editor.h"
+#include "view/copedent/copedent_settings.h"
+#include "view/window/main_window.h"
 #include "view/qt_text.h"
 
 #include <QAccessible>

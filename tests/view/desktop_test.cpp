@@ -3,8 +3,8 @@
 #include "form/layout.h"
 #include "form/steel.h"
 #include "tests/common/window_fixture.h"
-#include "view/application.h"
-#include "view/form_window.h"
+#include "view/window/application.h"
+#include "view/window/form_window.h"
 
 #include <QAccessible>
 #include <QApplication>

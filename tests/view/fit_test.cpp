@@ -7,9 +7,9 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
-#include "view/chords_panel.h"
-#include "view/main_window.h"
-#include "view/tuning_panel.h"
+#include "view/chords/chord_dock.h"
+#include "view/window/main_window.h"
+#include "view/tuning/tuning_panel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,12 +6,12 @@
 #include "app/form_copedent_host.h"
 #include "form/announcer.h"
 #include "form/steel.h"
-#include "view/accessibility.h"
-#include "view/copedent_editor.h"
-#include "view/help_menu.h"
-#include "view/main_window.h"
-#include "view/pedal_keys.h"
-#include "view/tuning_panel.h"
+#include "view/window/accessibility.h"
+#include "view/copedent/copedent_editor.h"
+#include "view/window/help_menu.h"
+#include "view/window/main_window.h"
+#include "view/window/pedal_keys.h"
+#include "view/tuning/tuning_panel.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

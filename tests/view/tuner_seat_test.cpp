@@ -7,10 +7,10 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
-#include "view/main_window.h"
-#include "view/tuner_seat.h"
-#include "view/tuning_panel.h"
-#include "view/tuning_walk_view.h"
+#include "view/window/main_window.h"
+#include "view/tuning/tuner_seat.h"
+#include "view/tuning/tuning_panel.h"
+#include "view/tuning/tuning_walk_view.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
-#include "view/main_window.h"
-#include "view/tuning_panel.h"
+#include "view/window/main_window.h"
+#include "view/tuning/tuning_panel.h"
 
 #include <QAccessible>
 #include <QAction>

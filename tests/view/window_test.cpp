@@ -4,8 +4,8 @@
 #include "form/steel.h"
 #include "tests/common/note_names.h"
 #include "tests/common/window_fixture.h"
-#include "view/form_window.h"
-#include "view/palette.h"
+#include "view/window/form_window.h"
+#include "view/window/palette.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "driver.h"
 #include "model_backend.h"
 #include "painted_export.h"
-#include "view/fonts.h"
+#include "view/window/fonts.h"
 #include "widgets_backend.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "backend.h"
-#include "form/chord_tools.h"
+#include "form/chord_controller.h"
 #include "form/copedent_menu.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "painted_export.h"
 
 #include "app/export_tool.h"
-#include "view/fonts.h"
+#include "view/window/fonts.h"
 
 #include <QApplication>
 

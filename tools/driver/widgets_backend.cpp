@@ -5,7 +5,7 @@
 #include "theory/vocabulary.h"
 #include "tuning/temperament.h"
 #include "view/qt_text.h"
-#include "view/tuning_panel.h"
+#include "view/tuning/tuning_panel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,9 +18,9 @@
 #include <QTabWidget>
 
 #include "form/copedent_files.h"
-#include "view/form_window.h"
-#include "view/main_window.h"
-#include "view/palette.h"
+#include "view/window/form_window.h"
+#include "view/window/main_window.h"
+#include "view/window/palette.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -320,11 +320,11 @@ std::string WidgetsBackend::copedentChart() {
 }
 
 QWidget& WidgetsBackend::chordsPanel(int tab) {
-    auto* panel = window_->findChild<QWidget*>(QStringLiteral("ChordsWindow"));
+    auto* panel = window_->findChild<QWidget*>(QStringLiteral("ChordTools"));
     if (!panel || !panel->isVisible()) {
         composed_.chords->trigger();
         settle();
-        panel = window_->findChild<QWidget*>(QStringLiteral("ChordsWindow"));
+        panel = window_->findChild<QWidget*>(QStringLiteral("ChordTools"));
         (void)QTest::qWaitForWindowExposed(panel);
         settle();
     }

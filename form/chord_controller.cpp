@@ -1,0 +1,233 @@
+#include "chord_controller.h"
+
+#include "form/sounding.h"
+#include "toggles/stance_clicks.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace tolvane {
+
+namespace {
+
+std::string joined(std::span<const int> numbers) {
+    std::string text;
+    for (const int n : numbers)
+        text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+// "A", "A and B", "A, B and LKL".
+std::string listed(std::span<const std::string_view> items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+// " with A, B and LKL" for the controls down, nothing when none is.
+std::string withEngaged(copedent::Stance stance) {
+    std::vector<std::string_view> down;
+    for (int control = 0; control < copedent::ControlCount; ++control) {
+        if (copedent::engaged(stance, control))
+            down.push_back(copedent::ControlCaptions[static_cast<std::size_t>(control)]);
+    }
+    return down.empty() ? std::string() : " with " + listed(down);
+}
+
+std::vector<theory::FrettedString> atFret(std::span<const int> strings, int fret) {
+    std::vector<theory::FrettedString> cells;
+    for (const int string : strings)
+        cells.push_back({fret, string});
+    return cells;
+}
+
+} // namespace
+
+ChordToolsController::ChordToolsController(TSteelGuitar& form)
+    : form_(form), actions_(form.actionFinished,
+                            [this](const Action&) {
+                                if (!showingGrip_) {
+                                    followNeck();
+                                    name();
+                                }
+                            }),
+      copedent_(form.copedentChanged, [this] {
+          followNeck();
+          name();
+      }) {
+    tools_.strings.onUser = [this] { nameTicked(); };
+    tools_.fret.onUser = [this] { nameTicked(); };
+    tools_.cells.onUser = [this] { nameSelection(); };
+    for (Property<int>* input : tools_.findInputs())
+        input->onUser = [this] { findGrips(); };
+    tools_.chosenGrip.onUser = [this] { applyGrip(); };
+    followNeck();
+    name();
+}
+
+ChordToolsController::~ChordToolsController() = default;
+
+std::string ChordToolsController::neckAndCopedent() const {
+    const auto neck = checkedNeckId(form_);
+    return std::string(neck ? copedent::NeckNames[static_cast<std::size_t>(*neck)] : "no neck") +
+           " (" + form_.copedent().name + ")";
+}
+
+// Ticks and the fret move the board's highlight to what they name.
+void ChordToolsController::nameTicked() {
+    tools_.cells.set(atFret(tools_.strings.get(), tools_.fret.get()));
+    name();
+}
+
+// A selection on the board ticks its strings, and sets the fret when all its
+// cells share one; an empty selection leaves the ticks as they are.
+void ChordToolsController::nameSelection() {
+    const std::vector<theory::FrettedString>& cells = tools_.cells.get();
+    if (cells.empty())
+        return;
+    std::vector<int> strings;
+    for (const theory::FrettedString& cell : cells) {
+        if (std::find(strings.begin(), strings.end(), cell.string) == strings.end())
+            strings.push_back(cell.string);
+    }
+    std::sort(strings.begin(), strings.end());
+    tools_.strings.set(std::move(strings));
+    const int fret = cells.front().fret;
+    if (std::all_of(cells.begin(), cells.end(),
+                    [fret](const theory::FrettedString& cell) { return cell.fret == fret; }))
+        tools_.fret.set(fret);
+    name();
+}
+
+// What the board's highlight sounds, or the ticks at the fret when nothing is
+// highlighted.
+void ChordToolsController::name() {
+    std::vector<theory::FrettedString> cells = tools_.cells.get();
+    if (cells.empty())
+        cells = atFret(tools_.strings.get(), tools_.fret.get());
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return a.string != b.string ? a.string < b.string : a.fret < b.fret;
+    });
+    const auto showNames = [this](std::vector<theory::ChordName> names, std::string status) {
+        tools_.names.set(std::move(names));
+        tools_.nameStatus.set(std::move(status));
+    };
+    if (cells.empty())
+        return showNames({},
+                         "Select strings of one fret in the main window, or tick strings here.");
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        if (cells[i].string == cells[i - 1].string)
+            return showNames({}, "Select strings of one fret.");
+    }
+    const copedent::Neck* neck = form_.checkedNeck();
+    if (!neck)
+        return showNames({}, "Choose a neck tuning first.");
+    const auto held = form_.heldPitches(*neck);
+    std::array<int, copedent::StringCount> notes{};
+    for (std::size_t i = 0; i < held.size(); ++i)
+        notes[i] = held[i].pitchClass();
+
+    std::vector<int> strings;
+    std::vector<int> frets;
+    std::string sounded;
+    for (const theory::FrettedString& cell : cells) {
+        strings.push_back(cell.string);
+        if (std::find(frets.begin(), frets.end(), cell.fret) == frets.end())
+            frets.push_back(cell.fret);
+        sounded +=
+            (sounded.empty() ? "" : ", ") +
+            std::string(copedent::PitchClassNames[static_cast<std::size_t>(
+                theory::pitchClass(notes[static_cast<std::size_t>(cell.string - 1)] + cell.fret))]);
+    }
+    std::string where;
+    if (frets.size() == 1) {
+        where = " at fret " + std::to_string(frets.front());
+    } else {
+        std::vector<int> eachFret;
+        for (const theory::FrettedString& cell : cells)
+            eachFret.push_back(cell.fret);
+        where = " at frets " + joined(eachFret);
+    }
+    const bool one = cells.size() == 1;
+    showNames(theory::nameFretted(*neck, notes, cells),
+              (one ? "String " : "Strings ") + joined(strings) + where +
+                  withEngaged(engagedStance(form_, *neck)) + (one ? " sounds " : " sound ") +
+                  sounded + ".");
+}
+
+// Grips depend on the neck alone, not on what is engaged: the list stays as
+// it is through pedal presses, a grip's own among them.
+void ChordToolsController::followNeck() {
+    const copedent::Neck* neck = form_.checkedNeck();
+    if (neck ? (neck_ && *neck_ == *neck) : !neck_)
+        return;
+    if (neck) {
+        neck_ = *neck;
+        finder_ = std::make_unique<theory::GripFinder>(*neck_);
+    } else {
+        neck_.reset();
+        finder_.reset();
+    }
+    findGrips();
+}
+
+void ChordToolsController::findGrips() {
+    const theory::ChordType& type = tools_.chordType();
+    const int root = tools_.root.get();
+    const theory::GripFilter filter = tools_.filter();
+    tools_.chosenGrip.set(-1);
+    tools_.grips.set(finder_ ? finder_->find(root, type, filter) : std::vector<theory::Grip>{});
+
+    const std::size_t count = tools_.grips.get().size();
+    const std::string chord = theory::chordLabel(root, type);
+    if (!finder_)
+        tools_.gripStatus.set("No tuning is checked.");
+    else if (filter.lowestFret > filter.highestFret)
+        tools_.gripStatus.set("The lowest fret is above the highest.");
+    else if (count == 0)
+        tools_.gripStatus.set("No grips of " + chord + " on " + neckAndCopedent() + ".");
+    else
+        tools_.gripStatus.set(std::to_string(count) + (count == 1 ? " grip of " : " grips of ") +
+                              chord + " on " + neckAndCopedent() + ".");
+}
+
+// The grip as a person sets it up: its stance by clicks on the pedal and
+// lever buttons, so that the window's own handlers run, then its strings
+// ticked at its fret and highlighted on the board, and named once.
+void ChordToolsController::applyGrip() {
+    const int row = tools_.chosenGrip.get();
+    if (row < 0 || row >= static_cast<int>(tools_.grips.get().size()))
+        return;
+    const theory::Grip grip = tools_.grips.get()[static_cast<std::size_t>(row)];
+    const copedent::Neck* neck = form_.checkedNeck();
+    if (!neck)
+        return;
+    const auto clicks = toggles::clicksToStance(*neck, engagedStance(form_, *neck), grip.stance);
+    {
+        showingGrip_ = true;
+        const struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{showingGrip_};
+        for (const int control : clicks.value_or(std::vector<int>{}))
+            form_.buttonOf(control).userClick();
+    }
+    tools_.strings.set(grip.strings);
+    tools_.fret.set(grip.fret);
+    tools_.cells.set(atFret(grip.strings, grip.fret));
+    name();
+
+    const bool sounded = clicks && engagedStance(form_, *neck) == grip.stance;
+    const std::string where = "fret " + std::to_string(grip.fret) + ", " +
+                              theory::stanceText(grip.stance) + ", strings " + joined(grip.strings);
+    tools_.gripStatus.set(sounded ? "Showing: F" + where.substr(1) + "."
+                                  : "The window cannot sound " + where +
+                                        ": a pedal or lever of it does not act on this neck.");
+}
+
+} // namespace tolvane
