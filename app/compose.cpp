@@ -6,6 +6,8 @@
 #include "sound_tool.h"
 #include "tuning_tool.h"
 
+#include "form/degrees.h"
+
 #include "view/chords/chord_dock.h"
 #include "view/chords/chord_tools_widget.h"
 #include "view/window/panel_places.h"
@@ -15,6 +17,9 @@
 #include <memory>
 
 namespace tolvane {
+
+FormObservers::FormObservers(TSteelGuitar& form)
+    : announcer_(form), degrees_(describeDegrees(form)) {}
 
 Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
     Composition composed;

@@ -5,10 +5,11 @@
 // panels are where the person left them last time, when the window has
 // settings.
 // The entry, the driver's window back end and the window tests compose the
-// window through this one function, so that what they drive is what a
-// player sees.
+// window through this one function, and observe the form through
+// FormObservers, so that what they drive is what a player sees and hears.
 #pragma once
 
+#include "form/announcer.h"
 #include "form/steel.h"
 #include "view/window/main_window.h"
 
@@ -39,5 +40,20 @@ struct Composition {
 };
 
 Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window);
+
+// What the form tells a person beyond what its window draws: the sentences
+// screen readers hear after each action (form/announcer.h) and the degrees
+// the kept notes describe (form/degrees.h). Each is built here once, for
+// whoever shows the form, before its window is made; the form outlives them.
+class FormObservers {
+public:
+    explicit FormObservers(TSteelGuitar& form);
+    FormObservers(const FormObservers&) = delete;
+    FormObservers& operator=(const FormObservers&) = delete;
+
+private:
+    Announcer announcer_;
+    Connection<const Action&> degrees_;
+};
 
 } // namespace tolvane

@@ -7,7 +7,6 @@
 #include "app/form_copedent_host.h"
 #include "app/sound_tool.h"
 #include "app/termination_signals.h"
-#include "form/announcer.h"
 #include "form/steel.h"
 #include "view/window/application.h"
 
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     const auto form = tolvane::CreateSteelGuitar();
-    const tolvane::Announcer announcer(*form); // what screen readers are told
+    const tolvane::FormObservers observers(*form); // what screen readers are told
     const tolvane::entry::TerminationSignals closeOnTermination;
     tolvane::FormCopedentHost host(*form);
     return application.run(

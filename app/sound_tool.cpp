@@ -1,7 +1,5 @@
 #include "sound_tool.h"
 
-#include "form/sounding.h"
-
 #include "view/window/form_window.h"
 #include "view/window/main_window.h"
 
@@ -17,8 +15,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
-#include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace tolvane {
 
@@ -33,8 +30,10 @@ const QString OutputKey = QStringLiteral("sound/output");
 } // namespace
 
 SteelSound::SteelSound(TSteelGuitar& form, view::MainWindow& window)
-    : QObject(&window), form_(form), settings_(window.settings()),
-      actions_(form.actionFinished, [this](const Action&) { follow(); }),
+    : QObject(&window), settings_(window.settings()),
+      controller_(form, [this](int string) { return output_.sounding(string); }),
+      glides_(controller_.glided,
+              [this](const StringNote& note) { output_.glide(note.string, note.hertz); }),
       problem_(output_.problemChanged, [this] { showStatus(); }),
       devices_(output_.devicesChanged, [this] { outputsListed_ = false; }) {
     grid_ = qobject_cast<QTableWidget*>(window.formWindow().widgetFor(form.StringGrid1.name()));
@@ -166,50 +165,32 @@ void SteelSound::showStatus() {
 }
 
 bool SteelSound::play(std::vector<SoundCell> cells, bool strum) {
-    const tuning::Targets targets = soundingTargets(form_);
-    std::vector<sound::Note> notes;
-    std::array<std::optional<int>, copedent::StringCount> frets{};
-    for (const SoundCell& cell : cells) {
-        const auto i = static_cast<std::size_t>(cell.string - 1);
-        if (cell.string < 1 || cell.string > copedent::StringCount || frets[i])
-            continue;
-        if (const std::optional<double> hertz = fretHertz(targets, cell.string, cell.fret)) {
-            frets[i] = cell.fret;
-            notes.push_back({cell.string, *hertz});
-        }
-    }
+    const std::vector<StringNote> notes = controller_.notesFor(cells);
     if (notes.empty())
         return false;
-    std::sort(notes.begin(), notes.end(),
-              [](const sound::Note& a, const sound::Note& b) { return a.hertz < b.hertz; });
-    if (!output_.play(notes, strum))
+    std::vector<sound::Note> sounded;
+    for (const StringNote& note : notes)
+        sounded.push_back({note.string, note.hertz});
+    if (!output_.play(sounded, strum))
         return false;
-    for (const sound::Note& note : notes) {
-        const auto i = static_cast<std::size_t>(note.string - 1);
-        frets_[i] = frets[i];
-        hertz_[i] = note.hertz;
-    }
+    controller_.played(notes);
     return true;
 }
 
 bool SteelSound::playOpenStrings() {
-    std::vector<SoundCell> cells;
-    for (int string = copedent::StringCount; string >= 1; --string)
-        cells.push_back({string, 0});
-    return play(std::move(cells), true);
+    return play(SoundController::openStrings(), true);
 }
 
 bool SteelSound::playSelection(bool strum) {
     if (!grid_)
         return false;
-    const StringGrid& grid = form_.StringGrid1;
     QModelIndexList indexes = grid_->selectionModel()->selectedIndexes();
     if (indexes.isEmpty() && grid_->currentIndex().isValid())
         indexes.push_back(grid_->currentIndex());
     std::vector<SoundCell> cells;
     for (const QModelIndex& index : indexes) {
-        if (index.row() >= grid.fixedRows)
-            cells.push_back({index.row() - grid.fixedRows + 1, index.column()});
+        if (const std::optional<SoundCell> cell = controller_.cellAt(index.row(), index.column()))
+            cells.push_back(*cell);
     }
     return play(std::move(cells), strum);
 }
@@ -232,31 +213,12 @@ bool SteelSound::eventFilter(QObject* watched, QEvent* event) {
     if (!listenOnly && !plain)
         return QObject::eventFilter(watched, event);
     const QModelIndex index = view->indexAt(mouse->position().toPoint());
-    if (index.isValid() && index.row() >= form_.StringGrid1.fixedRows)
-        play({{index.row() - form_.StringGrid1.fixedRows + 1, index.column()}});
+    if (index.isValid()) {
+        if (const std::optional<SoundCell> cell = controller_.cellAt(index.row(), index.column()))
+            play({*cell});
+    }
     // Listening changes nothing in the window: no selection, no click.
     return listenOnly;
-}
-
-// After each action a person took: a string still sounding glides to
-// what its fret gives under the pedals and levers engaged now.
-void SteelSound::follow() {
-    bool any = false;
-    for (int string = 1; string <= copedent::StringCount; ++string)
-        any = any || (frets_[static_cast<std::size_t>(string - 1)] && output_.sounding(string));
-    if (!any)
-        return;
-    const tuning::Targets targets = soundingTargets(form_);
-    for (int string = 1; string <= copedent::StringCount; ++string) {
-        const auto i = static_cast<std::size_t>(string - 1);
-        if (!frets_[i] || !output_.sounding(string))
-            continue;
-        const std::optional<double> hertz = fretHertz(targets, string, *frets_[i]);
-        if (hertz && std::abs(std::log2(*hertz / hertz_[i])) > 1e-6) {
-            output_.glide(string, *hertz);
-            hertz_[i] = *hertz;
-        }
-    }
 }
 
 } // namespace tolvane

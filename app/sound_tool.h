@@ -3,19 +3,18 @@
 // middle click on a fretboard cell to hear it (a plain click too, with "Play
 // what I click"), the Chords
 // tool's Play button, and the glide of a sounding string when a pedal or
-// lever changes its note. Each string sounds at its tuner target raised by
-// the fret in equal-tempered semitones (fretHertz), so that the player hears
-// the just open strings against equal frets. Glue between the form and the
-// sound device, at the level of the entry: it sees both.
+// lever changes its note. Which notes sound and how they glide is the sound
+// controller's (form/sound_controller.h); this carries them to the sound
+// device. Glue between the form and the sound device, at the level of the
+// entry: it sees both.
 #pragma once
 
+#include "form/sound_controller.h"
 #include "form/steel.h"
 #include "sound/sound_output.h"
 
 #include <QObject>
 
-#include <array>
-#include <optional>
 #include <vector>
 
 class QAction;
@@ -30,12 +29,6 @@ class MainWindow;
 }
 
 namespace tolvane {
-
-// A cell to sound: a string 1 to 10 and a fret 0 to 24.
-struct SoundCell {
-    int string = 1;
-    int fret = 0;
-};
 
 class SteelSound : public QObject {
 public:
@@ -67,9 +60,7 @@ private:
     void buildMenu(QSettings* settings);
     void showStatus();
     void listOutputs();
-    void follow();
 
-    TSteelGuitar& form_;
     QTableWidget* grid_ = nullptr;
     QSettings* settings_ = nullptr;
     sound::SoundOutput output_;
@@ -80,11 +71,8 @@ private:
     QMenu* outputs_ = nullptr;
     bool outputsListed_ = false;
     QActionGroup* volumes_ = nullptr;
-    // What each string was last plucked at, for the glides: its fret and
-    // the frequency it sounds now.
-    std::array<std::optional<int>, copedent::StringCount> frets_{};
-    std::array<double, copedent::StringCount> hertz_{};
-    Connection<const Action&> actions_;
+    SoundController controller_;
+    Connection<const StringNote&> glides_;
     Connection<> problem_;
     Connection<> devices_;
 };

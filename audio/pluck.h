@@ -1,4 +1,4 @@
-// The plucked steel string and the ten-voice synthesiser over it. A string is
+// The plucked steel string and the synthesiser of a neck's strings over it. A string is
 // an extended Karplus-Strong loop: a delay line, a first-order allpass that
 // supplies the fractional part of the period, and a linear-phase loss filter
 // whose one sample of delay is counted in the period, so that the loop rings
@@ -12,6 +12,8 @@
 // may run on an audio thread. Moving the buffers to and from a sound device
 // is the caller's business.
 #pragma once
+
+#include "copedent/copedent.h"
 
 #include <array>
 #include <cstdint>
@@ -116,12 +118,12 @@ private:
     float out_ = 0;
 };
 
-// Up to ten strings at once, numbered 0 to 9 like the strings of a neck,
+// Up to a neck's strings at once, numbered from 0 like the strings of a neck,
 // mixed through a master gain and a soft limiter that keeps every sample
 // inside (-1, 1).
 class Synth {
 public:
-    static constexpr int Strings = 10;
+    static constexpr int Strings = copedent::StringCount;
     static constexpr double DefaultGain = 0.35;
 
     explicit Synth(int sampleRate, std::uint32_t seed = 1);

@@ -2,10 +2,10 @@
 // form created (its start-up handler filling the fretboard), the main window
 // composed as the application composes it (the menus, the chord tools and
 // the Tuning panel, what screen readers are told) and shown; it quits once
-// the fretboard has been painted. Timed against the empty window (tolvane-empty-window), run by run.
+// the fretboard has been painted. Timed against the empty window (tolvane-empty-window), run by
+// run.
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
-#include "form/announcer.h"
 #include "form/steel.h"
 #include "view/window/application.h"
 #include "view/window/fonts.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     tolvane::view::installFonts();
     const auto form = tolvane::CreateSteelGuitar();
-    const tolvane::Announcer announcer(*form);
+    const tolvane::FormObservers observers(*form);
     tolvane::FormCopedentHost host(*form);
     tolvane::view::MainWindow window(*form, host);
     tolvane::composeMainWindow(*form, window);

@@ -16,7 +16,6 @@
 
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
-#include "form/announcer.h"
 #include "form/steel.h"
 #include "fretboard/fretboard.h"
 #include "view/window/fonts.h"
@@ -136,7 +135,7 @@ double median(std::vector<double> values) {
 class WindowBench {
 public:
     WindowBench()
-        : form_(CreateSteelGuitar()), announcer_(*form_), host_(*form_),
+        : form_(CreateSteelGuitar()), observers_(*form_), host_(*form_),
           window_(std::make_unique<view::MainWindow>(*form_, host_)),
           composed_(composeMainWindow(*form_, *window_)),
           grid_(static_cast<QTableWidget*>(widgetFor("StringGrid1"))),
@@ -258,7 +257,7 @@ private:
     std::unique_ptr<TSteelGuitar> form_;
     // The window as the application composes it: the chord tools and the
     // Tuning panel beside the form, and what screen readers are told.
-    Announcer announcer_;
+    FormObservers observers_;
     FormCopedentHost host_;
     std::unique_ptr<view::MainWindow> window_;
     Composition composed_;

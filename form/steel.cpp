@@ -1,6 +1,5 @@
 #include "steel.h"
 
-#include "degrees.h"
 #include "layout.h"
 
 #include <algorithm>
@@ -82,7 +81,6 @@ TSteelGuitar::TSteelGuitar() : Form("SteelGuitar") {
                        const Action action = *std::exchange(running_, std::nullopt);
                        actionFinished.emit(action);
                    }};
-    degrees_ = describeDegrees(*this);
 }
 
 TSteelGuitar::~TSteelGuitar() {

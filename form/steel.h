@@ -195,8 +195,6 @@ private:
     // The action whose outermost handler runs, from its start to its end.
     std::optional<Action> running_;
     Connection<std::string_view, int> actionEnds_;
-    // The kept notes' degrees in the grid's cell descriptions (degrees.h).
-    Connection<const Action&> degrees_;
 };
 
 // The one form instance; valid from the moment the form exists until it is

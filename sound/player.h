@@ -1,5 +1,5 @@
 // The audio thread's side of the sound output, without any device: the
-// ten-string synthesiser driven by events the window sends through a
+// synthesiser of a neck's strings driven by events the window sends through a
 // lock-free queue (pluck, glide, release, gain, silence), its mix through a
 // DC blocker at a gain that moves smoothly, so that neither a volume change nor mute steps.
 // render() is what the device's callback calls: it allocates nothing, takes
@@ -20,7 +20,7 @@ namespace tolvane::sound {
 struct Command {
     enum class Kind : std::uint8_t { Pluck, Glide, Release, Gain, Silence };
     Kind kind = Kind::Silence;
-    int string = 0;   // 0 to 9
+    int string = 0;   // from 0, as audio::Synth numbers them
     double value = 0; // hertz, or the gain
     double delaySeconds = 0;
 };

@@ -1,4 +1,4 @@
-// The program's sound output: the ten-string synthesiser played on its own
+// The program's sound output: the synthesiser of a neck's strings played on its own
 // real-time audio thread through PulseAudio (sound/pulse_link.h), 48 kHz
 // mono float, the server asked to hold about 15 ms (8 ms underran on a
 // loaded 2-core machine). The window's thread only
@@ -29,7 +29,7 @@ class QTimer;
 
 namespace tolvane::sound {
 
-// A note to pluck: a string 1 to 10 and its frequency.
+// A note to pluck: a string 1 to copedent::StringCount and its frequency.
 struct Note {
     int string = 1;
     double hertz = 0.0;

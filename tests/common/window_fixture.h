@@ -1,8 +1,10 @@
-// What the window suites share: a fresh form in a fresh main window per test,
+// What the window suites share: a fresh form, observed as the application
+// observes it, in a fresh window per test,
 // shown on the test platform, its widgets found by their designer names and
 // clicked where a person aims.
 #pragma once
 
+#include "app/compose.h"
 #include "form/steel.h"
 #include "view/window/form_window.h"
 
@@ -58,7 +60,9 @@ protected:
     // A fresh form in a fresh window, in place of any earlier one.
     void open() {
         window.reset();
+        observers.reset();
         form = CreateSteelGuitar();
+        observers = std::make_unique<FormObservers>(*form);
         window = std::make_unique<view::FormWindow>(*form);
         beforeShow();
         window->show();
@@ -73,6 +77,7 @@ protected:
     view::FormWindow& formWindow() override { return *window; }
 
     std::unique_ptr<TSteelGuitar> form;
+    std::unique_ptr<FormObservers> observers; // as the application observes the form
     std::unique_ptr<view::FormWindow> window;
 
 private:

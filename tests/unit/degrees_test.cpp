@@ -1,6 +1,7 @@
 // The degrees kept fret cells describe after a chord search: in the key and
 // chord the submit used, following the cells as later handlers rewrite them,
 // and gone in Get Note mode.
+#include "form/degrees.h"
 #include "form_fixture.h"
 
 #include <map>
@@ -10,6 +11,8 @@ namespace {
 
 class DegreesTest : public FormTest {
 protected:
+    Connection<const Action&> degrees = describeDegrees(f());
+
     std::string description(int col, int row) const {
         return form->StringGrid1.cellDescription(col, row);
     }

@@ -2,7 +2,7 @@
 // what they are told (roles, names, states, headers), the one sentence spoken
 // after each action that changes the fretboard, and that every act they can
 // perform reaches the form as the same act of a person does.
-#include "form/announcer.h"
+#include "app/compose.h"
 #include "form/steel.h"
 #include "view/window/form_window.h"
 
@@ -46,9 +46,9 @@ void record(QAccessibleEvent* event) {
                         iface ? iface->text(QAccessible::Name) : QString()});
 }
 
-// A window with its announcer, as the application builds it.
+// A window with the form's observers, as the application builds it.
 struct Window {
-    Window() : form(CreateSteelGuitar()), announcer(*form), window(*form) {
+    Window() : form(CreateSteelGuitar()), observers(*form), window(*form) {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         trace = Connection<std::string_view, int>(
@@ -92,7 +92,7 @@ struct Window {
     }
 
     std::unique_ptr<TSteelGuitar> form;
-    Announcer announcer;
+    FormObservers observers;
     FormWindow window;
     std::vector<std::string> handlers;
     Connection<std::string_view, int> trace;

@@ -4,7 +4,6 @@
 // own target, and a focus that shows.
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
-#include "form/announcer.h"
 #include "form/steel.h"
 #include "view/window/accessibility.h"
 #include "view/copedent/copedent_editor.h"
@@ -56,7 +55,7 @@ namespace {
 // The main window as the application composes it, with what screen readers
 // are told, shown and active (a shortcut reaches only the active window).
 struct Composed {
-    Composed() : form(CreateSteelGuitar()), announcer(*form), host(*form), window(*form, host) {
+    Composed() : form(CreateSteelGuitar()), observers(*form), host(*form), window(*form, host) {
         composed = composeMainWindow(*form, window);
         window.show();
         window.activateWindow();
@@ -92,7 +91,7 @@ struct Composed {
     }
 
     std::unique_ptr<TSteelGuitar> form;
-    Announcer announcer;
+    FormObservers observers;
     FormCopedentHost host;
     view::MainWindow window;
     Composition composed;

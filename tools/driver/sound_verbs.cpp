@@ -1,6 +1,7 @@
 // The driver's verbs for sound without a sound device: a chord of the window
 // as it is now rendered into a WAV file, and a WAV file heard by the tuner.
-// The frequencies come from the form the back end drives, and the reading
+// The notes come from the form the back end drives, through the sound
+// controller that the window's Sound menu plays by, and the reading
 // from the back end's own tuner, so that both back ends print the same bytes
 // for the same window.
 #include "driver.h"
@@ -11,6 +12,7 @@
 #include "audio/pluck.h"
 #include "audio/wav.h"
 #include "base/whole_file.h"
+#include "form/sound_controller.h"
 #include "form/sounding.h"
 
 #include <filesystem>
@@ -41,13 +43,13 @@ void Driver::render(std::string_view argument) {
     const auto& [fret, strings] = *parsed;
     if (!checkedNeckId(backend_.form()))
         return error("no tuning is checked");
-    const tuning::Targets targets = soundingTargets(backend_.form());
+    const SoundController sound(backend_.form());
     std::vector<double> frequencies;
     for (const int string : strings) {
-        const std::optional<double> hertz = fretHertz(targets, string, fret);
-        if (!hertz)
+        const std::optional<StringNote> note = sound.noteAt({string, fret});
+        if (!note)
             return error("string " + std::to_string(string) + " sounds no note");
-        frequencies.push_back(*hertz);
+        frequencies.push_back(note->hertz);
     }
     const std::vector<float> samples = audio::render(frequencies, RenderSeconds, RenderRate);
     if (const std::string why = base::writeWholeFile(path, audio::toWav(samples, RenderRate));

@@ -75,7 +75,7 @@ QPoint clickPoint(QWidget* widget, Kind kind) {
 } // namespace
 
 WidgetsBackend::WidgetsBackend()
-    : form_(CreateSteelGuitar()), announcer_(*form_), host_(*form_),
+    : form_(CreateSteelGuitar()), observers_(*form_), host_(*form_),
       window_(std::make_unique<view::MainWindow>(*form_, host_)),
       composed_(composeMainWindow(*form_, *window_)) {
     // A message box would wait for a person; the driver prints the error the

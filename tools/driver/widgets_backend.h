@@ -12,7 +12,6 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "backend.h"
-#include "form/announcer.h"
 
 #include <memory>
 
@@ -101,7 +100,7 @@ private:
     void clickTuningCell(copedent::ChartPlace place);
 
     std::unique_ptr<TSteelGuitar> form_;
-    Announcer announcer_; // screen readers hear the window as the application's
+    FormObservers observers_; // a person hears the window as the application's
     FormCopedentHost host_;
     std::unique_ptr<view::MainWindow> window_; // destroyed before the form it shows
     Composition composed_;

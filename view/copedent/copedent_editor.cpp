@@ -27,34 +27,20 @@ namespace tolvane::view {
 
 namespace {
 
+using copedent::CellStep;
 using copedent::ControlCount;
+using copedent::EditorCell;
 using copedent::NeckId;
 using copedent::StringCount;
 
 QString neckName(NeckId neck) {
-    return qText(copedent::NeckNames[static_cast<std::size_t>(neck)]);
+    return qText(copedent::Editing::neckName(neck));
 }
 
-QString caption(int control) {
-    return qText(copedent::ControlCaptions[static_cast<std::size_t>(control)]);
-}
-
-// What a screen reader calls a column: "open pitch", "pedal B", "knee lever K".
 QString spokenColumn(int column) {
-    if (column == CopedentEditor::OpenColumn)
-        return QStringLiteral("open pitch");
-    const int control = column - 1;
-    return (control < copedent::PedalCount ? QStringLiteral("pedal %1")
-                                           : QStringLiteral("knee lever %1"))
-        .arg(caption(control));
+    return qText(copedent::Editing::spokenColumn(column));
 }
 
-QString changeText(std::optional<int> change) {
-    return qText(copedent::changeText(change));
-}
-
-// A cell read with its place, as a screen reader moves through the table:
-// "E9th, string 3, pedal B: +1".
 // Delete and Backspace on a cell that is not being typed into empty it, one
 // step of the undo like any edit.
 class EmptyingKeys : public QObject {
@@ -81,23 +67,23 @@ private:
     QTableWidget& table_;
 };
 
+// A cell read with its place, as a screen reader moves through the table:
+// "E9th, string 3, pedal B: +1".
 class CellItem : public QTableWidgetItem {
 public:
-    CellItem(NeckId neck, const QString& text) : QTableWidgetItem(text), neck_(neck) {}
+    CellItem(const copedent::Editing& editing, NeckId neck, const QString& text)
+        : QTableWidgetItem(text), editing_(editing), neck_(neck) {}
 
     QVariant data(int role) const override {
         if (role != Qt::AccessibleTextRole)
             return QTableWidgetItem::data(role);
-        const QString value = text().isEmpty() ? QStringLiteral("no change") : text();
-        return QStringLiteral("%1, string %2, %3: %4")
-            .arg(neckName(neck_))
-            .arg(row() + 1)
-            .arg(spokenColumn(column()), value);
+        return qText(editing_.spokenCell({neck_, row(), column()}));
     }
 
     QTableWidgetItem* clone() const override { return new CellItem(*this); }
 
 private:
+    const copedent::Editing& editing_;
     NeckId neck_;
 };
 
@@ -158,63 +144,47 @@ private:
     std::function<void(const QModelIndex&)> closed_;
 };
 
-QString placeName(NeckId neck, int row, int column) {
-    return QStringLiteral("%1, string %2, %3")
-        .arg(neckName(neck))
-        .arg(row + 1)
-        .arg(spokenColumn(column));
-}
-
-// One cell's edit, as one step however many keys it took: the keystrokes
-// typed into one cell editor, and the respelling when it closes, merge.
-class CellStep : public QUndoCommand {
+// One cell's edit on the undo stack, as the editing merges it.
+class CellCommand : public QUndoCommand {
 public:
-    CellStep(CopedentEditor& editor, NeckId neck, int row, int column, QString before,
-             QString after, int session)
-        : QUndoCommand(QStringLiteral("Edit %1").arg(placeName(neck, row, column))),
-          editor_(editor), neck_(neck), row_(row), column_(column), before_(std::move(before)),
-          after_(std::move(after)), session_(session) {}
+    CellCommand(CopedentEditor& editor, CellStep step)
+        : QUndoCommand(qText(step.text())), editor_(editor), step_(std::move(step)) {}
 
     int id() const override { return 1; }
     bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const CellStep*>(other);
-        if (next->neck_ != neck_ || next->row_ != row_ || next->column_ != column_ ||
-            next->session_ != session_)
+        if (!step_.merge(static_cast<const CellCommand*>(other)->step_))
             return false;
-        after_ = next->after_;
-        // Typed and then taken back: no step at all.
-        setObsolete(after_ == before_);
+        setObsolete(step_.empty());
         return true;
     }
-    void undo() override { editor_.setCellText(neck_, row_, column_, before_); }
-    void redo() override { editor_.setCellText(neck_, row_, column_, after_); }
+    void undo() override { play(step_.before); }
+    void redo() override { play(step_.after); }
 
 private:
+    void play(const std::string& text) {
+        editor_.setCellText(step_.cell.neck, step_.cell.row, step_.cell.column, qText(text));
+    }
+
     CopedentEditor& editor_;
-    NeckId neck_;
-    int row_;
-    int column_;
-    QString before_;
-    QString after_;
-    int session_;
+    CellStep step_;
 };
 
 } // namespace
 
 CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* parent)
-    : QDialog(parent), tuning_(copedent.tuning) {
-    setWindowTitle(QStringLiteral("Edit copedent"));
+    : QDialog(parent), editing_(copedent) {
+    setWindowTitle(QStringLiteral("Edit copedent[*]"));
     undo_ = new QUndoStack(this);
 
     auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
-    name_ = new QLineEdit(qText(copedent.name), this);
+    name_ = new QLineEdit(qText(editing_.name()), this);
     name_->setAccessibleName(QStringLiteral("Copedent name"));
     nameLabel->setBuddy(name_);
 
     necks_ = new QTabWidget(this);
     necks_->setAccessibleName(QStringLiteral("Necks"));
-    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
-        QTableWidget* table = buildTable(neck, copedent.neck(neck));
+    for (const NeckId neck : copedent::Editing::Necks) {
+        QTableWidget* table = buildTable(neck);
         tables_[static_cast<std::size_t>(neck)] = table;
         necks_->addTab(table, QLatin1Char('&') + neckName(neck));
     }
@@ -292,23 +262,20 @@ CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* pare
     // Tab goes in the order the widgets were made: the name, the necks' tabs,
     // the table in view, the problems while listed, OK, Cancel.
 
-    QObject::connect(name_, &QLineEdit::textChanged, this, [this] { check(); });
-    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
-        QTableWidget* table = this->table(neck);
-        for (int row = 0; row < StringCount; ++row) {
-            for (int column = 0; column <= ControlCount; ++column)
-                shown_[static_cast<std::size_t>(neck)][static_cast<std::size_t>(row)]
-                      [static_cast<std::size_t>(column)] = table->item(row, column)->text();
-        }
-        QObject::connect(table, &QTableWidget::itemChanged, this,
+    QObject::connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        editing_.setName(text.toStdString());
+        showChecked();
+    });
+    for (const NeckId neck : copedent::Editing::Necks) {
+        QObject::connect(this->table(neck), &QTableWidget::itemChanged, this,
                          [this, neck](QTableWidgetItem* item) { cellChanged(neck, item); });
     }
-    check();
+    showChecked();
 }
 
 CopedentEditor::~CopedentEditor() = default;
 
-QTableWidget* CopedentEditor::buildTable(NeckId neck, const copedent::Neck& values) {
+QTableWidget* CopedentEditor::buildTable(NeckId neck) {
     auto* table = new QTableWidget(StringCount, 1 + ControlCount, this);
     table->setAccessibleName(QStringLiteral("%1 strings and changes").arg(neckName(neck)));
     table->setItemDelegate(new LiveDelegate(
@@ -325,8 +292,7 @@ QTableWidget* CopedentEditor::buildTable(NeckId neck, const copedent::Neck& valu
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 
     for (int column = 0; column <= ControlCount; ++column) {
-        auto* header = new QTableWidgetItem(column == OpenColumn ? QStringLiteral("Open")
-                                                                 : caption(column - 1));
+        auto* header = new QTableWidgetItem(qText(copedent::Editing::columnHeader(column)));
         header->setData(Qt::AccessibleTextRole, spokenColumn(column));
         header->setToolTip(spokenColumn(column));
         table->setHorizontalHeaderItem(column, header);
@@ -336,12 +302,12 @@ QTableWidget* CopedentEditor::buildTable(NeckId neck, const copedent::Neck& valu
         header->setData(Qt::AccessibleTextRole, QStringLiteral("string %1").arg(string));
         table->setVerticalHeaderItem(string - 1, header);
 
-        table->setItem(string - 1, OpenColumn,
-                       new CellItem(neck, qText(copedent::pitchName(values.open(string)))));
-        for (int control = 0; control < ControlCount; ++control) {
-            auto* item = new CellItem(neck, changeText(values.change(control, string)));
-            item->setTextAlignment(Qt::AlignCenter);
-            table->setItem(string - 1, 1 + control, item);
+        for (int column = 0; column <= ControlCount; ++column) {
+            auto* item =
+                new CellItem(editing_, neck, qText(editing_.cell({neck, string - 1, column})));
+            if (column != OpenColumn)
+                item->setTextAlignment(Qt::AlignCenter);
+            table->setItem(string - 1, column, item);
         }
     }
     table->horizontalHeader()->setMinimumSectionSize(40);
@@ -359,6 +325,10 @@ QString CopedentEditor::problem() const {
     return message_->text();
 }
 
+const std::optional<copedent::Copedent>& CopedentEditor::copedent() const {
+    return editing_.copedent();
+}
+
 void CopedentEditor::setCellText(NeckId neck, int row, int column, const QString& text) {
     QTableWidget* table = this->table(neck);
     QTableWidgetItem* item = table->item(row, column);
@@ -372,131 +342,58 @@ void CopedentEditor::setCellText(NeckId neck, int row, int column, const QString
 }
 
 void CopedentEditor::cellChanged(NeckId neck, QTableWidgetItem* item) {
-    QString& shown = shown_[static_cast<std::size_t>(neck)][static_cast<std::size_t>(item->row())]
-                           [static_cast<std::size_t>(item->column())];
-    const QString now = item->text();
-    if (now == shown)
+    std::optional<CellStep> step = editing_.setCell({neck, item->row(), item->column()},
+                                                    item->text().toStdString(), editSession_);
+    if (!step)
         return;
-    QString before = std::exchange(shown, now);
     if (!replaying_)
-        undo_->push(new CellStep(*this, neck, item->row(), item->column(), std::move(before), now,
-                                 editSession_));
-    check();
+        undo_->push(new CellCommand(*this, std::move(*step)));
+    showChecked();
 }
 
 void CopedentEditor::respell(NeckId neck, int row, int column) {
-    if (column != OpenColumn)
-        return;
-    QTableWidgetItem* item = table(neck)->item(row, column);
-    const auto pitch = copedent::parseTypedPitch(item->text().trimmed().toStdString());
-    if (!pitch)
-        return;
-    const QString name = qText(copedent::pitchName(*pitch));
-    if (item->text() != name)
-        item->setText(name);
+    if (const std::optional<std::string> name = editing_.respelling({neck, row, column}))
+        table(neck)->item(row, column)->setText(qText(*name));
 }
 
-void CopedentEditor::check() {
+// Shows what the editing found: each wrong cell marked, the name's problem,
+// the message and the list, and OK only while all is sound.
+void CopedentEditor::showChecked() {
     problems_.clear();
-    problemPlaces_.clear();
-    const auto add = [this](const QString& problem, Place place) {
-        problems_.append(problem);
-        problemPlaces_.push_back(place);
-    };
+    for (const copedent::Editing::Problem& problem : editing_.problems())
+        problems_.append(qText(problem.text));
 
-    copedent::Copedent result;
-    result.name = name_->text().toStdString();
-    QString nameProblem;
-    if (const auto problem = copedent::nameProblem(result.name)) {
-        nameProblem = qText(*problem);
-        nameProblem[0] = nameProblem[0].toUpper();
-        add(nameProblem, {});
-    }
+    const QString nameProblem = qText(editing_.nameProblem());
     name_->setToolTip(nameProblem);
     name_->setStyleSheet(nameProblem.isEmpty()
                              ? QString()
                              : QStringLiteral("QLineEdit { border: 2px solid rgb(192, 0, 0); }"));
-
-    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+    for (const NeckId neck : copedent::Editing::Necks) {
         QTableWidget* table = this->table(neck);
         // Marking a cell is no edit of it.
         const QSignalBlocker quiet(table);
-        copedent::Neck& values = result.neck(neck);
-        for (int string = 1; string <= StringCount; ++string) {
-            const auto where = [&](int column) {
-                return QStringLiteral("%1, string %2, %3")
-                    .arg(neckName(neck))
-                    .arg(string)
-                    .arg(column == OpenColumn
-                             ? QStringLiteral("open")
-                             : QStringLiteral("under %1").arg(caption(column - 1)));
-            };
+        for (int row = 0; row < StringCount; ++row) {
             for (int column = 0; column <= ControlCount; ++column) {
-                QTableWidgetItem* item = table->item(string - 1, column);
-                const QString text = item->text();
-                QString problem;
-                if (column == OpenColumn) {
-                    if (const auto pitch =
-                            copedent::parseTypedPitch(text.trimmed().toStdString())) {
-                        values.strings[static_cast<std::size_t>(string - 1)] = *pitch;
-                    } else {
-                        problem = QStringLiteral("%1: \"%2\" is not a pitch (a letter A to G, "
-                                                 "an optional # or b, an octave 0 to 8: Eb4)")
-                                      .arg(where(column), text);
-                    }
-                } else if (const copedent::ParsedChange parsed =
-                               copedent::parseChange(text.toStdString());
-                           parsed.ok) {
-                    values.changes[static_cast<std::size_t>(column - 1)]
-                                  [static_cast<std::size_t>(string - 1)] = parsed.change;
-                } else if (const QString signed_ = QLatin1Char('+') + text.trimmed();
-                           copedent::parseChange(signed_.toStdString()).ok &&
-                           signed_ != QLatin1String("+0")) {
-                    // A change is signed, as in a chart: which way the string
-                    // goes is never left to guess.
-                    problem = QStringLiteral("%1: \"%2\" is not a change: write %3 to raise "
-                                             "the string, or -%4 to lower it")
-                                  .arg(where(column), text, signed_, text.trimmed());
-                } else {
-                    problem = QStringLiteral("%1: \"%2\" is not a change (empty, or -4 to +4: "
-                                             "+2, -1, 0)")
-                                  .arg(where(column), text);
-                }
+                QTableWidgetItem* item = table->item(row, column);
+                const QString problem = qText(editing_.cellProblem({neck, row, column}));
                 if (item->data(ProblemRole).toString() != problem) {
                     item->setData(ProblemRole, problem);
                     item->setToolTip(problem);
                     item->setData(Qt::AccessibleDescriptionRole, problem);
                 }
-                if (!problem.isEmpty())
-                    add(problem, {static_cast<int>(neck), string - 1, column});
             }
         }
     }
-    if (problems_.isEmpty()) {
-        result.tuning = tuning_;
-        copedent::dropStrandedOverrides(result.tuning, result.necks);
-        if (const auto problem = copedent::validate(result))
-            add(qText(*problem), {});
-    }
 
-    QString message;
-    if (problems_.size() == 1)
-        message = problems_.front();
-    else if (problems_.size() > 1)
-        message = QStringLiteral("%1 things are wrong; each is marked and listed here:")
-                      .arg(problems_.size());
+    const QString message = qText(editing_.message());
     message_->setText(message);
     // A screen reader hears the problem with whichever field it is in.
     name_->setAccessibleDescription(message);
     for (QTableWidget* table : tables_)
         table->setAccessibleDescription(message);
     showProblems();
-
-    if (problems_.isEmpty())
-        edited_ = std::move(result);
-    else
-        edited_.reset();
     ok_->setEnabled(problems_.isEmpty());
+    setWindowModified(editing_.modified());
 }
 
 void CopedentEditor::showProblems() {
@@ -507,16 +404,17 @@ void CopedentEditor::showProblems() {
 }
 
 void CopedentEditor::goToProblem(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= problemPlaces_.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= editing_.problems().size())
         return;
-    const Place place = problemPlaces_[static_cast<std::size_t>(index)];
-    if (place.neck < 0) {
+    const std::optional<EditorCell> place =
+        editing_.problems()[static_cast<std::size_t>(index)].place;
+    if (!place) {
         name_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    QTableWidget* table = this->table(static_cast<NeckId>(place.neck));
+    QTableWidget* table = this->table(place->neck);
     necks_->setCurrentWidget(table);
-    table->setCurrentCell(place.row, place.column);
+    table->setCurrentCell(place->row, place->column);
     table->setFocus(Qt::OtherFocusReason);
 }
 

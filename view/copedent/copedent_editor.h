@@ -1,16 +1,17 @@
-// The copedent editor: the name, and for each neck a table of its ten
-// strings (the open pitch, then the change each of the thirteen controls
-// makes, "+2", "-1", "0" or empty). It checks what is typed as it is typed:
-// every cell that is wrong is framed, with the reason as its tooltip and its
-// accessible description, every problem is listed below the tables, and OK
-// stays disabled until all is sound. A pitch may be typed in lower case and
-// is written back in the window's spelling ("g#4" becomes "Ab4"). Each
-// cell's edit is one step of an undo stack (Ctrl+Z, Ctrl+Shift+Z); the name
-// field keeps its own. It changes nothing itself: the caller applies
-// copedent() once accepted.
+// The copedent editor: the name, and for each neck a table of its strings
+// (the open pitch, then the change each of the thirteen controls makes,
+// "+2", "-1", "0" or empty). It shows what the editing (copedent/editing.h)
+// finds as a person types: every cell that is wrong is framed, with the
+// reason as its tooltip and its accessible description, every problem is
+// listed below the tables, and OK stays disabled until all is sound. A pitch
+// may be typed in lower case and is written back in the window's spelling
+// ("g#4" becomes "Ab4"). Each cell's edit is one step of an undo stack
+// (Ctrl+Z, Ctrl+Shift+Z); the name field keeps its own. It changes nothing
+// itself: the caller applies copedent() once accepted.
 #pragma once
 
 #include "copedent/copedent.h"
+#include "copedent/editing.h"
 
 #include <QDialog>
 
@@ -38,7 +39,7 @@ public:
     ~CopedentEditor() override;
 
     // The copedent as it stands, or nothing while something is wrong.
-    const std::optional<copedent::Copedent>& copedent() const { return edited_; }
+    const std::optional<copedent::Copedent>& copedent() const;
     // What is wrong, in words: the one problem, or how many there are;
     // empty when the copedent is sound.
     QString problem() const;
@@ -60,7 +61,7 @@ public:
     QAction* redoAction() const { return redoAction_; }
 
     // Column 0 holds the open pitch; column 1 + c the change of control c.
-    static constexpr int OpenColumn = 0;
+    static constexpr int OpenColumn = copedent::Editing::OpenColumn;
     // The reason a cell is wrong, on its item; empty when it is sound.
     static constexpr int ProblemRole = Qt::UserRole + 1;
 
@@ -68,8 +69,8 @@ public:
     void setCellText(copedent::NeckId neck, int row, int column, const QString& text);
 
 private:
-    QTableWidget* buildTable(copedent::NeckId neck, const copedent::Neck& values);
-    void check();
+    QTableWidget* buildTable(copedent::NeckId neck);
+    void showChecked();
     void cellChanged(copedent::NeckId neck, QTableWidgetItem* item);
     // A cell's editor closed: a pitch typed in another spelling is written
     // in the window's.
@@ -86,26 +87,12 @@ private:
     QUndoStack* undo_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
-    std::optional<copedent::Copedent> edited_;
     QStringList problems_;
-    // Where each problem is: a neck's cell, or the name (neck -1).
-    struct Place {
-        int neck = -1;
-        int row = 0;
-        int column = 0;
-    };
-    std::vector<Place> problemPlaces_;
-    // What each cell held before its last change, to make the step of the
-    // next one; and the cell editor each step belongs to, so that what is
-    // typed in one editor is one step.
-    std::array<std::array<std::array<QString, 1 + copedent::ControlCount>, copedent::StringCount>,
-               2>
-        shown_;
+    // The cell editor each step belongs to, so that what is typed in one
+    // editor is one step.
     int editSession_ = 0;
     bool replaying_ = false;
-    // The tuning comes with the copedent edited; the editor does not show it,
-    // and drops the overrides of cells an edit takes away.
-    copedent::Tuning tuning_;
+    copedent::Editing editing_;
 };
 
 } // namespace tolvane::view
