@@ -24,10 +24,10 @@
 #include "form/announcer.h"
 #include "form/steel.h"
 #include "fretboard/fretboard.h"
+#include "view/chords_panel.h"
 #include "view/fonts.h"
 #include "view/form_window.h"
 #include "view/main_window.h"
-#include "view/chords_panel.h"
 #include "view/tuning_panel.h"
 
 #include <QAbstractScrollArea>
