@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace tolvane::bench {
 
@@ -26,21 +28,46 @@ private:
     bool quitting_ = false;
 };
 
-// Counts the paint events a widget receives.
+// Counts how often a widget is repainted. A widget made of several
+// viewports (the fretboard: the table and its pinned first column) is
+// counted as one: its viewports' paints within one update of the window
+// (no other event delivered between them, and no viewport painted twice)
+// are one repaint. count() is those repaints; paintEvents() every paint
+// event of every viewport.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintCounter(QWidget* widget) : PaintCounter(std::vector<QWidget*>{widget}) {}
+    explicit PaintCounter(std::vector<QWidget*> viewports) : viewports_(std::move(viewports)) {
+        // Every event passes here first: those between two paints end an update.
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     int count() const { return count_; }
+    int paintEvents() const { return events_; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) {
+            painted_.clear();
+            return false;
+        }
+        const auto viewport = std::find(viewports_.begin(), viewports_.end(), watched);
+        if (viewport == viewports_.end())
+            return false; // another widget painted in the same update
+        ++events_;
+        if (painted_.empty() ||
+            std::find(painted_.begin(), painted_.end(), watched) != painted_.end()) {
             ++count_;
+            painted_.clear();
+        }
+        painted_.push_back(watched);
         return false;
     }
 
 private:
+    std::vector<QWidget*> viewports_;
+    std::vector<QObject*> painted_; // the viewports painted in the current update
     int count_ = 0;
+    int events_ = 0;
 };
 
 // Processes events until the counter has seen a paint after `before` paints;

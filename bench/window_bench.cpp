@@ -1,8 +1,13 @@
 // The real window: from a person's action (a mouse click delivered through
 // the window, as the platform would deliver it) to the fretboard repainted.
-// Events are processed until the grid's viewport has been painted; an event
-// filter on the viewport counts its paints, so that one action shows as one
-// repaint and not one per cell written.
+// Events are processed until the grid has been painted; an event filter
+// counts the paints of both its viewports (the frets and the pinned first
+// column), so that one action shows as one repaint and not one per cell
+// written or one per viewport.
+//
+// The window is the one a player has: the chord tools docked beside the
+// board. The pedal click and the tuning switch are measured again with the
+// Tuning panel shown in front of them.
 //
 // The baseline, measured in turn with every action: a bare QTableWidget of
 // the fretboard's size, font and cells, whose 240 fret texts are all
@@ -18,6 +23,8 @@
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
 #include "fretboard/fretboard.h"
+#include "view/chords/chord_dock.h"
+#include "view/tuning/tuning_panel.h"
 #include "view/window/fonts.h"
 #include "view/window/form_window.h"
 #include "view/window/main_window.h"
@@ -132,6 +139,16 @@ double median(std::vector<double> values) {
     return *middle;
 }
 
+// The grid's viewports: its own and that of the view pinned over its first
+// column.
+std::vector<QWidget*> viewportsOf(QTableWidget& grid) {
+    std::vector<QWidget*> viewports{grid.viewport()};
+    for (QAbstractItemView* pinned :
+         grid.findChildren<QAbstractItemView*>(QString(), Qt::FindDirectChildrenOnly))
+        viewports.push_back(pinned->viewport());
+    return viewports;
+}
+
 class WindowBench {
 public:
     WindowBench()
@@ -139,7 +156,7 @@ public:
           window_(std::make_unique<view::MainWindow>(*form_, host_)),
           composed_(composeMainWindow(*form_, *window_)),
           grid_(static_cast<QTableWidget*>(widgetFor("StringGrid1"))),
-          gridPaints_(grid_->viewport()),
+          gridPaints_(viewportsOf(*grid_)),
           bare_(form_->StringGrid1, view::toQFont(form_->StringGrid1.font())),
           barePaints_(bare_.table().viewport()) {
         window_->show();
@@ -197,6 +214,7 @@ public:
         int actionPaints = 0;
         int maxActionPaints = 0;
         int baselinePaints = 0;
+        const int eventsBefore = gridPaints_.paintEvents();
         for (int i = warmUp; i < warmUp + count; ++i) {
             const Trial base = measure(barePaints_, [this] { bare_.rewrite(); });
             const std::function<void()> act = prepare(i);
@@ -212,8 +230,10 @@ public:
         const double ratio = action / baseline;
         const double perAction = static_cast<double>(actionPaints) / count;
         std::printf("%s: median %.3f ms over %d actions, baseline %.3f ms; grid paints per "
-                    "action %.2f (most %d), baseline paints per rewrite %.2f\n",
+                    "action %.2f (most %d; paint events of its viewports %.2f), baseline paints "
+                    "per rewrite %.2f\n",
                     figure, action, count, baseline, perAction, maxActionPaints,
+                    static_cast<double>(gridPaints_.paintEvents() - eventsBefore) / count,
                     static_cast<double>(baselinePaints) / count);
         const std::string platform = QGuiApplication::platformName().toStdString();
         print({.name = figure,
@@ -237,16 +257,29 @@ public:
         // engages and releases in turn (an even count leaves it released).
         // A pedal retunes two or three strings: only their cells are written
         // and repainted.
-        run("pedal click", 0.3, count, [this](int) { return [this] { clickCentre("Button2"); }; });
-        run("tuning switch", 1.3, count, [this](int i) {
-            const char* radio = i % 2 == 0 ? "RadioButton2" : "RadioButton1";
-            return [this, radio] { clickRadio(radio); };
-        });
+        runClickAndSwitch("", count);
+        // The Tuning panel in front, as Tools > Tuning shows it; it follows
+        // every pedal and every switch.
+        composed_.tuning->trigger();
+        settle();
+        runClickAndSwitch(", Tuning panel shown", count);
+        composed_.tuningPanel->hide();
+        composed_.chordsPanel->raise();
+        settle();
         clickRadio("RadioButton4"); // Get Chord
         settle();
         // The keys go round the circle of fourths: every pick changes the board.
         run("list pick, Get Chord", 1.3, count,
             [this](int i) { return pickItem((i * 5 + 1) % 12); });
+    }
+
+    void runClickAndSwitch(const std::string& suffix, int count) {
+        run(("pedal click" + suffix).c_str(), 0.3, count,
+            [this](int) { return [this] { clickCentre("Button2"); }; });
+        run(("tuning switch" + suffix).c_str(), 1.3, count, [this](int i) {
+            const char* radio = i % 2 == 0 ? "RadioButton2" : "RadioButton1";
+            return [this, radio] { clickRadio(radio); };
+        });
     }
 
     // Runs only the figures whose name holds `part` (for a profiler).

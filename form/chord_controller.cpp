@@ -166,13 +166,10 @@ void ChordToolsController::followNeck() {
     const copedent::Neck* neck = form_.checkedNeck();
     if (neck ? (neck_ && *neck_ == *neck) : !neck_)
         return;
-    if (neck) {
+    if (neck)
         neck_ = *neck;
-        finder_ = std::make_unique<theory::GripFinder>(*neck_);
-    } else {
+    else
         neck_.reset();
-        finder_.reset();
-    }
     findGrips();
 }
 
@@ -181,11 +178,11 @@ void ChordToolsController::findGrips() {
     const int root = tools_.root.get();
     const theory::GripFilter filter = tools_.filter();
     tools_.chosenGrip.set(-1);
-    tools_.grips.set(finder_ ? finder_->find(root, type, filter) : std::vector<theory::Grip>{});
+    tools_.grips.set(neck_ ? grips_.find(*neck_, root, type, filter) : std::vector<theory::Grip>{});
 
     const std::size_t count = tools_.grips.get().size();
     const std::string chord = theory::chordLabel(root, type);
-    if (!finder_)
+    if (!neck_)
         tools_.gripStatus.set("No tuning is checked.");
     else if (filter.lowestFret > filter.highestFret)
         tools_.gripStatus.set("The lowest fret is above the highest.");

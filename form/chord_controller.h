@@ -45,7 +45,9 @@ private:
     TSteelGuitar& form_;
     theory::ChordTools tools_;
     std::optional<copedent::Neck> neck_;
-    std::unique_ptr<theory::GripFinder> finder_;
+    // The grips of the necks met so far: a tuning switch back and forth
+    // finds its lists kept.
+    theory::GripLibrary grips_;
     // While a grip's clicks run, the strings are named once, at their end.
     bool showingGrip_ = false;
     Connection<const Action&> actions_;

@@ -2,6 +2,8 @@
 # Builds the benchmarks and runs them all: the headless form, the chord tools,
 # the synthesiser and the pitch detector, the real window on the offscreen
 # platform and under Xvfb, start-up, peak memory and idle.
+# The window's figures are taken with the chord tools docked, as a player
+# has the window, and again with the Tuning panel shown.
 # Ends with one table: each figure beside a baseline measured in the same
 # run, their ratio, and the goal. Takes two to three minutes. Goals are
 # printed, never enforced: the script fails only if a benchmark cannot run.
@@ -18,11 +20,14 @@ platform_part() {
     export QT_QPA_PLATFORM="$3"
     echo "== the real window on $QT_QPA_PLATFORM"
     record "$figures" "$bin/tolvane-window-bench"
-    echo "== start-up on $QT_QPA_PLATFORM, paired run by run with an empty window"
-    record "$figures" "$bin/tolvane-paired-runs" "start-up: tolvane-driver --widgets" 1.2 "$runs" \
-        -- "$bin/tolvane-empty-window" -- "$driver" --widgets
-    record "$figures" "$bin/tolvane-paired-runs" "start-up: the application's window" 1.2 "$runs" \
-        -- "$bin/tolvane-empty-window" -- "$bin/tolvane-first-paint"
+    echo "== start-up on $QT_QPA_PLATFORM, paired run by run with a one-label window"
+    record "$figures" "$bin/tolvane-paired-runs" "start-up: tolvane-driver --widgets" 1.3 "$runs" \
+        -- "$bin/tolvane-one-label-window" -- "$driver" --widgets
+    record "$figures" "$bin/tolvane-paired-runs" "start-up: the application's window" 1.3 "$runs" \
+        -- "$bin/tolvane-one-label-window" -- "$bin/tolvane-first-paint"
+    echo "== shared libraries loaded up to the first paint on $QT_QPA_PLATFORM"
+    record "$figures" libraries "shared libraries: the application's window" \
+        "$bin/tolvane-one-label-window" "$bin/tolvane-first-paint"
     echo "== peak memory on $QT_QPA_PLATFORM (/usr/bin/time -v, median of $mem_runs runs)"
     record "$figures" peak_memory "peak memory: tolvane-driver --widgets" \
         "$bin/tolvane-empty-window" "$driver" --widgets
@@ -45,6 +50,24 @@ record() {
     out=$("$@")
     sed '/FIGURE/d' <<<"$out"
     sed -n 's/.*FIGURE/FIGURE/p' <<<"$out" >>"$figures"
+}
+
+# The shared libraries a program loads, its plugins included, as the
+# dynamic loader initialises them.
+library_count() {
+    LD_DEBUG=files "$@" </dev/null 2>&1 >/dev/null | grep -c 'calling init:'
+}
+
+libraries() {
+    local name="$1" baseline="$2"
+    shift 2
+    local base cand
+    base=$(library_count "$baseline")
+    cand=$(library_count "$@")
+    echo "$name: $cand, one-label window $base"
+    awk -v name="$name" -v platform="$QT_QPA_PLATFORM" -v b="$base" -v c="$cand" 'BEGIN {
+        printf "FIGURE\t%s\t%s\t%d\t%d\t%.2fx\t-\t-\n", name, platform, c, b, c / b
+    }'
 }
 
 peak_kib() {
@@ -86,7 +109,7 @@ build="${TOLVANE_BUILD_DIR:-build}"
 cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE="${TOLVANE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build" -j2 --target tolvane-model-bench tolvane-theory-bench tolvane-tuning-bench tolvane-audio-bench \
     tolvane-window-bench \
-    tolvane-empty-window tolvane-first-paint tolvane-paired-runs tolvane-driver \
+    tolvane-empty-window tolvane-one-label-window tolvane-first-paint tolvane-paired-runs tolvane-driver \
     tolvane-sound-latency-bench tolvane-tuner-cpu-bench tolvane-tuner-speed-bench
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"

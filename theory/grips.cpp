@@ -195,6 +195,42 @@ std::vector<Grip> findGrips(const copedent::Neck& neck, int root, const ChordTyp
     return GripFinder(neck).find(root, type, filter);
 }
 
+GripLibrary::Shelf& GripLibrary::shelf(const copedent::Neck& neck) {
+    const auto found = std::find_if(shelves_.begin(), shelves_.end(),
+                                    [&neck](const Shelf& s) { return s.neck == neck; });
+    if (found != shelves_.end()) {
+        if (found + 1 != shelves_.end()) {
+            Shelf moved = std::move(*found);
+            shelves_.erase(found);
+            shelves_.push_back(std::move(moved));
+        }
+        return shelves_.back();
+    }
+    if (shelves_.size() == MaxNecks)
+        shelves_.pop_front();
+    shelves_.push_back(Shelf{neck, std::make_unique<GripFinder>(neck), {}});
+    return shelves_.back();
+}
+
+const GripFinder& GripLibrary::finder(const copedent::Neck& neck) {
+    return *shelf(neck).finder;
+}
+
+const std::vector<Grip>& GripLibrary::find(const copedent::Neck& neck, int root,
+                                           const ChordType& type, const GripFilter& filter) {
+    Shelf& kept = shelf(neck);
+    const Query query{root, type.id, type.tones, filter};
+    const auto found = std::find_if(kept.lists.begin(), kept.lists.end(),
+                                    [&query](const auto& list) { return list.first == query; });
+    if (found != kept.lists.end())
+        return *found->second;
+    if (kept.lists.size() == MaxLists)
+        kept.lists.pop_front();
+    kept.lists.emplace_back(
+        query, std::make_unique<std::vector<Grip>>(kept.finder->find(root, type, filter)));
+    return *kept.lists.back().second;
+}
+
 std::string stanceText(Stance stance) {
     std::string text;
     for (int control = 0; control < ControlCount; ++control) {

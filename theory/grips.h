@@ -14,8 +14,12 @@
 #include "theory/vocabulary.h"
 
 #include <array>
+#include <deque>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tolvane::theory {
@@ -82,6 +86,47 @@ private:
 
 std::vector<Grip> findGrips(const copedent::Neck& neck, int root, const ChordType& type,
                             const GripFilter& filter = {});
+
+// The grips a window asks for, kept: one finder per neck (the tuning and
+// changes of a neck of a copedent), built when that neck is first asked
+// about, and each chord's list found once per finder. Switching between the
+// necks, or between two copedents and back, searches nothing again. The
+// necks and the lists kept are bounded; the oldest go first.
+class GripLibrary {
+public:
+    // The finder of this neck, built if no neck equal to it has one.
+    const GripFinder& finder(const copedent::Neck& neck);
+    // GripFinder::find on that neck, from the lists kept when it was asked
+    // before. The list stays valid until the library drops it: another
+    // MaxLists chords later on that neck, or MaxNecks other necks later.
+    const std::vector<Grip>& find(const copedent::Neck& neck, int root, const ChordType& type,
+                                  const GripFilter& filter = {});
+
+    static constexpr std::size_t MaxNecks = 4; // both necks of two copedents
+    static constexpr std::size_t MaxLists = 64;
+
+private:
+    struct Query {
+        int root;
+        std::string_view type; // ChordType::id
+        ToneSet tones;
+        GripFilter filter;
+        bool operator==(const Query& other) const {
+            return root == other.root && type == other.type && tones == other.tones &&
+                   filter.maxControls == other.filter.maxControls &&
+                   filter.lowestFret == other.filter.lowestFret &&
+                   filter.highestFret == other.filter.highestFret &&
+                   filter.stringCount == other.filter.stringCount;
+        }
+    };
+    struct Shelf {
+        copedent::Neck neck;
+        std::unique_ptr<GripFinder> finder;
+        std::deque<std::pair<Query, std::unique_ptr<std::vector<Grip>>>> lists; // oldest first
+    };
+    Shelf& shelf(const copedent::Neck& neck);
+    std::deque<Shelf> shelves_; // the neck asked about last at the back
+};
 
 // "open", or the engaged controls' captions joined by "+" in the window's order.
 std::string stanceText(copedent::Stance stance);

@@ -223,3 +223,65 @@ TEST(Grips, OrderIsControlsThenFretThenStringsThenStance) {
 
 } // namespace
 } // namespace tolvane::theory
+
+namespace tolvane::theory {
+namespace {
+
+// The library builds one finder per neck and finds each list once: a tuning
+// switch back and forth, or a copedent loaded and the old one loaded again,
+// finds what it found before, equal to a fresh search.
+TEST(GripLibrary, OneFinderPerNeckAndEachListFoundOnce) {
+    const Neck& e9 = copedent::Standard().neck(copedent::NeckId::E9th);
+    const Neck& c6 = copedent::Standard().neck(copedent::NeckId::C6th);
+    const Neck& classicE9 = copedent::Classic().neck(copedent::NeckId::E9th);
+    ASSERT_NE(e9, classicE9);
+    const ChordType& major = *chordType("maj");
+    const ChordType& minor = *chordType("m");
+    GripLibrary library;
+    const GripFinder* e9Finder = &library.finder(e9);
+    const std::vector<Grip>* e9Major = &library.find(e9, 4, major);
+    EXPECT_EQ(*e9Major, GripFinder(e9).find(4, major));
+    const std::vector<Grip>* c6Major = &library.find(c6, 4, major);
+    EXPECT_EQ(*c6Major, GripFinder(c6).find(4, major));
+    const std::vector<Grip>* classicMajor = &library.find(classicE9, 4, major);
+    EXPECT_EQ(*classicMajor, GripFinder(classicE9).find(4, major));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(&library.finder(e9), e9Finder);
+        EXPECT_EQ(&library.find(e9, 4, major), e9Major);
+        EXPECT_EQ(&library.find(c6, 4, major), c6Major);
+        EXPECT_EQ(&library.find(classicE9, 4, major), classicMajor);
+    }
+    // Another chord, root or filter is another list.
+    const GripFilter lowFrets{.highestFret = 5};
+    EXPECT_EQ(library.find(e9, 4, minor), GripFinder(e9).find(4, minor));
+    EXPECT_EQ(library.find(e9, 9, major), GripFinder(e9).find(9, major));
+    EXPECT_EQ(library.find(e9, 4, major, lowFrets), GripFinder(e9).find(4, major, lowFrets));
+    EXPECT_EQ(&library.find(e9, 4, major), e9Major);
+}
+
+// Past its bounds the library drops the oldest lists and necks, and still
+// answers as a fresh search does.
+TEST(GripLibrary, AnswersRightBeyondItsBounds) {
+    const Neck& e9 = copedent::Standard().neck(copedent::NeckId::E9th);
+    const ChordType& major = *chordType("maj");
+    GripLibrary library;
+    for (int i = 0; i <= static_cast<int>(GripLibrary::MaxLists) + 12; ++i) {
+        const GripFilter filter{.lowestFret = i / 12};
+        EXPECT_EQ(library.find(e9, i % 12, major, filter),
+                  GripFinder(e9).find(i % 12, major, filter));
+    }
+    EXPECT_EQ(library.find(e9, 0, major), GripFinder(e9).find(0, major));
+    std::vector<Neck> necks;
+    for (int shift = 0; shift <= static_cast<int>(GripLibrary::MaxNecks); ++shift) {
+        Neck neck = e9;
+        neck.strings[0] = neck.strings[0].transposed(shift + 1);
+        necks.push_back(neck);
+    }
+    for (const Neck& neck : necks)
+        EXPECT_EQ(library.find(neck, 4, major), GripFinder(neck).find(4, major));
+    EXPECT_EQ(library.find(necks.front(), 4, major), GripFinder(necks.front()).find(4, major));
+}
+
+} // namespace
+} // namespace tolvane::theory

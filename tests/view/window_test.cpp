@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -322,6 +323,45 @@ TEST_F(WindowTest, PedalClickRewritesAndRepaintsOnlyTheCellsItChanges) {
         EXPECT_TRUE(regions.painted.subtracted(changed).isEmpty())
             << "painted beyond the changed cells: " << regions.painted.boundingRect().width()
             << " x " << regions.painted.boundingRect().height();
+    }
+}
+
+// The grid shows through two viewports: the frets' and the pinned first
+// column's laid over it. A pedal click retunes open notes and frets alike;
+// each viewport paints once, and the pinned cells only where they are seen,
+// never again under the pin.
+TEST_F(WindowTest, PedalClickPaintsEachViewportOnceAndThePinnedCellsOnlyInThePin) {
+    QTableWidget* table = grid();
+    const auto pins = table->findChildren<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(pins.size(), 1);
+    QWidget* pin = pins.front()->viewport();
+    for (int i = 0; i < 2; ++i) {
+        clickButton("Button2");
+        QApplication::processEvents();
+    }
+    const QRect pinned(table->viewport()->mapFromGlobal(pin->mapToGlobal(QPoint(0, 0))),
+                       pin->size());
+    for (const char* button : {"Button2", "Button2", "Button3", "Button3"}) {
+        SCOPED_TRACE(button);
+        const auto openNotes = [this] {
+            std::string notes;
+            for (int row = 1; row <= 10; ++row)
+                notes += cell(0, row) + " ";
+            return notes;
+        };
+        const std::string before = openNotes();
+        PaintRegions frets(table->viewport());
+        PaintRegions open(pin);
+        clickButton(button);
+        QTRY_COMPARE_WITH_TIMEOUT(frets.paints > 0 && open.paints > 0, true, 2000);
+        QApplication::processEvents();
+        ASSERT_NE(openNotes(), before);
+        EXPECT_EQ(frets.paints, 1);
+        EXPECT_EQ(open.paints, 1);
+        EXPECT_TRUE(frets.painted.intersected(pinned).isEmpty())
+            << "painted under the pinned column: "
+            << frets.painted.intersected(pinned).boundingRect().width() << " x "
+            << frets.painted.intersected(pinned).boundingRect().height();
     }
 }
 
