@@ -6,7 +6,7 @@ std::optional<std::vector<int>> clicksToStance(const copedent::Neck& neck, coped
                                                copedent::Stance wanted) {
     std::vector<int> releases;
     std::vector<int> engagements;
-    for (int control = 0; control < copedent::ControlCount; ++control) {
+    for (int control = 0; control < copedent::MaxControls; ++control) {
         const bool now = copedent::engaged(engaged, control);
         const bool want = copedent::engaged(wanted, control);
         if (!neck.acts(control)) {
