@@ -255,5 +255,47 @@ TEST(GuitarFile, TwentyFiveControlsAreRefused) {
     EXPECT_EQ(read.error(), "many.json: controls: 25 controls, at most 24");
 }
 
+// The chart of a twelve-string guitar, each cell worked from the preset's
+// published chart: a header of its own controls, twelve string lines, the
+// half-stop cell written half/full.
+TEST(GuitarChart, Universal12IsWrittenExactly) {
+    const std::vector<std::vector<std::string>> rows{
+        // LKL LKV lock LKR P1 P2 P3 P4 P5 P6 P7 P8 RKL RKR
+        {"1", "F#4", "", "+1", "", "", "", "", "", "", "+1", "", "", "", "", ""},
+        {"2", "Eb4", "", "", "", "", "", "", "", "", "", "", "", "", "", "-1/-2"},
+        {"3", "Ab4", "", "", "", "", "", "+1", "", "", "", "", "", "", "", ""},
+        {"4", "E4", "+1", "", "-1", "-1", "", "", "+2", "", "", "+1", "", "", "", ""},
+        {"5", "B3", "", "", "", "", "+2", "", "+2", "", "", "", "+2", "", "-1", ""},
+        {"6", "Ab3", "", "", "", "", "", "+1", "", "+2", "", "", "+2", "", "", ""},
+        {"7", "F#3", "", "+1", "", "", "", "", "", "", "-1", "", "", "", "", ""},
+        {"8", "E3", "+1", "", "-1", "-1", "", "", "", "", "", "-2", "", "", "", ""},
+        {"9", "B2", "", "", "", "", "+2", "", "", "", "", "", "", "+1", "-1", "+3"},
+        {"10", "Ab2", "", "", "", "", "", "+1", "", "+2", "", "", "", "", "", ""},
+        {"11", "E2", "", "", "", "", "", "", "", "", "+1", "", "", "-1", "", ""},
+        {"12", "B1", "", "", "", "", "", "", "", "", "+2", "", "", "-3", "", ""},
+    };
+    std::string want =
+        "copedent\tUniversal 12\n"
+        "E9th\topen\tLKL\tLKV\tlock\tLKR\tP1\tP2\tP3\tP4\tP5\tP6\tP7\tP8\tRKL\tRKR\n";
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 16U) << row[0];
+        for (std::size_t i = 0; i < row.size(); ++i)
+            want += row[i] + (i + 1 < row.size() ? "\t" : "\n");
+    }
+    EXPECT_EQ(toChart(Universal12()), want);
+}
+
+TEST(GuitarChart, ANecksSplitsFollowItsStrings) {
+    Copedent c = Classic();
+    c.neck(NeckId::E9th).splits = {{0, 10}, {2, 10}}; // A+K and C+K both meet on string 5
+    const std::string chart = toChart(c);
+    EXPECT_NE(chart.find("\n10\tB2\t+2\t\t\t\t\t\t\t\t\t\t-1\t\t\nsplits\tA+K\tC+K\n\nC6th\topen"),
+              std::string::npos)
+        << chart;
+    c.neck(NeckId::C6th) = Neck{{}, {}, {}, {}};
+    EXPECT_TRUE(toChart(c).ends_with("\nsplits\tA+K\tC+K\n")) << toChart(c);
+    EXPECT_EQ(toChart(c).find("C6th"), std::string::npos);
+}
+
 } // namespace
 } // namespace tolvane::copedent

@@ -135,20 +135,20 @@ TEST(StanceClicksBeyondThirteen, TheFourteenthControlIsClicked) {
 // A click and a Shift+click from each state, with and without a half stop.
 TEST(ControlStates, ClickAndShiftClick) {
     using copedent::ControlState;
-    struct Case {
+    struct StateCase {
         ControlState now;
         bool hasHalfStop;
         ControlState click;
         ControlState shiftClick;
     };
-    const std::vector<Case> cases{
+    const std::vector<StateCase> cases{
         {ControlState::Released, true, ControlState::Engaged, ControlState::Half},
         {ControlState::Engaged, true, ControlState::Released, ControlState::Half},
         {ControlState::Half, true, ControlState::Released, ControlState::Released},
         {ControlState::Released, false, ControlState::Engaged, ControlState::Released},
         {ControlState::Engaged, false, ControlState::Released, ControlState::Engaged},
     };
-    for (const Case& c : cases) {
+    for (const StateCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.now) * 10 + int(c.hasHalfStop));
         EXPECT_EQ(toggles::clicked(c.now), c.click);
         EXPECT_EQ(toggles::shiftClicked(c.now, c.hasHalfStop), c.shiftClick);
@@ -168,6 +168,32 @@ TEST(ControlStates, AStateSetsOneBitAndClearsTheOther) {
     stops = toggles::withState(toggles::withState(stops, 20, ControlState::Half), A,
                                ControlState::Released);
     EXPECT_EQ(stops, (copedent::Stops{stanceOf({RKR}), copedent::Stance{1} << 20}));
+}
+
+// The tuning switch keeps the seed's rule for the default thirteen, whatever
+// they move, and releases any other control that moves nothing on the neck
+// switched to.
+TEST(ReleasedOnSwitch, TheSeedsRuleThenWhatMovesNothingThere) {
+    using copedent::NeckId;
+    copedent::Copedent c = copedent::Classic();
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::E9th), stanceOf({P4, P5, P6, P7, P8, RKL, RKR}));
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::C6th), stanceOf({A, B, C, LKL, LKR, K}));
+    // LKL now moves nothing on E9th: the seed still keeps it.
+    for (auto& string : c.neck(NeckId::E9th).changes[LKL])
+        string = std::nullopt;
+    c.controls.push_back({"LW", copedent::ControlKind::LeftWrist});
+    c.controls.push_back({"lock", copedent::ControlKind::Lock});
+    c.neck(NeckId::C6th).changes[13][0] = 1; // LW on C6th only
+    c.neck(NeckId::E9th).changes[14][0] = 1; // the lock on both
+    c.neck(NeckId::C6th).changes[14][0] = -1;
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::E9th),
+              stanceOf({P4, P5, P6, P7, P8, RKL, RKR, 13}));
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::C6th), stanceOf({A, B, C, LKL, LKR, K}));
+    // A default caption of another kind is a control of the player's own:
+    // LKL as a wrist lever moves nothing on E9th, and goes.
+    c.controls[LKL].kind = copedent::ControlKind::RightWrist;
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::E9th),
+              stanceOf({P4, P5, P6, P7, P8, LKL, RKL, RKR, 13}));
 }
 
 } // namespace
