@@ -21,8 +21,10 @@
 namespace tolvane::bench {
 namespace {
 
-const NoteColumn e9thOpen = noteColumn(copedent::Classic().neck(copedent::NeckId::E9th).strings);
-const NoteColumn c6thOpen = noteColumn(copedent::Classic().neck(copedent::NeckId::C6th).strings);
+const NoteColumn e9thOpen = noteColumn(std::span<const copedent::Pitch, copedent::StringCount>(
+    copedent::Classic().neck(copedent::NeckId::E9th).strings));
+const NoteColumn c6thOpen = noteColumn(std::span<const copedent::Pitch, copedent::StringCount>(
+    copedent::Classic().neck(copedent::NeckId::C6th).strings));
 
 // The baseline: E9th's open notes, every fret computed, the frets that are
 // not a tone of the major chord of the key blanked, all into plain chars.

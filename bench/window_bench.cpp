@@ -76,7 +76,8 @@ Trial measure(const PaintCounter& paints, const std::function<void()>& act) {
 // shows them.
 std::vector<QString> fretTexts(copedent::NeckId neck) {
     const copedent::Neck& strings = copedent::Classic().neck(neck);
-    const FretNotes notes = fretNotes(noteColumn(strings.strings));
+    const FretNotes notes = fretNotes(
+        noteColumn(std::span<const copedent::Pitch, copedent::StringCount>(strings.strings)));
     std::vector<QString> texts;
     for (const auto& string : notes) {
         for (int fret = 1; fret <= FretCount; ++fret) {

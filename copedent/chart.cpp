@@ -203,24 +203,48 @@ std::string located(int line, std::size_t column, std::string_view what) {
 
 } // namespace
 
+namespace {
+
+// A cell as a chart writes it: empty, a signed move ("+2", "-1", "0"), or a
+// half-stop pair as its half and full moves ("-1/-2", "0/-2").
+std::string cellText(std::optional<Move> move) {
+    if (!move)
+        return {};
+    std::string text;
+    if (move->half)
+        text = changeText(*move->half) + "/";
+    return text + changeText(move->full);
+}
+
+} // namespace
+
 std::string toChart(const Copedent& copedent) {
     std::string out = "copedent\t" + copedent.name + "\n";
     for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
         const Neck& neck = copedent.necks[n];
+        if (neck.strings.empty())
+            continue;
         if (n > 0)
             out += "\n";
         out += std::string(NeckNames[n]) + "\topen";
-        for (std::string_view caption : ControlCaptions) {
+        for (const Control& control : copedent.controls) {
             out += '\t';
-            out += caption;
+            out += control.name;
         }
         out += "\n";
-        for (int s = 1; s <= StringCount; ++s) {
+        for (int s = 1; s <= neck.stringCount(); ++s) {
             out += std::to_string(s) + "\t" + pitchName(neck.open(s));
-            for (int control = 0; control < ControlCount; ++control) {
+            for (int control = 0; control < copedent.controlCount(); ++control) {
                 out += '\t';
-                out += changeText(neck.change(control, s));
+                out += cellText(neck.move(control, s));
             }
+            out += "\n";
+        }
+        if (!neck.splits.empty()) {
+            out += "splits";
+            for (const Split& split : neck.splits)
+                out += "\t" + copedent.controls[static_cast<std::size_t>(split.raise)].name + "+" +
+                       copedent.controls[static_cast<std::size_t>(split.lower)].name;
             out += "\n";
         }
     }

@@ -3,6 +3,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -27,13 +28,14 @@ struct ControlChanges {
 };
 
 Neck makeNeck(std::initializer_list<std::string_view> open,
-              std::initializer_list<ControlChanges> table) {
+              std::initializer_list<ControlChanges> table,
+              const Controls& controls = defaultControls()) {
     Neck neck;
-    std::size_t i = 0;
+    neck.strings.clear();
     for (std::string_view pitch : open)
-        neck.strings.at(i++) = parsePitch(pitch).value();
+        neck.strings.push_back(parsePitch(pitch).value());
     for (const ControlChanges& row : table) {
-        const int control = controlIndex(row.control).value();
+        const int control = controlIndex(controls, row.control).value();
         for (const Change& c : row.changes)
             neck.changes.at(static_cast<std::size_t>(control))
                 .at(static_cast<std::size_t>(c.string - 1)) = c.semitones;
@@ -89,6 +91,40 @@ Copedent makeStandard() {
          {"LKR", {{4, +1}}},
          {"RKL", {{3, -1}}},
          {"RKR", {{3, +1}}}});
+    return c;
+}
+
+// Read from the maker's published chart. The lock is the latch that turns
+// E9 into B6: with it, P6 brings string 4 back to E and takes string 8 to D.
+Copedent makeUniversal12() {
+    Copedent c{"Universal 12", {}, {}};
+    c.controls = {{"LKL", ControlKind::LeftKnee}, {"LKV", ControlKind::LeftKnee},
+                  {"lock", ControlKind::Lock},    {"LKR", ControlKind::LeftKnee},
+                  {"P1", ControlKind::Pedal},     {"P2", ControlKind::Pedal},
+                  {"P3", ControlKind::Pedal},     {"P4", ControlKind::Pedal},
+                  {"P5", ControlKind::Pedal},     {"P6", ControlKind::Pedal},
+                  {"P7", ControlKind::Pedal},     {"P8", ControlKind::Pedal},
+                  {"RKL", ControlKind::RightKnee}, {"RKR", ControlKind::RightKnee}};
+    c.neck(NeckId::E9th) = makeNeck(
+        {"F#4", "D#4", "G#4", "E4", "B3", "G#3", "F#3", "E3", "B2", "G#2", "E2", "B1"},
+        {{"LKL",  {{4, +1}, {8, +1}}},
+         {"LKV",  {{1, +1}, {7, +1}}},
+         {"lock", {{4, -1}, {8, -1}}},
+         {"LKR",  {{4, -1}, {8, -1}}},
+         {"P1",   {{5, +2}, {9, +2}}},
+         {"P2",   {{3, +1}, {6, +1}, {10, +1}}},
+         {"P3",   {{4, +2}, {5, +2}}},
+         {"P4",   {{6, +2}, {10, +2}}},
+         {"P5",   {{1, +1}, {7, -1}, {11, +1}, {12, +2}}},
+         {"P6",   {{4, +1}, {8, -2}}},
+         {"P7",   {{5, +2}, {6, +2}}},
+         {"P8",   {{9, +1}, {11, -1}, {12, -3}}},
+         {"RKL",  {{5, -1}, {9, -1}}},
+         {"RKR",  {{9, +3}}}},
+        c.controls);
+    // RKR lowers string 2 to D at its felt stop and to C# at full travel.
+    c.neck(NeckId::E9th).setMove(controlIndex(c.controls, "RKR").value(), 2, Move{-2, -1});
+    c.neck(NeckId::C6th).strings.clear();
     return c;
 }
 // clang-format on
@@ -159,6 +195,75 @@ std::string changeText(std::optional<int> change) {
     return (*change > 0 ? "+" : "") + std::to_string(*change);
 }
 
+std::optional<ControlKind> controlKindOf(std::string_view name) {
+    const auto found = std::find(ControlKindNames.begin(), ControlKindNames.end(), name);
+    if (found == ControlKindNames.end())
+        return std::nullopt;
+    return static_cast<ControlKind>(found - ControlKindNames.begin());
+}
+
+std::string_view kindName(ControlKind kind) {
+    return ControlKindNames.at(static_cast<std::size_t>(kind));
+}
+
+const Controls& defaultControls() {
+    static const Controls controls = [] {
+        Controls list;
+        for (int control = 0; control < ControlCount; ++control) {
+            const std::string_view caption = ControlCaptions[static_cast<std::size_t>(control)];
+            ControlKind kind = ControlKind::Pedal;
+            if (caption == "LKL" || caption == "LKR" || caption == "K")
+                kind = ControlKind::LeftKnee;
+            else if (caption == "RKL" || caption == "RKR")
+                kind = ControlKind::RightKnee;
+            list.push_back({std::string(caption), kind});
+        }
+        return list;
+    }();
+    return controls;
+}
+
+std::optional<int> controlIndex(const Controls& controls, std::string_view name) {
+    const auto found = std::find_if(controls.begin(), controls.end(),
+                                    [name](const Control& c) { return c.name == name; });
+    if (found == controls.end())
+        return std::nullopt;
+    return static_cast<int>(found - controls.begin());
+}
+
+std::optional<std::string> controlNameProblem(std::string_view name) {
+    const bool alphanumeric = std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    if (name.empty() || name.size() > 8 || !alphanumeric)
+        return "a control's name is 1 to 8 ASCII letters and digits";
+    return std::nullopt;
+}
+
+std::optional<std::string> pairProblem(int half, int full) {
+    if (half < MinMove || half > MaxMove || full < MinMove || full > MaxMove)
+        return "a half-stop pair's moves are -6 to +6";
+    if (full == 0 && half == 0)
+        return "a half-stop pair does not move by 0 at both stops";
+    if ((half < 0 && full > 0) || (half > 0 && full < 0))
+        return "a half-stop pair does not move both ways";
+    if (std::abs(half) >= std::abs(full))
+        return "a half-stop pair moves less at the half stop than at the full stop";
+    return std::nullopt;
+}
+
+std::optional<int> moveAt(const Move& move, ControlState state) {
+    switch (state) {
+    case ControlState::Released:
+        return std::nullopt;
+    case ControlState::Engaged:
+        return move.full;
+    case ControlState::Half:
+        return move.half.value_or(0);
+    }
+    return std::nullopt;
+}
+
 std::optional<int> controlIndex(std::string_view caption) {
     const auto found = std::find(ControlCaptions.begin(), ControlCaptions.end(), caption);
     if (found == ControlCaptions.end())
@@ -166,9 +271,34 @@ std::optional<int> controlIndex(std::string_view caption) {
     return static_cast<int>(found - ControlCaptions.begin());
 }
 
+std::optional<Move> Neck::move(int control, int string) const {
+    const auto full = change(control, string);
+    if (!full)
+        return std::nullopt;
+    return Move{
+        *full,
+        halves.at(static_cast<std::size_t>(control)).at(static_cast<std::size_t>(string - 1))};
+}
+
+void Neck::setMove(int control, int string, std::optional<Move> move) {
+    const auto c = static_cast<std::size_t>(control);
+    const auto s = static_cast<std::size_t>(string - 1);
+    changes.at(c).at(s) = move ? std::optional<int>(move->full) : std::nullopt;
+    halves.at(c).at(s) = move ? move->half : std::nullopt;
+}
+
 bool Neck::acts(int control) const {
     const auto& row = changes.at(static_cast<std::size_t>(control));
     return std::any_of(row.begin(), row.end(), [](const auto& c) { return c.has_value(); });
+}
+
+bool Neck::hasHalfStop(int control) const {
+    const auto& row = halves.at(static_cast<std::size_t>(control));
+    return std::any_of(row.begin(), row.end(), [](const auto& c) { return c.has_value(); });
+}
+
+bool Neck::declares(Split split) const {
+    return std::find(splits.begin(), splits.end(), split) != splits.end();
 }
 
 const Copedent& Classic() {
@@ -179,6 +309,11 @@ const Copedent& Classic() {
 const Copedent& Standard() {
     static const Copedent standard = makeStandard();
     return standard;
+}
+
+const Copedent& Universal12() {
+    static const Copedent universal = makeUniversal12();
+    return universal;
 }
 
 std::span<const Copedent* const> presets() {
@@ -213,23 +348,76 @@ std::optional<std::string> nameProblem(std::string_view name) {
 std::optional<std::string> validate(const Copedent& copedent) {
     if (auto problem = nameProblem(copedent.name))
         return problem;
+    const Controls& controls = copedent.controls;
+    if (controls.size() > static_cast<std::size_t>(MaxControls))
+        return "more than 24 controls";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (auto problem = controlNameProblem(controls[i].name))
+            return "control " + std::to_string(i + 1) + ": " + *problem;
+        if (controlIndex(controls, controls[i].name) != static_cast<int>(i))
+            return "the control " + controls[i].name + " appears twice";
+        if (static_cast<std::size_t>(controls[i].kind) >= ControlKindNames.size())
+            return "the control " + controls[i].name + " has no kind";
+    }
+    if (!copedent.has(NeckId::E9th))
+        return "the E9th neck has no strings";
     for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
         const Neck& neck = copedent.necks[n];
         const std::string where(NeckNames[n]);
-        for (int s = 1; s <= StringCount; ++s) {
+        const int strings = neck.stringCount();
+        if (strings == 0) {
+            Neck absent;
+            absent.strings.clear();
+            if (neck != absent)
+                return where + ": a neck without strings has changes";
+            continue;
+        }
+        if (strings < MinStrings || strings > MaxStrings)
+            return where + ": " + std::to_string(strings) + " strings, not 10 to 16";
+        const int tonic = copedent.tonics[n];
+        if (tonic < 0 || tonic > 11)
+            return where + ": the tonic is not a pitch class";
+        for (int s = 1; s <= strings; ++s) {
             const Pitch p = neck.open(s);
             if (p.midi < MinMidi || p.midi > MaxMidi)
                 return where + ": string " + std::to_string(s) + " is outside octaves 0 to 8";
         }
-        for (int control = 0; control < ControlCount; ++control) {
-            for (int s = 1; s <= StringCount; ++s) {
-                const auto change = neck.change(control, s);
-                if (change && (*change < MinChange || *change > MaxChange))
-                    return where + ": " +
-                           std::string(ControlCaptions[static_cast<std::size_t>(control)]) +
-                           " changes string " + std::to_string(s) + " by " +
-                           std::to_string(*change) + ", not -4 to +4";
+        for (int control = 0; control < MaxControls; ++control) {
+            for (int s = 1; s <= MaxStrings; ++s) {
+                const auto c = static_cast<std::size_t>(control);
+                const auto i = static_cast<std::size_t>(s - 1);
+                const bool moves = neck.changes[c][i] || neck.halves[c][i];
+                if (!moves)
+                    continue;
+                if (control >= copedent.controlCount() || s > strings || !neck.changes[c][i])
+                    return where + ": a change outside the controls and strings";
+                const std::string what =
+                    where + ": " + controls[c].name + " changes string " + std::to_string(s);
+                const Move move = *neck.move(control, s);
+                if (move.full < MinMove || move.full > MaxMove)
+                    return what + " by " + std::to_string(move.full) + ", not -6 to +6";
+                if (move.half) {
+                    if (auto problem = pairProblem(*move.half, move.full))
+                        return what + ": " + *problem;
+                }
             }
+        }
+        for (const Split& split : neck.splits) {
+            if (split.raise < 0 || split.lower >= copedent.controlCount() ||
+                split.raise >= split.lower)
+                return where + ": a split names two controls in window order";
+            const std::string name = controls[static_cast<std::size_t>(split.raise)].name + "+" +
+                                     controls[static_cast<std::size_t>(split.lower)].name;
+            if (std::count(neck.splits.begin(), neck.splits.end(), split) > 1)
+                return where + ": the split " + name + " appears twice";
+            bool shared = false;
+            for (int s = 1; s <= strings; ++s) {
+                const auto up = neck.change(split.raise, s);
+                const auto down = neck.change(split.lower, s);
+                shared = shared || (up && down && *up > 0 && *down < 0);
+            }
+            if (!shared)
+                return where + ": " + name + " raise and lower no common string";
         }
     }
     const Tuning& tuning = copedent.tuning;
@@ -240,25 +428,49 @@ std::optional<std::string> validate(const Copedent& copedent) {
     if (std::abs(tuning.offset) > Tuning::MaxCents)
         return "the tuning's offset is not -50.0 to +50.0 cents";
     for (const auto& [place, cents] : tuning.overrides) {
-        const std::string where = std::string(NeckNames[static_cast<std::size_t>(place.neck)]) +
-                                  ": string " + std::to_string(place.string) + " " +
-                                  std::string(columnName(place.column));
-        if (place.string < 1 || place.string > StringCount ||
-            !hasColumn(copedent.neck(place.neck), place.string, place.column))
+        const std::string where =
+            std::string(NeckNames[static_cast<std::size_t>(place.neck)]) + ": string " +
+            std::to_string(place.string) + " " +
+            (place.column >= 0 && place.column < copedent.controlCount()
+                 ? copedent.controls[static_cast<std::size_t>(place.column)].name
+                 : std::string(place.column == OpenColumn ? "open" : "?"));
+        const Neck& neck = copedent.neck(place.neck);
+        if (place.string < 1 || place.string > neck.stringCount() ||
+            place.column >= copedent.controlCount() || !hasColumn(neck, place.string, place.column))
             return where + " is not a cell of the tuning chart";
         if (std::abs(cents) > Tuning::MaxCents)
             return where + ": the override is not -50.0 to +50.0 cents";
     }
     for (const auto& [place, cents] : tuning.drops) {
-        const std::string where = std::string(NeckNames[static_cast<std::size_t>(place.neck)]) +
-                                  ": the drop of " + stanceName(place.stance);
-        if (place.stance == 0 ||
-            parseStanceName(copedent.neck(place.neck), stanceName(place.stance)) != place.stance)
+        const std::string name = stanceName(copedent.controls, place.stance);
+        const std::string where =
+            std::string(NeckNames[static_cast<std::size_t>(place.neck)]) + ": the drop of " + name;
+        if (place.stance == 0 || place.stance >> copedent.controls.size() != 0 ||
+            parseStanceName(copedent.controls, copedent.neck(place.neck), name) != place.stance)
             return where + " is not a stance of that neck";
         if (cents < Tuning::MinDrop || cents > 0)
             return where + " is not -20.0 to 0.0 cents";
     }
     return std::nullopt;
+}
+
+bool fitsVersion2(const Copedent& copedent) {
+    if (copedent.controls != defaultControls() || copedent.tonics != DefaultTonics)
+        return false;
+    for (const Neck& neck : copedent.necks) {
+        if (neck.stringCount() != StringCount || !neck.splits.empty())
+            return false;
+        for (int control = 0; control < ControlCount; ++control) {
+            if (neck.hasHalfStop(control))
+                return false;
+            for (int s = 1; s <= StringCount; ++s) {
+                const auto change = neck.change(control, s);
+                if (change && (*change < MinChange || *change > MaxChange))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::string_view columnName(int column) {
@@ -284,12 +496,29 @@ std::string stanceName(Stance stance) {
     return name;
 }
 
+std::string stanceName(const Controls& controls, Stance stance) {
+    std::string name;
+    for (std::size_t control = 0; control < controls.size(); ++control) {
+        if (!engaged(stance, static_cast<int>(control)))
+            continue;
+        if (!name.empty())
+            name += '+';
+        name += controls[control].name;
+    }
+    return name;
+}
+
 std::optional<Stance> parseStanceName(const Neck& neck, std::string_view name) {
+    return parseStanceName(defaultControls(), neck, name);
+}
+
+std::optional<Stance> parseStanceName(const Controls& controls, const Neck& neck,
+                                      std::string_view name) {
     Stance stance = 0;
     int last = -1;
     while (true) {
         const std::size_t plus = name.find('+');
-        const auto control = controlIndex(name.substr(0, plus));
+        const auto control = controlIndex(controls, name.substr(0, plus));
         if (!control || *control <= last || !neck.acts(*control))
             return std::nullopt;
         stance = static_cast<Stance>(stance | (1U << *control));
@@ -305,7 +534,7 @@ bool operator<(const DropPlace& a, const DropPlace& b) {
         return a.neck < b.neck;
     const auto controls = [](Stance stance) {
         std::vector<int> list;
-        for (int control = 0; control < ControlCount; ++control) {
+        for (int control = 0; control < MaxControls; ++control) {
             if (engaged(stance, control))
                 list.push_back(control);
         }
@@ -319,14 +548,14 @@ bool operator<(const DropPlace& a, const DropPlace& b) {
 bool hasColumn(const Neck& neck, int string, int column) {
     if (column == OpenColumn)
         return true;
-    return column >= 0 && column < ControlCount && neck.change(column, string).has_value();
+    return column >= 0 && column < MaxControls && string >= 1 && string <= neck.stringCount() &&
+           neck.change(column, string).has_value();
 }
 
 void dropStrandedOverrides(Tuning& tuning, const std::array<Neck, 2>& necks) {
     std::erase_if(tuning.overrides, [&](const auto& entry) {
         const ChartPlace& place = entry.first;
-        return place.string < 1 || place.string > StringCount ||
-               !hasColumn(necks[static_cast<std::size_t>(place.neck)], place.string, place.column);
+        return !hasColumn(necks[static_cast<std::size_t>(place.neck)], place.string, place.column);
     });
     std::erase_if(tuning.drops, [&](const auto& entry) {
         const DropPlace& place = entry.first;
@@ -341,19 +570,28 @@ Pitch soundingPitch(Pitch open, int pitchClass) {
 }
 
 Hold hold(const Neck& neck, Stance stance, int string) {
+    return hold(neck, Stops{stance, 0}, string);
+}
+
+Hold hold(const Neck& neck, Stops stops, int string) {
     Hold h;
-    for (int control = 0; control < ControlCount; ++control) {
-        if (!engaged(stance, control))
+    // Set bits in window order; the first control wins a tie.
+    constexpr Stance Known = (Stance{1} << MaxControls) - 1;
+    for (Stance rest = (stops.engaged | stops.half) & Known; rest != 0; rest &= rest - 1) {
+        const int control = std::countr_zero(rest);
+        const auto move = neck.move(control, string);
+        if (!move)
             continue;
-        const auto change = neck.change(control, string);
-        if (!change)
-            continue;
-        if (*change > h.raise) {
-            h.raise = *change;
+        const bool atHalf = engaged(stops.half, control);
+        const int change = *moveAt(*move, atHalf ? ControlState::Half : ControlState::Engaged);
+        if (change > h.raise) {
+            h.raise = change;
             h.raisedBy = control;
-        } else if (*change < h.lowering) {
-            h.lowering = *change;
+            h.raisedAtHalf = atHalf;
+        } else if (change < h.lowering) {
+            h.lowering = change;
             h.loweredBy = control;
+            h.loweredAtHalf = atHalf;
         }
     }
     return h;
@@ -361,6 +599,10 @@ Hold hold(const Neck& neck, Stance stance, int string) {
 
 Pitch heldPitch(const Neck& neck, Stance stance, int string) {
     return neck.open(string).transposed(hold(neck, stance, string).change());
+}
+
+Pitch heldPitch(const Neck& neck, Stops stops, int string) {
+    return neck.open(string).transposed(hold(neck, stops, string).change());
 }
 
 std::optional<int> stanceChange(const Neck& neck, Stance stance, int string) {

@@ -1,8 +1,13 @@
-// Copedents: how a guitar is set up. The open pitch of each of the ten strings
-// on each neck, and what each of the thirteen pedals and knee levers does to
-// which strings, in semitones. Plain values, no Qt and no knowledge of any
-// window: the form reads the copedent in force to write its notes, the chord
-// tools read it to work out what a stance sounds.
+// Copedents: how a guitar is set up. One or two necks of 10 to 16 strings,
+// each string's open pitch, the list of pedals, knee and wrist levers and
+// locks, and what each control does to which strings, in semitones, at its
+// full stop and, for a half-stop, at its felt stop. Plain values, no Qt and no
+// knowledge of any window: the form reads the copedent in force to write its
+// notes, the chord tools read it to work out what a stance sounds.
+//
+// The window was built on ten strings and thirteen controls; a copedent of
+// that shape (every version 1 or 2 file, both first presets) keeps those
+// numbers, and StringCount and ControlCount name them.
 //
 // Reading and writing copedents (the JSON file, the plain-text chart) live in
 // io.h; this header is the model alone.
@@ -15,13 +20,24 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane::copedent {
 
+// The strings of a neck as the window has always drawn it, and of every neck
+// of a version 1 or 2 file. A neck's own count is Neck::stringCount().
 inline constexpr int StringCount = 10;
+inline constexpr int MinStrings = 10;
+inline constexpr int MaxStrings = 16;
+// The default controls; a copedent's own list is Copedent::controls.
 inline constexpr int ControlCount = 13;
+inline constexpr int MaxControls = 24;
+// The changes a version 1 or 2 file, a chart's cell and the editor hold.
 inline constexpr int MinChange = -4;
 inline constexpr int MaxChange = 4;
+// The moves a copedent holds: up to a tritone either way.
+inline constexpr int MinMove = -6;
+inline constexpr int MaxMove = 6;
 inline constexpr std::size_t MaxNameLength = 64;
 
 // A pitch as a MIDI note number: C4 (middle C) is 60, A4 (440 Hz) is 69.
@@ -60,24 +76,91 @@ inline constexpr std::array<std::string_view, ControlCount> ControlCaptions{
 inline constexpr int PedalCount = 8; // controls 0 to 7 are pedals
 std::optional<int> controlIndex(std::string_view caption);
 
+// What a control is on the guitar: where it sits and how the window draws it.
+enum class ControlKind { Pedal, LeftKnee, RightKnee, LeftWrist, RightWrist, Lock };
+// "pedal", "left knee", ... "lock", as the file writes them.
+inline constexpr std::array<std::string_view, 6> ControlKindNames{
+    "pedal", "left knee", "right knee", "left wrist", "right wrist", "lock"};
+std::optional<ControlKind> controlKindOf(std::string_view name);
+std::string_view kindName(ControlKind kind);
+
+struct Control {
+    std::string name; // 1 to 8 ASCII letters and digits
+    ControlKind kind = ControlKind::Pedal;
+
+    bool operator==(const Control&) const = default;
+};
+using Controls = std::vector<Control>;
+// The window's thirteen: A, B, C, 4 to 8 pedals; LKL, LKR, K left knee; RKL,
+// RKR right knee.
+const Controls& defaultControls();
+// The index of the control of that exact name in the list, or nothing.
+std::optional<int> controlIndex(const Controls& controls, std::string_view name);
+// What is wrong with a control's name, or nothing.
+std::optional<std::string> controlNameProblem(std::string_view name);
+
+// A control's move of a string: `full` semitones at its full stop and, for a
+// half-stop pair, `half` at its felt stop. A single move is reached at the
+// full stop only: it moves nothing at the half stop.
+struct Move {
+    int full = 0;
+    std::optional<int> half;
+
+    bool isPair() const { return half.has_value(); }
+    bool operator==(const Move&) const = default;
+};
+// What is wrong with a half-stop pair, or nothing: half and full not both 0,
+// not of opposite signs, |half| < |full|, both MinMove to MaxMove.
+std::optional<std::string> pairProblem(int half, int full);
+
+// Where a control is: released, engaged (at its full stop), or at its half
+// stop.
+enum class ControlState { Released, Engaged, Half };
+
 enum class NeckId { E9th, C6th };
 inline constexpr std::array<std::string_view, 2> NeckNames{"E9th", "C6th"};
 
-struct Neck {
-    // String 1 (highest, nearest the player) first.
-    std::array<Pitch, StringCount> strings{};
-    // changes[control][string - 1]: the semitones the control moves the
-    // string, or nothing when the control leaves the string alone.
-    std::array<std::array<std::optional<int>, StringCount>, ControlCount> changes{};
+// A split declared on a neck: two controls, in window order, the first
+// raising and the second lowering some string they both move. It gets its
+// own cells in the tuning chart and may be searched by the chord tools.
+struct Split {
+    int raise = 0;
+    int lower = 0;
 
+    bool operator==(const Split&) const = default;
+};
+
+struct Neck {
+    // String 1 (highest, nearest the player) first. Its size is the neck's
+    // string count, MinStrings to MaxStrings; a copedent's absent second neck
+    // has none.
+    std::vector<Pitch> strings = std::vector<Pitch>(StringCount);
+    // changes[control][string - 1]: the semitones the control moves the
+    // string at its full stop, or nothing when the control leaves the string
+    // alone. Cells past the neck's strings or the copedent's controls stay
+    // empty.
+    using Cells = std::array<std::array<std::optional<int>, MaxStrings>, MaxControls>;
+    Cells changes{};
+    // halves[control][string - 1]: for a half-stop pair, the move at the felt
+    // stop (0 included); nothing for a single move or no move.
+    Cells halves{};
+    std::vector<Split> splits;
+
+    int stringCount() const { return static_cast<int>(strings.size()); }
     Pitch open(int string) const { return strings.at(static_cast<std::size_t>(string - 1)); }
+    // The move at the full stop.
     std::optional<int> change(int control, int string) const {
         return changes.at(static_cast<std::size_t>(control))
             .at(static_cast<std::size_t>(string - 1));
     }
+    std::optional<Move> move(int control, int string) const;
+    void setMove(int control, int string, std::optional<Move> move);
     // Whether the control changes any string on this neck; one that does not
     // does nothing at all there.
     bool acts(int control) const;
+    // Whether the control has a half-stop pair on some string of this neck.
+    bool hasHalfStop(int control) const;
+    bool declares(Split split) const;
 
     bool operator==(const Neck&) const = default;
 };
@@ -107,10 +190,28 @@ std::optional<int> columnOf(std::string_view name);
 bool hasColumn(const Neck& neck, int string, int column);
 
 // A set of engaged controls, bit i for control i.
-using Stance = std::uint16_t;
+using Stance = std::uint32_t;
+static_assert(sizeof(Stance) * 8 >= MaxControls);
 constexpr bool engaged(Stance stance, int control) {
     return (stance >> control) & 1U;
 }
+
+// Every control's state: the controls engaged at their full stop, and those
+// at their half stop. No control is in both.
+struct Stops {
+    Stance engaged = 0;
+    Stance half = 0;
+
+    ControlState state(int control) const {
+        if (copedent::engaged(half, control))
+            return ControlState::Half;
+        return copedent::engaged(engaged, control) ? ControlState::Engaged : ControlState::Released;
+    }
+    bool operator==(const Stops&) const = default;
+};
+// The move a control makes at the stop it is at: the full move engaged, the
+// pair's half move (a single move's 0) at the half stop, nothing released.
+std::optional<int> moveAt(const Move& move, ControlState state);
 
 // A stance's name on a neck: its controls in window order joined by "+"
 // ("A", "A+B", "B+LKL"); empty for the empty stance.
@@ -164,18 +265,34 @@ struct Tuning {
     bool operator==(const Tuning&) const = default;
 };
 
+// The stance's name over a copedent's own controls.
+std::string stanceName(const Controls& controls, Stance stance);
+std::optional<Stance> parseStanceName(const Controls& controls, const Neck& neck,
+                                      std::string_view name);
+
 // The overrides of the tuning whose cell the necks still have, and the
 // drops whose stance still names controls that act on their neck; the others
 // are dropped when an edit of the copedent takes their cell or control away.
 void dropStrandedOverrides(Tuning& tuning, const std::array<Neck, 2>& necks);
 
+// The pitch class a neck's just offsets are taken from, unless set.
+inline constexpr std::array<int, 2> DefaultTonics{4, 0}; // E for E9th, C for C6th
+
 struct Copedent {
     std::string name;
+    // E9th, then C6th; a single-neck guitar's C6th has no strings.
     std::array<Neck, 2> necks{};
     Tuning tuning{};
+    // In window order: the order of chart columns, stance names and grips.
+    Controls controls = defaultControls();
+    // Pitch classes, by neck.
+    std::array<int, 2> tonics = DefaultTonics;
 
     const Neck& neck(NeckId id) const { return necks[static_cast<std::size_t>(id)]; }
     Neck& neck(NeckId id) { return necks[static_cast<std::size_t>(id)]; }
+    bool has(NeckId id) const { return !neck(id).strings.empty(); }
+    int tonic(NeckId id) const { return tonics[static_cast<std::size_t>(id)]; }
+    int controlCount() const { return static_cast<int>(controls.size()); }
 
     bool operator==(const Copedent&) const = default;
 };
@@ -183,6 +300,10 @@ struct Copedent {
 // The presets that ship with the program; Classic is the default.
 const Copedent& Classic();
 const Copedent& Standard();
+// A maker's factory E9/B6 twelve-string: one neck, fourteen controls with a
+// lock. Not yet among presets(): the window draws ten strings and thirteen
+// controls only.
+const Copedent& Universal12();
 std::span<const Copedent* const> presets();
 // The preset of that exact name, or nullptr.
 const Copedent* presetNamed(std::string_view name);
@@ -192,9 +313,15 @@ const Copedent* presetNamed(std::string_view name);
 std::optional<std::string> nameProblem(std::string_view name);
 
 // What is wrong with a copedent built in memory (the editor's), in words, or
-// nothing when it is sound: the name's length and characters, the pitches'
-// octaves, the changes' range, the tuning's ranges and its overrides' cells.
+// nothing when it is sound: the name's length and characters, the controls'
+// names and kinds, the necks' strings and pitches' octaves, the moves' range
+// and pairs, the splits, the tuning's ranges and its overrides' cells.
 std::optional<std::string> validate(const Copedent& copedent);
+
+// Whether a version 1 or 2 file holds the copedent: two necks of ten strings,
+// the default controls, tonics E and C, changes -4 to +4, no half-stop and
+// no declared split.
+bool fitsVersion2(const Copedent& copedent);
 
 // The pitch a string sounds when it shows the note `pitchClass`: its open
 // pitch moved by the change, -4 to +4 semitones, that gives that note. A
@@ -206,12 +333,16 @@ Pitch soundingPitch(Pitch open, int pitchClass);
 // How a stance holds a string: the largest raise among its controls'
 // changes of the string (0 if none) and the most negative lowering (0 if
 // none), with the controls that give them (the first in the window's order
-// on a tie), or nothing where none moves the string that way.
+// on a tie), or nothing where none moves the string that way. Each control's
+// move is taken at the stop it is at.
 struct Hold {
     int raise = 0;
     int lowering = 0;
     std::optional<int> raisedBy;
     std::optional<int> loweredBy;
+    // Whether the raise (the lowering) is a control's half-stop move.
+    bool raisedAtHalf = false;
+    bool loweredAtHalf = false;
 
     // The change the string sounds: the raise plus the lowering, so a split
     // (a raise with a lowering) gives their sum.
@@ -219,10 +350,12 @@ struct Hold {
     bool split() const { return raise > 0 && lowering < 0; }
 };
 Hold hold(const Neck& neck, Stance stance, int string);
+Hold hold(const Neck& neck, Stops stops, int string);
 
 // The pitch the string sounds under the stance: its open pitch moved by the
 // hold's change.
 Pitch heldPitch(const Neck& neck, Stance stance, int string);
+Pitch heldPitch(const Neck& neck, Stops stops, int string);
 
 // The change a stance makes to a string, as the chord tools search it: the
 // hold's change, or nothing for a split.

@@ -21,11 +21,15 @@ namespace tolvane::copedent {
 // it is read.
 inline constexpr std::size_t MaxFileBytes = std::size_t{64} * 1024;
 inline constexpr std::string_view FileFormat = "tolvane-copedent";
-// Version 1 holds the strings and changes; version 2 may add the tuning.
-// A file is written as version 1 whenever its tuning is the default, so that
-// older programs still read it.
+// Version 1 holds the strings and changes; version 2 may add the tuning;
+// version 3 holds any guitar: its own controls with their kinds, one or two
+// necks of 10 to 16 strings with their tonics, moves up to a tritone,
+// half-stop pairs and declared splits. A file is written in the lowest
+// version that holds it (fitsVersion2(), then the tuning), so that older
+// programs still read it.
 inline constexpr int FileVersion = 1;
 inline constexpr int TuningFileVersion = 2;
+inline constexpr int GuitarFileVersion = 3;
 
 // A copedent read, or the message saying why there is none.
 using LoadResult = base::Result<Copedent>;
@@ -35,8 +39,11 @@ using LoadResult = base::Result<Copedent>;
 // changes), controls in the window's order, strings ascending, pitches in the
 // window's spelling ("Eb4"), only the controls that change something; then,
 // in version 2 and only when it is not the default, the tuning with every
-// member, its overrides by neck, string and column. Ends with a newline. The
-// copedent must pass validate().
+// member, its overrides by neck, string and column. Version 3 adds the
+// control list (one control a line) after the name, and each neck's tonic
+// before its strings and its splits, when it has any, after its changes; a
+// half-stop pair is written [half, full]. Ends with a newline. The copedent
+// must pass validate().
 std::string toJson(const Copedent& copedent);
 
 // Reads a file's bytes. `source` names them in the message, which reads

@@ -277,10 +277,45 @@ void expectKeys(const json& object, std::string_view where,
     }
 }
 
-// "1" to "10" exactly as written by toJson(); "01" or "+1" are refused so
-// that one string has one spelling.
-std::optional<int> stringNumber(std::string_view key) {
-    for (int s = 1; s <= StringCount; ++s) {
+// As expectKeys, with keys that may also be there.
+void expectKeys(const json& object, std::string_view where,
+                std::initializer_list<std::string_view> required,
+                std::initializer_list<std::string_view> optional, std::string_view unknownWhat) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(required.begin(), required.end(), key) == required.end() &&
+            std::find(optional.begin(), optional.end(), key) == optional.end())
+            fail(std::string(where), "unknown " + std::string(unknownWhat) + " " + shownKey(key));
+    }
+    for (std::string_view key : required) {
+        if (!object.contains(key))
+            fail(std::string(where), "missing key " + jsonText(key));
+    }
+}
+
+// What a version of the file holds: version 1 and 2 the ten-string model of
+// the window's thirteen controls, version 3 the player's own guitar.
+struct Shape {
+    bool v3 = false;
+    int minStrings = StringCount;
+    int maxStrings = StringCount;
+    int minMove = MinChange;
+    int maxMove = MaxChange;
+};
+constexpr Shape Version2Shape{};
+constexpr Shape Version3Shape{true, MinStrings, MaxStrings, MinMove, MaxMove};
+
+std::string signedText(int n) {
+    return (n > 0 ? "+" : "") + std::to_string(n);
+}
+
+std::string moveRange(const Shape& shape) {
+    return std::to_string(shape.minMove) + " to " + signedText(shape.maxMove);
+}
+
+// "1" to the neck's count exactly as written by toJson(); "01" or "+1" are
+// refused so that one string has one spelling.
+std::optional<int> stringNumber(std::string_view key, int count = StringCount) {
+    for (int s = 1; s <= count; ++s) {
         if (key == std::to_string(s))
             return s;
     }
@@ -288,11 +323,15 @@ std::optional<int> stringNumber(std::string_view key) {
 }
 
 void readStrings(const json& strings, const std::string& where, const NumberTexts& numbers,
-                 Neck& neck) {
+                 const Shape& shape, Neck& neck) {
+    const std::string count = shape.v3 ? "10 to 16" : "10";
     if (!strings.is_array())
-        fail(where, "expected an array of 10 pitches, found " + std::string(strings.type_name()));
-    if (strings.size() != StringCount)
-        fail(where, std::to_string(strings.size()) + " strings, expected 10");
+        fail(where, "expected an array of " + count + " pitches, found " +
+                        std::string(strings.type_name()));
+    if (strings.size() < static_cast<std::size_t>(shape.minStrings) ||
+        strings.size() > static_cast<std::size_t>(shape.maxStrings))
+        fail(where, std::to_string(strings.size()) + " strings, expected " + count);
+    neck.strings.assign(strings.size(), Pitch{});
     for (std::size_t i = 0; i < strings.size(); ++i) {
         const json& pitch = strings[i];
         const std::string string = "string " + std::to_string(i + 1) + ": ";
@@ -307,34 +346,139 @@ void readStrings(const json& strings, const std::string& where, const NumberText
     }
 }
 
+// A whole number in the shape's range, or nothing.
+std::optional<int> moveNumber(const json& value, const Shape& shape) {
+    if (!value.is_number_integer())
+        return std::nullopt;
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(shape.maxMove)
+                   ? std::optional<int>(value.get<int>())
+                   : std::nullopt;
+    const auto n = value.get<std::int64_t>();
+    if (n < shape.minMove || n > shape.maxMove)
+        return std::nullopt;
+    return static_cast<int>(n);
+}
+
+Move readMove(const json& change, const std::string& where, const std::string& prefix,
+              const NumberTexts& numbers, const Shape& shape) {
+    const std::string range = moveRange(shape);
+    if (shape.v3 && change.is_array()) {
+        if (change.size() != 2 || !change[0].is_number_integer() || !change[1].is_number_integer())
+            fail(where, prefix + "expected a half-stop pair [half, full] of integers, found " +
+                            shown(change, numbers));
+        const auto half = moveNumber(change[0], shape);
+        const auto full = moveNumber(change[1], shape);
+        if (!half || !full)
+            fail(where, prefix + "the pair " + shown(change, numbers) + " is not " + range);
+        if (const auto problem = pairProblem(*half, *full))
+            fail(where, prefix + "the pair " + shown(change, numbers) + ": " + *problem);
+        return Move{*full, *half};
+    }
+    if (!change.is_number_integer())
+        fail(where, prefix + "expected an integer " + range +
+                        (shape.v3 ? " or a half-stop pair [half, full]" : "") + ", found " +
+                        shown(change, numbers));
+    const auto move = moveNumber(change, shape);
+    if (!move)
+        fail(where, prefix + "the change " + shown(change, numbers) + " is not " + range);
+    return Move{*move, std::nullopt};
+}
+
 void readChanges(const json& changes, const std::string& where, const NumberTexts& numbers,
-                 Neck& neck) {
+                 const Shape& shape, const Controls& controls, Neck& neck) {
     expectObject(changes, where, "an object of controls");
     for (const auto& [caption, row] : changes.items()) {
-        const auto control = controlIndex(caption);
+        const auto control = controlIndex(controls, caption);
         if (!control)
             fail(where, "unknown control " + shownKey(caption) +
-                            " (the controls are A, B, C, 4 to 8, LKL, LKR, K, RKL, RKR)");
+                            (shape.v3 ? std::string(" (not in the list of controls)")
+                                      : " (the controls are A, B, C, 4 to 8, LKL, LKR, K, RKL, "
+                                        "RKR)"));
         const std::string rowWhere = joined(where, caption);
         expectObject(row, rowWhere, "an object of strings and changes");
         for (const auto& [key, change] : row.items()) {
-            const auto string = stringNumber(key);
+            const auto string = stringNumber(key, neck.stringCount());
             if (!string)
-                fail(rowWhere, "string " + shownKey(key) + " is not 1 to 10");
+                fail(rowWhere, "string " + shownKey(key) + " is not 1 to " +
+                                   std::to_string(neck.stringCount()));
             const std::string prefix = "string " + std::to_string(*string) + ": ";
-            if (!change.is_number_integer())
-                fail(rowWhere,
-                     prefix + "expected an integer -4 to +4, found " + shown(change, numbers));
-            const bool inRange = change.is_number_unsigned()
-                                     ? change.get<std::uint64_t>() <= MaxChange
-                                     : change.get<std::int64_t>() >= MinChange &&
-                                           change.get<std::int64_t>() <= MaxChange;
-            if (!inRange)
-                fail(rowWhere,
-                     prefix + "the change " + shown(change, numbers) + " is not -4 to +4");
-            neck.changes[static_cast<std::size_t>(*control)]
-                        [static_cast<std::size_t>(*string - 1)] = change.get<int>();
+            neck.setMove(*control, *string, readMove(change, rowWhere, prefix, numbers, shape));
         }
+    }
+}
+
+Controls readControls(const json& list, const NumberTexts& numbers) {
+    const std::string where = "controls";
+    if (!list.is_array())
+        fail(where, "expected an array of controls, found " + std::string(list.type_name()));
+    if (list.size() > static_cast<std::size_t>(MaxControls))
+        fail(where, std::to_string(list.size()) + " controls, at most 24");
+    Controls controls;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        const json& entry = expectObject(list[i], at, "an object with name and kind");
+        expectKeys(entry, at, {"name", "kind"}, "key");
+        const json& name = entry["name"];
+        if (!name.is_string() || controlNameProblem(name.get_ref<const std::string&>()))
+            fail(joined(at, "name"),
+                 "expected 1 to 8 ASCII letters and digits, found " + shown(name, numbers));
+        const std::string& text = name.get_ref<const std::string&>();
+        if (controlIndex(controls, text))
+            fail(joined(at, "name"), "the control " + shownKey(text) + " appears twice");
+        const json& kind = entry["kind"];
+        const auto parsed =
+            kind.is_string() ? controlKindOf(kind.get_ref<const std::string&>()) : std::nullopt;
+        if (!parsed)
+            fail(joined(at, "kind"), "expected pedal, left knee, right knee, left wrist, right "
+                                     "wrist or lock, found " +
+                                         shown(kind, numbers));
+        controls.push_back({text, *parsed});
+    }
+    return controls;
+}
+
+int readTonic(const json& tonic, const std::string& where, const NumberTexts& numbers) {
+    const auto pitchClass =
+        tonic.is_string() ? pitchClassOf(tonic.get_ref<const std::string&>()) : std::nullopt;
+    if (!pitchClass)
+        fail(where, "expected one of C, C#, D, Eb, E, F, F#, G, Ab, A, Bb, B, found " +
+                        shown(tonic, numbers));
+    return *pitchClass;
+}
+
+void readSplits(const json& splits, const std::string& where, const NumberTexts& numbers,
+                const Controls& controls, Neck& neck) {
+    if (!splits.is_array())
+        fail(where, "expected an array of splits such as \"A+K\", found " +
+                        std::string(splits.type_name()));
+    for (const json& entry : splits) {
+        if (!entry.is_string())
+            fail(where, "expected a split such as \"A+K\", found " + shown(entry, numbers));
+        const std::string& text = entry.get_ref<const std::string&>();
+        const auto plus = text.find('+');
+        const auto raise = plus == std::string::npos
+                               ? std::nullopt
+                               : controlIndex(controls, std::string_view(text).substr(0, plus));
+        const auto lower = plus == std::string::npos
+                               ? std::nullopt
+                               : controlIndex(controls, std::string_view(text).substr(plus + 1));
+        if (!raise || !lower || *raise >= *lower)
+            fail(where, shown(entry, numbers) +
+                            " is not two controls of the list in window order joined by +");
+        const Split split{*raise, *lower};
+        if (neck.declares(split))
+            fail(where, "the split " + shown(entry, numbers) + " appears twice");
+        bool shared = false;
+        for (int s = 1; s <= neck.stringCount(); ++s) {
+            const auto up = neck.change(*raise, s);
+            const auto down = neck.change(*lower, s);
+            shared = shared || (up && down && *up > 0 && *down < 0);
+        }
+        if (!shared)
+            fail(where, shown(entry, numbers) +
+                            ": the first control raises and the second lowers no common string");
+        neck.splits.push_back(split);
     }
 }
 
@@ -370,16 +514,21 @@ void readOverrides(const json& overrides, const std::string& where, const Number
         if (neck == NeckNames.end())
             fail(where, "unknown neck " + shownKey(neckName) + " (the necks are E9th and C6th)");
         const auto neckId = static_cast<NeckId>(neck - NeckNames.begin());
+        if (!copedent.has(neckId))
+            fail(where, "the guitar has no " + std::string(neckName) + " neck");
         const std::string neckWhere = joined(where, neckName);
         expectObject(strings, neckWhere, "an object of strings");
+        const int count = copedent.neck(neckId).stringCount();
         for (const auto& [key, columns] : strings.items()) {
-            const auto string = stringNumber(key);
+            const auto string = stringNumber(key, count);
             if (!string)
-                fail(neckWhere, "string " + shownKey(key) + " is not 1 to 10");
+                fail(neckWhere,
+                     "string " + shownKey(key) + " is not 1 to " + std::to_string(count));
             const std::string stringWhere = joined(neckWhere, key);
             expectObject(columns, stringWhere, "an object of columns and cents");
             for (const auto& [name, cents] : columns.items()) {
-                const auto column = columnOf(name);
+                const auto column = name == "open" ? std::optional<int>(OpenColumn)
+                                                   : controlIndex(copedent.controls, name);
                 if (!column || !hasColumn(copedent.neck(neckId), *string, *column))
                     fail(stringWhere, "string " + std::to_string(*string) + " has no column " +
                                           shownKey(name) + " on " + std::string(neckName) +
@@ -400,10 +549,12 @@ void readDrops(const json& drops, const std::string& where, const NumberTexts& n
         if (neck == NeckNames.end())
             fail(where, "unknown neck " + shownKey(neckName) + " (the necks are E9th and C6th)");
         const auto neckId = static_cast<NeckId>(neck - NeckNames.begin());
+        if (!copedent.has(neckId))
+            fail(where, "the guitar has no " + std::string(neckName) + " neck");
         const std::string neckWhere = joined(where, neckName);
         expectObject(stances, neckWhere, "an object of stances and cents");
         for (const auto& [name, cents] : stances.items()) {
-            const auto stance = parseStanceName(copedent.neck(neckId), name);
+            const auto stance = parseStanceName(copedent.controls, copedent.neck(neckId), name);
             if (!stance)
                 fail(neckWhere, "no stance " + shownKey(name) + " on " + std::string(neckName) +
                                     " (controls that change a string there, in window order, "
@@ -456,15 +607,23 @@ Copedent readDocument(const Parsed& parsed) {
                                " (not a Tolvane copedent)");
     }
     bool withTuning = false;
+    int versionRead = FileVersion;
     if (const auto version = document.find("version"); version != document.end()) {
         if (!version->is_number_integer())
-            fail("version", "expected the integer 1 or 2, found " + show(*version));
-        if (*version != FileVersion && *version != TuningFileVersion)
+            fail("version", "expected the integer 1, 2 or 3, found " + show(*version));
+        if (*version != FileVersion && *version != TuningFileVersion &&
+            *version != GuitarFileVersion)
             fail("version", "version " + show(*version) +
-                                " is not supported (this program reads versions 1 and 2)");
-        withTuning = *version == TuningFileVersion && document.contains("tuning");
+                                " is not supported (this program reads versions 1 to 3)");
+        versionRead = version->get<int>();
+        withTuning = versionRead != FileVersion && document.contains("tuning");
     }
-    if (withTuning)
+    const bool v3 = versionRead == GuitarFileVersion;
+    const Shape& shape = v3 ? Version3Shape : Version2Shape;
+    if (v3)
+        expectKeys(document, "", {"format", "version", "name", "necks"}, {"controls", "tuning"},
+                   "key");
+    else if (withTuning)
         expectKeys(document, "", {"format", "version", "name", "necks", "tuning"}, "key");
     else
         expectKeys(document, "", {"format", "version", "name", "necks"}, "key");
@@ -476,16 +635,39 @@ Copedent readDocument(const Parsed& parsed) {
     copedent.name = name.get<std::string>();
     if (const auto problem = nameProblem(copedent.name))
         fail("name", *problem);
+    // The changes and splits name controls of the list, so the list comes first.
+    if (v3 && document.contains("controls"))
+        copedent.controls = readControls(document["controls"], parsed.numbers);
 
-    const json& necks = expectObject(document["necks"], "necks", "an object of two necks");
-    expectKeys(necks, "necks", {NeckNames[0], NeckNames[1]}, "neck");
+    if (v3) {
+        const json& necks =
+            expectObject(document["necks"], "necks", "an object of one or two necks");
+        expectKeys(necks, "necks", {NeckNames[0]}, {NeckNames[1]}, "neck");
+        copedent.neck(NeckId::C6th).strings.clear();
+    } else {
+        const json& necks = expectObject(document["necks"], "necks", "an object of two necks");
+        expectKeys(necks, "necks", {NeckNames[0], NeckNames[1]}, "neck");
+    }
+    const json& necks = document["necks"];
     for (std::size_t n = 0; n < NeckNames.size(); ++n) {
-        const std::string where = joined("necks", NeckNames[n]);
-        const json& neck = expectObject(necks[std::string(NeckNames[n])], where,
-                                        "an object with strings and changes");
-        expectKeys(neck, where, {"strings", "changes"}, "key");
-        readStrings(neck["strings"], joined(where, "strings"), parsed.numbers, copedent.necks[n]);
-        readChanges(neck["changes"], joined(where, "changes"), parsed.numbers, copedent.necks[n]);
+        const std::string key(NeckNames[n]);
+        if (!necks.contains(key))
+            continue;
+        const std::string where = joined("necks", key);
+        const json& neck = expectObject(necks[key], where, "an object with strings and changes");
+        if (v3)
+            expectKeys(neck, where, {"strings", "changes"}, {"tonic", "splits"}, "key");
+        else
+            expectKeys(neck, where, {"strings", "changes"}, "key");
+        readStrings(neck["strings"], joined(where, "strings"), parsed.numbers, shape,
+                    copedent.necks[n]);
+        readChanges(neck["changes"], joined(where, "changes"), parsed.numbers, shape,
+                    copedent.controls, copedent.necks[n]);
+        if (v3 && neck.contains("tonic"))
+            copedent.tonics[n] = readTonic(neck["tonic"], joined(where, "tonic"), parsed.numbers);
+        if (v3 && neck.contains("splits"))
+            readSplits(neck["splits"], joined(where, "splits"), parsed.numbers, copedent.controls,
+                       copedent.necks[n]);
     }
     // The overrides name cells of the necks, so the necks come first.
     if (withTuning)
@@ -516,7 +698,7 @@ std::string decimal(int tenths) {
            std::to_string(std::abs(tenths) % 10);
 }
 
-std::string tuningJson(const Tuning& tuning) {
+std::string tuningJson(const Tuning& tuning, const Controls& controls) {
     std::string out = "  \"tuning\": {\n";
     out += "    \"reference\": " + decimal(tuning.reference) + ",\n";
     out += "    \"sweetening\": " + std::to_string(tuning.sweetening) + ",\n";
@@ -539,7 +721,10 @@ std::string tuningJson(const Tuning& tuning) {
         } else {
             out += ", ";
         }
-        out += jsonText(columnName(place.column)) + ": " + decimal(cents);
+        out += jsonText(place.column == OpenColumn
+                            ? std::string("open")
+                            : controls[static_cast<std::size_t>(place.column)].name) +
+               ": " + decimal(cents);
     }
     out += neck ? "}\n      }\n    },\n" : "},\n";
     // The map is ordered by neck, then by the stances' controls: the file's order.
@@ -553,7 +738,7 @@ std::string tuningJson(const Tuning& tuning) {
         } else {
             out += ", ";
         }
-        out += jsonText(stanceName(place.stance)) + ": " + decimal(cents);
+        out += jsonText(stanceName(controls, place.stance)) + ": " + decimal(cents);
     }
     out += neck ? "}\n    }\n" : "}\n";
     out += "  }\n";
@@ -564,41 +749,72 @@ std::string tuningJson(const Tuning& tuning) {
 
 std::string toJson(const Copedent& copedent) {
     const bool withTuning = !copedent.tuning.isDefault();
+    const bool v3 = !fitsVersion2(copedent);
+    const int version = v3 ? GuitarFileVersion : withTuning ? TuningFileVersion : FileVersion;
     std::string out = "{\n";
     out += "  \"format\": " + jsonText(FileFormat) + ",\n";
-    out += "  \"version\": " + std::to_string(withTuning ? TuningFileVersion : FileVersion) + ",\n";
+    out += "  \"version\": " + std::to_string(version) + ",\n";
     out += "  \"name\": " + jsonText(copedent.name) + ",\n";
+    if (v3) {
+        out += "  \"controls\": [";
+        for (std::size_t i = 0; i < copedent.controls.size(); ++i) {
+            const Control& control = copedent.controls[i];
+            out += (i > 0 ? ",\n    " : "\n    ");
+            out += "{\"name\": " + jsonText(control.name) +
+                   ", \"kind\": " + jsonText(kindName(control.kind)) + "}";
+        }
+        out += copedent.controls.empty() ? "],\n" : "\n  ],\n";
+    }
     out += "  \"necks\": {\n";
-    for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
+    const std::size_t necks = copedent.has(NeckId::C6th) ? 2 : 1;
+    for (std::size_t n = 0; n < necks; ++n) {
         const Neck& neck = copedent.necks[n];
         out += "    " + jsonText(NeckNames[n]) + ": {\n";
+        if (v3)
+            out += "      \"tonic\": " +
+                   jsonText(PitchClassNames[static_cast<std::size_t>(copedent.tonics[n])]) + ",\n";
         out += "      \"strings\": [";
-        for (int s = 1; s <= StringCount; ++s)
+        for (int s = 1; s <= neck.stringCount(); ++s)
             out += (s > 1 ? ", " : "") + jsonText(pitchName(neck.open(s)));
         out += "],\n";
         out += "      \"changes\": {";
         bool first = true;
-        for (int control = 0; control < ControlCount; ++control) {
+        for (int control = 0; control < copedent.controlCount(); ++control) {
             if (!neck.acts(control))
                 continue;
             out += first ? "\n" : ",\n";
             first = false;
-            out +=
-                "        " + jsonText(ControlCaptions[static_cast<std::size_t>(control)]) + ": {";
+            out += "        " +
+                   jsonText(copedent.controls[static_cast<std::size_t>(control)].name) + ": {";
             bool firstString = true;
-            for (int s = 1; s <= StringCount; ++s) {
-                if (const auto change = neck.change(control, s)) {
+            for (int s = 1; s <= neck.stringCount(); ++s) {
+                if (const auto move = neck.move(control, s)) {
                     out += firstString ? "" : ", ";
                     firstString = false;
-                    out += jsonText(std::to_string(s)) + ": " + std::to_string(*change);
+                    out += jsonText(std::to_string(s)) + ": ";
+                    out += move->half ? "[" + std::to_string(*move->half) + ", " +
+                                            std::to_string(move->full) + "]"
+                                      : std::to_string(move->full);
                 }
             }
             out += "}";
         }
-        out += first ? "}\n" : "\n      }\n";
-        out += n + 1 < copedent.necks.size() ? "    },\n" : "    }\n";
+        out += first ? "}" : "\n      }";
+        if (!neck.splits.empty()) {
+            out += ",\n      \"splits\": [";
+            for (std::size_t i = 0; i < neck.splits.size(); ++i) {
+                const Split& split = neck.splits[i];
+                out +=
+                    (i > 0 ? ", " : "") +
+                    jsonText(copedent.controls[static_cast<std::size_t>(split.raise)].name + "+" +
+                             copedent.controls[static_cast<std::size_t>(split.lower)].name);
+            }
+            out += "]";
+        }
+        out += "\n";
+        out += n + 1 < necks ? "    },\n" : "    }\n";
     }
-    out += withTuning ? "  },\n" + tuningJson(copedent.tuning) : "  }\n";
+    out += withTuning ? "  },\n" + tuningJson(copedent.tuning, copedent.controls) : "  }\n";
     out += "}\n";
     return out;
 }

@@ -3,7 +3,8 @@
 // an empty message; whatever either accepts must be a sound copedent that
 // writes and reads back the same through both forms (the chart without its
 // tuning), with the file's bytes stable from one write to the next, and
-// whose tuning chart holds only finite targets.
+// whose tuning chart holds only finite targets (both charts for what a
+// version 1 or 2 file holds).
 #include "copedent/io.h"
 #include "tuning/temperament.h"
 
@@ -44,6 +45,9 @@ void check(const LoadResult& read, std::string_view reader) {
     if (toJson(fromJson.value()) != json)
         fail(std::string(reader) + ": the file's bytes change from one write to the next", json);
 
+    // The chart and the tuning chart hold the ten-string model so far.
+    if (!fitsVersion2(copedent))
+        return;
     const std::string chart = toChart(copedent);
     const LoadResult fromChart = readChart(chart);
     if (!fromChart)

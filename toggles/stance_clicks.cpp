@@ -1,12 +1,16 @@
 #include "stance_clicks.h"
 
+#include "toggles.h"
+
+#include <algorithm>
+
 namespace tolvane::toggles {
 
 std::optional<std::vector<int>> clicksToStance(const copedent::Neck& neck, copedent::Stance engaged,
                                                copedent::Stance wanted) {
     std::vector<int> releases;
     std::vector<int> engagements;
-    for (int control = 0; control < copedent::ControlCount; ++control) {
+    for (int control = 0; control < copedent::MaxControls; ++control) {
         const bool now = copedent::engaged(engaged, control);
         const bool want = copedent::engaged(wanted, control);
         if (!neck.acts(control)) {
@@ -21,6 +25,26 @@ std::optional<std::vector<int>> clicksToStance(const copedent::Neck& neck, coped
     }
     releases.insert(releases.end(), engagements.begin(), engagements.end());
     return releases;
+}
+
+copedent::Stance releasedOnSwitch(const copedent::Copedent& copedent, copedent::NeckId to) {
+    const bool toE9th = to == copedent::NeckId::E9th;
+    copedent::Stance released = 0;
+    for (int control = 0; control < copedent.controlCount(); ++control) {
+        const copedent::Control& each = copedent.controls[static_cast<std::size_t>(control)];
+        const auto seed = copedent::controlIndex(each.name);
+        const bool defaultControl =
+            seed && copedent::defaultControls()[static_cast<std::size_t>(*seed)] == each;
+        bool release = !copedent.has(to) || !copedent.neck(to).acts(control);
+        if (defaultControl) {
+            const auto matches = [&](int index) { return index == *seed; };
+            release = toE9th ? std::ranges::any_of(ReleasedOnSwitchToE9th, matches)
+                             : std::ranges::any_of(ReleasedOnSwitchToC6th, matches);
+        }
+        if (release)
+            released = withControl(released, control, true);
+    }
+    return released;
 }
 
 } // namespace tolvane::toggles

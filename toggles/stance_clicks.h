@@ -18,4 +18,10 @@ namespace tolvane::toggles {
 std::optional<std::vector<int>> clicksToStance(const copedent::Neck& neck, copedent::Stance engaged,
                                                copedent::Stance wanted);
 
+// The controls the tuning switch releases on its way to the neck `to`: of
+// the default thirteen, those the window's switch has always released
+// (ReleasedOnSwitchToE9th, ReleasedOnSwitchToC6th) and no other; of any
+// other control, those that move no string on that neck.
+copedent::Stance releasedOnSwitch(const copedent::Copedent& copedent, copedent::NeckId to);
+
 } // namespace tolvane::toggles

@@ -44,6 +44,28 @@ constexpr copedent::Stance withControl(copedent::Stance stance, int control, boo
     return static_cast<copedent::Stance>(engaged ? stance | bit : stance & ~bit);
 }
 
+// A click (or its key): released becomes engaged; engaged or at the half
+// stop becomes released.
+constexpr copedent::ControlState clicked(copedent::ControlState now) {
+    return now == copedent::ControlState::Released ? copedent::ControlState::Engaged
+                                                   : copedent::ControlState::Released;
+}
+// A Shift+click: a control with a half stop goes to it, or from it back to
+// released; one without a half stop stays as it is.
+constexpr copedent::ControlState shiftClicked(copedent::ControlState now, bool hasHalfStop) {
+    if (!hasHalfStop)
+        return now;
+    return now == copedent::ControlState::Half ? copedent::ControlState::Released
+                                               : copedent::ControlState::Half;
+}
+// The stops with the control put in that state.
+constexpr copedent::Stops withState(copedent::Stops stops, int control,
+                                    copedent::ControlState state) {
+    stops.engaged = withControl(stops.engaged, control, state == copedent::ControlState::Engaged);
+    stops.half = withControl(stops.half, control, state == copedent::ControlState::Half);
+    return stops;
+}
+
 // Draws the indicator as the state says: its engaged caption on clLime, or
 // its released caption on clBtnShadow.
 void showIndicator(Label& indicator, int control, bool engaged);

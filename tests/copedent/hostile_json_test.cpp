@@ -96,9 +96,9 @@ TEST(HostileJson, NestedFractionsAreShownAsWritten) {
     const std::vector<Case> cases{
         {"in arrays in an object",
          R"({"format": "tolvane-copedent", "version": [[1.50, {"a": [2.0e0]}]]})",
-         "x.json: version: expected the integer 1 or 2, found [[1.50,{\"a\":[2.0e0]}]]"},
+         "x.json: version: expected the integer 1, 2 or 3, found [[1.50,{\"a\":[2.0e0]}]]"},
         {"after a nested array", R"({"format": "tolvane-copedent", "version": [[1], [2, 3.10]]})",
-         "x.json: version: expected the integer 1 or 2, found [[1],[2,3.10]]"},
+         "x.json: version: expected the integer 1, 2 or 3, found [[1],[2,3.10]]"},
         {"the document itself", "7.50", "x.json: expected a JSON object, found number"},
     };
     for (const Case& c : cases) {

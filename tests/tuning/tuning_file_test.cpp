@@ -123,8 +123,8 @@ TEST(TuningFile, EveryBadMemberIsRefusedWithWhereAndWhat) {
     };
     const std::string range = " with at most one decimal, found ";
     const std::vector<Case> cases{
-        {"version 3", withTuning("3", ""),
-         "rig.json: version: version 3 is not supported (this program reads versions 1 and 2)"},
+        {"version 4", withTuning("4", ""),
+         "rig.json: version: version 4 is not supported (this program reads versions 1 to 3)"},
         {"a tuning in version 1", withTuning("1", "{}"), "rig.json: unknown key \"tuning\""},
         {"a tuning that is not an object", withTuning("2", "[]"),
          "rig.json: tuning: expected an object, found array"},

@@ -125,6 +125,19 @@ TEST_F(CopedentMenuTest, AFailedLoadChangesNothing) {
     EXPECT_TRUE(heard.empty());
 }
 
+// A sound version 3 file the window cannot draw yet is refused as a broken
+// one is, and the copedent in force stays.
+TEST_F(CopedentMenuTest, AGuitarTheWindowCannotDrawIsRefused) {
+    const fs::path twelve = write("u12.json", copedent::toJson(copedent::Universal12()));
+    ASSERT_TRUE(copedent::loadFile(twelve).ok());
+    heard.clear();
+    const std::string error = menu.openFile(twelve);
+    EXPECT_TRUE(error.starts_with(twelve.string() + ": the window shows two necks of ten strings"))
+        << error;
+    EXPECT_EQ(menu.copedent(), copedent::Classic());
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(CopedentMenuTest, AnEditOrATuningIsAChangeAndUndoingItIsNone) {
     ASSERT_EQ(menu.choosePreset("Standard"), "");
     heard.clear();

@@ -154,7 +154,8 @@ class StringWithoutANoteName : public FillFretsTest,
 TEST_P(StringWithoutANoteName, IsFilledLikeTheStringAbove) {
     const NoNoteNameCase& c = GetParam();
     click("GroupBox1"); // back to the plain E9th board
-    NoteColumn column = noteColumn(copedent::Classic().neck(copedent::NeckId::E9th).strings);
+    NoteColumn column = noteColumn(std::span<const copedent::Pitch, copedent::StringCount>(
+        copedent::Classic().neck(copedent::NeckId::E9th).strings));
     for (const auto& [row, text] : c.column0) {
         f().StringGrid1.setCell(0, row, text);
         column[static_cast<std::size_t>(row - 1)] = copedent::pitchClassOf(text);

@@ -119,5 +119,82 @@ TEST(StanceClicks, NoClicksForAControlThatDoesNothingOnTheNeck) {
     EXPECT_EQ(toggles::clicksToStance(neck, stanceOf({B}), 0), std::vector<int>{});
 }
 
+// A control past the window's thirteen is reached like any other.
+TEST(StanceClicksBeyondThirteen, TheFourteenthControlIsClicked) {
+    const copedent::Copedent& u12 = copedent::Universal12();
+    const copedent::Neck& neck = u12.neck(copedent::NeckId::E9th);
+    const int p1 = copedent::controlIndex(u12.controls, "P1").value();
+    const int rkr = copedent::controlIndex(u12.controls, "RKR").value();
+    const int lock = copedent::controlIndex(u12.controls, "lock").value();
+    EXPECT_EQ(copedent::ControlCount, rkr);
+    EXPECT_EQ(toggles::clicksToStance(neck, stanceOf({lock}), stanceOf({p1, rkr})),
+              (std::vector<int>{lock, p1, rkr}));
+    EXPECT_EQ(toggles::clicksToStance(neck, stanceOf({rkr}), 0), (std::vector<int>{rkr}));
+}
+
+// A click and a Shift+click from each state, with and without a half stop.
+TEST(ControlStates, ClickAndShiftClick) {
+    using copedent::ControlState;
+    struct StateCase {
+        ControlState now;
+        bool hasHalfStop;
+        ControlState click;
+        ControlState shiftClick;
+    };
+    const std::vector<StateCase> cases{
+        {ControlState::Released, true, ControlState::Engaged, ControlState::Half},
+        {ControlState::Engaged, true, ControlState::Released, ControlState::Half},
+        {ControlState::Half, true, ControlState::Released, ControlState::Released},
+        {ControlState::Released, false, ControlState::Engaged, ControlState::Released},
+        {ControlState::Engaged, false, ControlState::Released, ControlState::Engaged},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.now) * 10 + int(c.hasHalfStop));
+        EXPECT_EQ(toggles::clicked(c.now), c.click);
+        EXPECT_EQ(toggles::shiftClicked(c.now, c.hasHalfStop), c.shiftClick);
+    }
+}
+
+TEST(ControlStates, AStateSetsOneBitAndClearsTheOther) {
+    using copedent::ControlState;
+    copedent::Stops stops{stanceOf({A, RKR}), 0};
+    stops = toggles::withState(stops, RKR, ControlState::Half);
+    EXPECT_EQ(stops, (copedent::Stops{stanceOf({A}), stanceOf({RKR})}));
+    EXPECT_EQ(stops.state(RKR), ControlState::Half);
+    EXPECT_EQ(stops.state(A), ControlState::Engaged);
+    EXPECT_EQ(stops.state(B), ControlState::Released);
+    stops = toggles::withState(stops, RKR, ControlState::Engaged);
+    EXPECT_EQ(stops, (copedent::Stops{stanceOf({A, RKR}), 0}));
+    stops = toggles::withState(toggles::withState(stops, 20, ControlState::Half), A,
+                               ControlState::Released);
+    EXPECT_EQ(stops, (copedent::Stops{stanceOf({RKR}), copedent::Stance{1} << 20}));
+}
+
+// The tuning switch keeps the seed's rule for the default thirteen, whatever
+// they move, and releases any other control that moves nothing on the neck
+// switched to.
+TEST(ReleasedOnSwitch, TheSeedsRuleThenWhatMovesNothingThere) {
+    using copedent::NeckId;
+    copedent::Copedent c = copedent::Classic();
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::E9th), stanceOf({P4, P5, P6, P7, P8, RKL, RKR}));
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::C6th), stanceOf({A, B, C, LKL, LKR, K}));
+    // LKL now moves nothing on E9th: the seed still keeps it.
+    for (auto& string : c.neck(NeckId::E9th).changes[LKL])
+        string = std::nullopt;
+    c.controls.push_back({"LW", copedent::ControlKind::LeftWrist});
+    c.controls.push_back({"lock", copedent::ControlKind::Lock});
+    c.neck(NeckId::C6th).changes[13][0] = 1; // LW on C6th only
+    c.neck(NeckId::E9th).changes[14][0] = 1; // the lock on both
+    c.neck(NeckId::C6th).changes[14][0] = -1;
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::E9th),
+              stanceOf({P4, P5, P6, P7, P8, RKL, RKR, 13}));
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::C6th), stanceOf({A, B, C, LKL, LKR, K}));
+    // A default caption of another kind is a control of the player's own:
+    // LKL as a wrist lever moves nothing on E9th, and goes.
+    c.controls[LKL].kind = copedent::ControlKind::RightWrist;
+    EXPECT_EQ(toggles::releasedOnSwitch(c, NeckId::E9th),
+              stanceOf({P4, P5, P6, P7, P8, LKL, RKL, RKR, 13}));
+}
+
 } // namespace
 } // namespace tolvane::unit

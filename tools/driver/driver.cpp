@@ -43,6 +43,7 @@ enum class Verb {
     Export,
     Render,
     TunerFile,
+    Controls,
 };
 
 struct VerbInfo {
@@ -50,7 +51,7 @@ struct VerbInfo {
     Verb verb;
 };
 
-constexpr std::array<VerbInfo, 24> verbs{{
+constexpr std::array<VerbInfo, 25> verbs{{
     {"click", Verb::Click},
     {"select", Verb::Select},
     {"type", Verb::Type},
@@ -75,6 +76,7 @@ constexpr std::array<VerbInfo, 24> verbs{{
     {"export", Verb::Export},
     {"render", Verb::Render},
     {"tuner-file", Verb::TunerFile},
+    {"controls", Verb::Controls},
 }};
 
 // Which kinds of control each verb that names one applies to.
@@ -241,6 +243,10 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
         return copedentSave(argument, hasArgument);
     case Verb::CopedentUnsaved:
         return copedentUnsaved(argument);
+    case Verb::Controls:
+        if (hasArgument)
+            return error("controls takes no argument");
+        return controls();
     case Verb::Title:
         if (hasArgument)
             return error("title takes no argument");
@@ -559,6 +565,21 @@ void Driver::dump() {
         for (int col = 0; col < grid.colCount(); ++col)
             out_ << ' ' << jsonString(backend_.cell(grid, col, row));
         out_ << '\n';
+    }
+    out_ << "end\n";
+}
+
+// One line per control of the copedent in force, in window order: its name,
+// its kind with a hyphen for the blank, its state.
+void Driver::controls() {
+    const TSteelGuitar& form = backend_.form();
+    const copedent::Copedent& copedent = form.copedent();
+    for (int control = 0; control < copedent.controlCount(); ++control) {
+        const copedent::Control& each = copedent.controls[static_cast<std::size_t>(control)];
+        std::string kind(copedent::kindName(each.kind));
+        std::replace(kind.begin(), kind.end(), ' ', '-');
+        out_ << each.name << ' ' << kind << ' '
+             << (form.isEngaged(control) ? "engaged" : "released") << '\n';
     }
     out_ << "end\n";
 }

@@ -34,6 +34,7 @@ public:
 private:
     void error(std::string_view message);
     void dump();
+    void controls();
     void act(std::string_view verb, std::string_view rest);
     void copedentVerb(std::string_view argument);
     void copedentFile(std::string_view argument);
