@@ -68,7 +68,9 @@ protected:
         return at ? panel->table(place.neck)->item(at->first, at->second) : nullptr;
     }
 
-    bool highlighted(ChartPlace place) const { return item(place)->font().bold(); }
+    bool highlighted(ChartPlace place) const {
+        return item(place)->data(view::TuningPanel::SoundingRole).toBool();
+    }
 
     QString spoken(ChartPlace place) const {
         QTableWidget* table = panel->table(place.neck);
