@@ -26,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace tolvane {
 namespace {
@@ -192,6 +195,40 @@ TEST_F(TuningPanelTest, TheSoundingCellFollowsPedalsLeversAndTheTuningSwitch) {
     ASSERT_TRUE(form->RadioButton2.checked());
     EXPECT_FALSE(highlighted(open5));
     EXPECT_TRUE(highlighted({NeckId::C6th, 3, OpenColumn}));
+}
+
+// A pedal click rewrites only the cells whose mark changes, in the table
+// shown, through the role the delegate draws from: never a font, which would
+// lay the table out again.
+TEST_F(TuningPanelTest, APedalMarksOnlyTheCellsItChangesInTheTableShown) {
+    openPanel();
+    std::map<QAbstractItemModel*, std::set<std::pair<int, int>>> touched;
+    std::set<int> roles;
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        QAbstractItemModel* model = panel->table(neck)->model();
+        QObject::connect(model, &QAbstractItemModel::dataChanged, panel,
+                         [&touched, &roles, model](const QModelIndex& from, const QModelIndex& to,
+                                                   const QList<int>& changed) {
+                             for (int row = from.row(); row <= to.row(); ++row) {
+                                 for (int col = from.column(); col <= to.column(); ++col)
+                                     touched[model].insert({row, col});
+                             }
+                             roles.insert(changed.begin(), changed.end());
+                         });
+    }
+    clickPedal("Button2"); // pedal A: strings 5 and 10
+    std::set<std::pair<int, int>> expected;
+    for (const int string : {5, 10}) {
+        for (const int column : {OpenColumn, control("A")})
+            expected.insert(*panel->cellOf({NeckId::E9th, string, column}));
+    }
+    EXPECT_EQ(touched[e9th()->model()], expected);
+    EXPECT_TRUE(touched[panel->table(NeckId::C6th)->model()].empty());
+    EXPECT_FALSE(roles.contains(Qt::FontRole));
+    EXPECT_FALSE(roles.contains(Qt::BackgroundRole));
+    // What a screen reader hears is what it heard when the font marked it.
+    EXPECT_EQ(spoken({NeckId::E9th, 10, control("A")}).endsWith(", sounding now"), true);
+    EXPECT_FALSE(item({NeckId::E9th, 5, control("A")})->font().bold());
 }
 
 // A hidden panel follows nothing, and catches up when it is shown.
