@@ -31,4 +31,38 @@ bool TuningControls::sounds(copedent::ChartPlace place) const {
     return now && *now == place;
 }
 
+std::string chartSheet(const TuningControls& controls) {
+    std::string sheet = "reference\t" + tenthsText(controls.reference.get(), false) +
+                        "\nsweetening\t" + std::to_string(controls.sweetening.get()) +
+                        "\noffset\t" + tenthsText(controls.offset.get(), true) + "\n";
+    for (const copedent::NeckId neck : {copedent::NeckId::E9th, copedent::NeckId::C6th}) {
+        const ChartTable& table = controls.table(neck).get();
+        const std::string neckName(copedent::NeckNames[static_cast<std::size_t>(neck)]);
+        sheet += "\nneck\tstring";
+        for (const int column : table.columns) {
+            const std::string name(copedent::columnName(column));
+            sheet += "\t" + name + " pitch\t" + name + " cents\t" + name + " hertz";
+        }
+        sheet += "\town targets\n";
+        for (int string = 1; string <= copedent::StringCount; ++string) {
+            sheet += neckName + "\t" + std::to_string(string);
+            std::string own;
+            for (const std::optional<Cell>& cell :
+                 table.rows[static_cast<std::size_t>(string - 1)]) {
+                if (!cell) {
+                    sheet += "\t\t\t";
+                    continue;
+                }
+                sheet += "\t" + copedent::pitchName(cell->pitch) + "\t" + centsText(cell->cents) +
+                         "\t" + hertzText(cell->hertz);
+                if (cell->overridden)
+                    own += (own.empty() ? "" : " ") +
+                           std::string(copedent::columnName(cell->place.column));
+            }
+            sheet += "\t" + own + "\n";
+        }
+    }
+    return sheet;
+}
+
 } // namespace tolvane::tuning

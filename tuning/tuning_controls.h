@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tolvane::tuning {
@@ -79,5 +80,14 @@ struct TuningControls {
     Reading hear(double hertz) const;
     bool sounds(copedent::ChartPlace place) const;
 };
+
+// The chart as a spreadsheet takes it, tab-separated: the reference, the
+// sweetening and the offset, one line each ("reference\t440.0"); then for
+// each neck, after a blank line, a header ("neck", "string", then for each
+// column its pitch, cents and hertz, "open pitch", "open cents", "open
+// hertz", "A pitch", ..., and "own targets") and one line a string, empty
+// fields where it has no such column, its last field naming the columns
+// whose target the player set ("open A"). Every line ends with "\n".
+std::string chartSheet(const TuningControls& controls);
 
 } // namespace tolvane::tuning

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -146,10 +148,25 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(buildFields(page));
-    layout->addWidget(buildChart(page), 1);
+    layout->addWidget(buildChart(page));
     layout->addLayout(buildChartButtons(page));
-    layout->addWidget(buildDrops(page));
-    layout->addWidget(buildTuner(page));
+    // The chart keeps the height of all its strings; the drops and the tuner
+    // below it share what is left, scrolled where the window is short (the
+    // seat view is the tuner to read from afar).
+    auto* below = new QScrollArea(page);
+    below->setObjectName(QStringLiteral("tuningBelowChart"));
+    below->setFrameShape(QFrame::NoFrame);
+    below->setFocusPolicy(Qt::NoFocus);
+    below->setWidgetResizable(true);
+    below->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* belowPage = new QWidget(below);
+    auto* belowLayout = new QVBoxLayout(belowPage);
+    belowLayout->setContentsMargins(0, 0, 0, 0);
+    belowLayout->addWidget(buildDrops(belowPage));
+    belowLayout->addWidget(buildTuner(belowPage));
+    belowLayout->addStretch(1);
+    below->setWidget(belowPage);
+    layout->addWidget(below, 1);
     setWidget(page);
     wire();
     mirror();
@@ -516,7 +533,7 @@ void TuningPanel::showChart(NeckId neck) {
             item->setTextAlignment(Qt::AlignCenter);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
             item->setData(PlaceRole, pack(cell.place));
-            item->setData(CentsRole, std::round(cell.cents * 10.0) / 10.0);
+            item->setData(CentsRole, tuning::fromTenths(tuning::toTenths(cell.cents)));
             QString spoken = QStringLiteral("string %1, %2, %3, %4")
                                  .arg(string)
                                  .arg(header, spokenPitch(cell.pitch), spokenCents(cell.cents));
@@ -533,9 +550,18 @@ void TuningPanel::showChart(NeckId neck) {
     }
     if (currentRow >= 0 && currentColumn >= 0 && currentColumn < t->columnCount())
         t->setCurrentCell(currentRow, currentColumn);
+    fitRows(t);
     if (isVisible())
         showSounding();
     updateClear();
+}
+
+// A chart is never shorter than its ten strings, its header and the scroll
+// bar that a chart wider than the panel shows below them.
+void TuningPanel::fitRows(QTableWidget* t) {
+    t->resizeRowsToContents();
+    t->setMinimumHeight(t->horizontalHeader()->sizeHint().height() + t->verticalHeader()->length() +
+                        2 * t->frameWidth() + t->horizontalScrollBar()->sizeHint().height());
 }
 
 void TuningPanel::showEvent(QShowEvent* event) {
@@ -610,9 +636,7 @@ void TuningPanel::takeFrame(std::optional<double> hertz, double levelDb) {
 }
 
 void TuningPanel::copyChart() {
-    const std::string header = "neck\tstring\tcolumn\tpitch\tcents\thertz\n";
-    QGuiApplication::clipboard()->setText(
-        qText(header + tuning::chartText(host_->copedent(), '\t')));
+    QGuiApplication::clipboard()->setText(qText(tuning::chartSheet(controls())));
 }
 
 // What the live tuner reads, as the direct reading above shows it; a held

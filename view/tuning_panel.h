@@ -133,6 +133,7 @@ private:
     void mirror();
     tuning::TuningControls& controls() const;
     void showChart(copedent::NeckId neck);
+    void fitRows(QTableWidget* table);
     void showSounding();
     std::optional<copedent::ChartPlace> currentPlace() const;
     void updateClear();
