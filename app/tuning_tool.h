@@ -1,10 +1,10 @@
-// The Tuning panel over the form: a TuningHost made of TSteelGuitar, whose
-// copedent carries the tuning and whose column 0 and indicators tell what
-// each string sounds now. Glue between the form and the view, at the level
-// of the entry: it sees both.
+// The Tuning panel over the form: a TuningHost made of the form's Tuning
+// panel controller (form/tuning_controller.h). Glue between the form and the
+// view, at the level of the entry: it sees both.
 #pragma once
 
 #include "form/steel.h"
+#include "form/tuning_controller.h"
 #include "view/tuning/tuning_host.h"
 
 #include <functional>
@@ -17,18 +17,12 @@ public:
     explicit SteelTuningHost(TSteelGuitar& form,
                              std::function<void(const copedent::Copedent&)> edited = {});
 
-    const copedent::Copedent& copedent() const override { return form_.copedent(); }
-    void setTuning(const copedent::Tuning& tuning) override;
-    std::optional<copedent::NeckId> neck() const override;
-    tuning::Targets targets() const override;
-    copedent::Stance stance() const override;
-    bool engage(copedent::Stance stance) override;
+    tuning::TuningControls& controls() override { return controller_.controls(); }
+    const copedent::Copedent& copedent() const override { return controller_.copedent(); }
 
 private:
-    TSteelGuitar& form_;
-    std::function<void(const copedent::Copedent&)> edited_;
-    Connection<const Action&> actions_;
-    Connection<> tuning_;
+    TuningController controller_;
+    Connection<> edited_;
 };
 
 } // namespace tolvane

@@ -104,7 +104,7 @@ std::optional<int> LiveTuner::measuredDrop() const {
     if (!shown || !shown->target || shown->target->place.column != copedent::OpenColumn)
         return std::nullopt;
     const double cents = shown->cents + shown->target->drop;
-    return std::clamp(static_cast<int>(std::lround(cents * 10.0)), copedent::Tuning::MinDrop, 0);
+    return std::clamp(toTenths(cents), copedent::Tuning::MinDrop, 0);
 }
 
 } // namespace tolvane::tuning

@@ -81,7 +81,8 @@ copedent::Pitch cellPitch(const copedent::Neck& neck, int string, int column) {
 namespace {
 
 double computedCents(const copedent::Tuning& tuning, NeckId neck, copedent::Pitch pitch) {
-    return tuning.sweetening / 100.0 * justOffset(neck, pitch.pitchClass()) + tuning.offset / 10.0;
+    return tuning.sweetening / 100.0 * justOffset(neck, pitch.pitchClass()) +
+           fromTenths(tuning.offset);
 }
 
 } // namespace
@@ -99,12 +100,12 @@ Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place) {
     c.place = place;
     c.pitch = cellPitch(copedent.neck(place.neck), place.string, place.column);
     if (const auto found = tuning.overrides.find(place); found != tuning.overrides.end()) {
-        c.cents = found->second / 10.0;
+        c.cents = fromTenths(found->second);
         c.overridden = true;
     } else {
         c.cents = computedCents(tuning, place.neck, c.pitch);
     }
-    c.hertz = frequency(tuning.reference / 10.0, c.pitch, c.cents);
+    c.hertz = frequency(referenceHz(tuning), c.pitch, c.cents);
     return c;
 }
 
@@ -117,7 +118,7 @@ Cell splitCell(const copedent::Copedent& copedent, NeckId neck, int string, int 
     c.pitch = n.open(string).transposed(n.change(raisedBy, string).value_or(0) +
                                         n.change(loweredBy, string).value_or(0));
     c.cents = computedCents(copedent.tuning, neck, c.pitch);
-    c.hertz = frequency(copedent.tuning.reference / 10.0, c.pitch, c.cents);
+    c.hertz = frequency(referenceHz(copedent.tuning), c.pitch, c.cents);
     return c;
 }
 
@@ -183,7 +184,11 @@ std::string hertzText(double hertz) {
 }
 
 std::string tenthsText(int tenths, bool signedAlways) {
-    return fixed(tenths / 10.0, 1, signedAlways);
+    return fixed(fromTenths(tenths), 1, signedAlways);
+}
+
+int toTenths(double value) {
+    return static_cast<int>(std::lround(value * 10.0));
 }
 
 } // namespace tolvane::tuning

@@ -16,6 +16,23 @@
 
 namespace tolvane::tuning {
 
+// Tenths (of a hertz, of a cent) as the number they stand for, and a typed
+// number back in tenths, rounded half away from zero.
+constexpr double fromTenths(int tenths) {
+    return tenths / 10.0;
+}
+int toTenths(double value);
+// The reference as a frequency: the tuning keeps it in tenths of a hertz.
+constexpr double referenceHz(const copedent::Tuning& tuning) {
+    return fromTenths(tuning.reference);
+}
+
+// The tuning's limits (copedent.h) as numbers, for the fields that set them.
+inline constexpr double MinReferenceHz = fromTenths(copedent::Tuning::MinReference);
+inline constexpr double MaxReferenceHz = fromTenths(copedent::Tuning::MaxReference);
+inline constexpr double MaxCents = fromTenths(copedent::Tuning::MaxCents);
+inline constexpr double MinDropCents = fromTenths(copedent::Tuning::MinDrop);
+
 // The cents by which the just interval from the neck's tonic to the pitch
 // class lies from equal temperament: 0.0 on the tonic, about -13.7 on its
 // major third, +2.0 on its fifth.
@@ -40,6 +57,8 @@ struct Cell {
     // chart; a tuner's target for a string the engaged stance leaves alone
     // may carry one.
     double drop = 0.0;
+
+    bool operator==(const Cell&) const = default;
 };
 
 // The pitch of a cell: the string's open pitch, moved by the column's change.

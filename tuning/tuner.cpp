@@ -33,7 +33,7 @@ double stanceDrop(const copedent::Copedent& copedent, copedent::NeckId neck,
         return 0.0;
     const auto& drops = copedent.tuning.drops;
     if (const auto found = drops.find({neck, stance}); found != drops.end())
-        return found->second / 10.0;
+        return fromTenths(found->second);
     int sum = 0;
     for (int control = 0; control < copedent::ControlCount; ++control) {
         if (!copedent::engaged(stance, control))
@@ -42,7 +42,7 @@ double stanceDrop(const copedent::Copedent& copedent, copedent::NeckId neck,
         if (const auto found = drops.find({neck, single}); found != drops.end())
             sum += found->second;
     }
-    return std::max(sum, copedent::Tuning::MinDrop) / 10.0;
+    return fromTenths(std::max(sum, copedent::Tuning::MinDrop));
 }
 
 Targets withDrop(Targets targets, const copedent::Copedent& copedent, copedent::NeckId neck,
@@ -50,7 +50,7 @@ Targets withDrop(Targets targets, const copedent::Copedent& copedent, copedent::
     const double drop = stanceDrop(copedent, neck, stance);
     if (drop == 0.0)
         return targets;
-    const double reference = copedent.tuning.reference / 10.0;
+    const double reference = referenceHz(copedent.tuning);
     for (auto& target : targets) {
         if (!target || target->place.column != copedent::OpenColumn)
             continue;

@@ -155,8 +155,7 @@ void TuningWalk::take(const LiveTuner& tuner, double seconds) {
         return;
     if (now.kind == WalkStep::Kind::MeasureDrop) {
         const copedent::Stance stance = now.stance;
-        const int tenths =
-            std::clamp(static_cast<int>(std::lround(*cents * 10.0)), copedent::Tuning::MinDrop, 0);
+        const int tenths = std::clamp(toTenths(*cents), copedent::Tuning::MinDrop, 0);
         next();
         dropMeasured.emit(stance, tenths);
         return;

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -26,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace tolvane {
 namespace {
@@ -68,7 +73,9 @@ protected:
         return at ? panel->table(place.neck)->item(at->first, at->second) : nullptr;
     }
 
-    bool highlighted(ChartPlace place) const { return item(place)->font().bold(); }
+    bool highlighted(ChartPlace place) const {
+        return item(place)->data(view::TuningPanel::SoundingRole).toBool();
+    }
 
     QString spoken(ChartPlace place) const {
         QTableWidget* table = panel->table(place.neck);
@@ -192,6 +199,40 @@ TEST_F(TuningPanelTest, TheSoundingCellFollowsPedalsLeversAndTheTuningSwitch) {
     EXPECT_TRUE(highlighted({NeckId::C6th, 3, OpenColumn}));
 }
 
+// A pedal click rewrites only the cells whose mark changes, in the table
+// shown, through the role the delegate draws from: never a font, which would
+// lay the table out again.
+TEST_F(TuningPanelTest, APedalMarksOnlyTheCellsItChangesInTheTableShown) {
+    openPanel();
+    std::map<QAbstractItemModel*, std::set<std::pair<int, int>>> touched;
+    std::set<int> roles;
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        QAbstractItemModel* model = panel->table(neck)->model();
+        QObject::connect(model, &QAbstractItemModel::dataChanged, panel,
+                         [&touched, &roles, model](const QModelIndex& from, const QModelIndex& to,
+                                                   const QList<int>& changed) {
+                             for (int row = from.row(); row <= to.row(); ++row) {
+                                 for (int col = from.column(); col <= to.column(); ++col)
+                                     touched[model].insert({row, col});
+                             }
+                             roles.insert(changed.begin(), changed.end());
+                         });
+    }
+    clickPedal("Button2"); // pedal A: strings 5 and 10
+    std::set<std::pair<int, int>> expected;
+    for (const int string : {5, 10}) {
+        for (const int column : {OpenColumn, control("A")})
+            expected.insert(*panel->cellOf({NeckId::E9th, string, column}));
+    }
+    EXPECT_EQ(touched[e9th()->model()], expected);
+    EXPECT_TRUE(touched[panel->table(NeckId::C6th)->model()].empty());
+    EXPECT_FALSE(roles.contains(Qt::FontRole));
+    EXPECT_FALSE(roles.contains(Qt::BackgroundRole));
+    // What a screen reader hears is what it heard when the font marked it.
+    EXPECT_EQ(spoken({NeckId::E9th, 10, control("A")}).endsWith(", sounding now"), true);
+    EXPECT_FALSE(item({NeckId::E9th, 5, control("A")})->font().bold());
+}
+
 // A hidden panel follows nothing, and catches up when it is shown.
 TEST_F(TuningPanelTest, AHiddenPanelShowsTheSoundingCellOnceOpened) {
     clickPedal("Button2"); // pedal A, the panel still hidden
@@ -200,15 +241,48 @@ TEST_F(TuningPanelTest, AHiddenPanelShowsTheSoundingCellOnceOpened) {
     EXPECT_FALSE(highlighted({NeckId::E9th, 5, OpenColumn}));
 }
 
+// Copy chart gives a spreadsheet the tuning and one row a string, each value
+// in a field of its own, and says which targets are the player's own.
 TEST_F(TuningPanelTest, CopyChartGivesATabSeparatedTable) {
+    copedent::Tuning tuning = form->copedent().tuning;
+    tuning.reference = 4415;
+    tuning.sweetening = 90;
+    tuning.offset = 50;
+    tuning.overrides[{NeckId::E9th, 5, control("A")}] = -120;
+    tuning.overrides[{NeckId::E9th, 5, OpenColumn}] = 25;
+    form->setTuning(tuning);
     openPanel();
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(panel->copyButton(), Qt::LeftButton);
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
-    ASSERT_GT(lines.size(), 50);
-    EXPECT_EQ(lines[0], "neck\tstring\tcolumn\tpitch\tcents\thertz");
-    EXPECT_TRUE(lines.contains("E9th\t3\topen\tAb4\t-13.7\t412.03"));
-    EXPECT_TRUE(lines.contains("C6th\t10\t8\tA1\t-15.6\t54.51"));
+    ASSERT_GT(lines.size(), 25);
+    EXPECT_EQ(lines.mid(0, 4),
+              (QStringList{"reference\t441.5", "sweetening\t90", "offset\t+5.0", ""}));
+    // E9th's header: a pitch, cents and hertz for each of its nine columns.
+    const QStringList header = lines[4].split('\t');
+    ASSERT_EQ(header.size(), 2 + 9 * 3 + 1);
+    EXPECT_EQ(header.mid(0, 5),
+              (QStringList{"neck", "string", "open pitch", "open cents", "open hertz"}));
+    EXPECT_EQ(header.mid(5, 3), (QStringList{"A pitch", "A cents", "A hertz"}));
+    EXPECT_EQ(header.last(), "own targets");
+    // One line a string, as wide as the header, empty where it has no column.
+    for (int string = 1; string <= 10; ++string) {
+        SCOPED_TRACE(string);
+        const QStringList row = lines[4 + string].split('\t');
+        ASSERT_EQ(row.size(), header.size());
+        EXPECT_EQ(row.mid(0, 2), (QStringList{"E9th", QString::number(string)}));
+    }
+    const QStringList three = lines[4 + 3].split('\t');
+    EXPECT_EQ(three.mid(2, 3), (QStringList{"Ab4", "-7.3", "414.96"}));
+    EXPECT_EQ(three.mid(5, 3), (QStringList{"", "", ""})); // pedal A leaves string 3
+    EXPECT_EQ(three.last(), "");
+    const QStringList five = lines[4 + 5].split('\t');
+    EXPECT_EQ(five.mid(2, 6), (QStringList{"B3", "+2.5", "248.14", "C#4", "-12.0", "276.21"}));
+    EXPECT_EQ(five.last(), "open A");
+    // Then C6th, after a blank line, with its own ten columns.
+    EXPECT_EQ(lines[15], "");
+    EXPECT_EQ(lines[16].split('\t').size(), 2 + 10 * 3 + 1);
+    EXPECT_TRUE(lines[17].startsWith("C6th\t1\t"));
 }
 
 TEST_F(TuningPanelTest, TheTunerNamesTheStringHeard) {
@@ -217,6 +291,48 @@ TEST_F(TuningPanelTest, TheTunerNamesTheStringHeard) {
     EXPECT_EQ(panel->tunerReading()->text(), "string 3 open Ab4 heard +2.0");
     panel->hear(441.0);
     EXPECT_EQ(panel->tunerReading()->text(), "no string, A4 +3.9");
+}
+
+// Docked as a player has it, on a 1920x1080 screen, the chart shows all ten
+// strings without scrolling.
+TEST_F(TuningPanelTest, ShowsEveryStringOfTheChartOnAFullHdScreen) {
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QRect screen(QPoint(), QSize(1920, 1080) / ratio);
+    window->fitInto(screen);
+    openPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.contains(window->frameGeometry()); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(panel->isFloating());
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        panel->neckTabs()->setCurrentIndex(static_cast<int>(neck));
+        QApplication::processEvents();
+        QTableWidget* table = panel->table(neck);
+        EXPECT_FALSE(table->verticalScrollBar()->isVisible());
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QRect cell = table->visualRect(table->model()->index(row, 0));
+            EXPECT_TRUE(table->viewport()->rect().contains(cell))
+                << "string " << row + 1 << " at y " << cell.y() << " height " << cell.height()
+                << " in a viewport " << table->viewport()->height() << " high";
+        }
+    }
+    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+    const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/tuning-panel-%1-%2x-1920x1080.png")
+                             .arg(QGuiApplication::platformName())
+                             .arg(ratio);
+    ASSERT_TRUE(window->grab().save(path));
+}
+
+// The chart's tab follows the window's tuning switch.
+TEST_F(TuningPanelTest, TheChartsTabFollowsTheNeckSwitch) {
+    openPanel();
+    EXPECT_EQ(panel->neckTabs()->currentIndex(), static_cast<int>(NeckId::E9th));
+    for (const auto& [radio, neck] :
+         {std::pair{"RadioButton2", NeckId::C6th}, std::pair{"RadioButton1", NeckId::E9th}}) {
+        SCOPED_TRACE(radio);
+        QTest::mouseClick(window->formWindow().widgetFor(radio), Qt::LeftButton, {}, QPoint(7, 8));
+        QApplication::processEvents();
+        EXPECT_EQ(panel->neckTabs()->currentIndex(), static_cast<int>(neck));
+    }
 }
 
 TEST_F(TuningPanelTest, WritesAScreenshotDockedBesideTheBoard) {

@@ -19,7 +19,8 @@ namespace tolvane::driver {
 
 ModelBackend::ModelBackend(Exporter* exporter)
     : form_(CreateSteelGuitar()), menu_(*form_, base::writeWholeFileNamed),
-      chords_(std::make_unique<ChordToolsController>(*form_)), exporter_(exporter) {}
+      chords_(std::make_unique<ChordToolsController>(*form_)),
+      tuning_(std::make_unique<TuningController>(*form_)), exporter_(exporter) {}
 
 ModelBackend::~ModelBackend() = default;
 
@@ -155,49 +156,43 @@ std::vector<std::string> ModelBackend::gripLines(int root, const theory::ChordTy
     return lines;
 }
 
-// The tuning goes to the form as the panel puts it there.
+// The tuning as a person sets it in the panel: through the panel's controls.
 void ModelBackend::setReference(int tenths) {
-    copedent::Tuning tuning = form_->copedent().tuning;
-    tuning.reference = tenths;
-    form_->setTuning(tuning);
+    tuning_->controls().reference.userSet(tenths);
 }
 
 void ModelBackend::setSweetening(int percent) {
-    copedent::Tuning tuning = form_->copedent().tuning;
-    tuning.sweetening = percent;
-    form_->setTuning(tuning);
+    tuning_->controls().sweetening.userSet(percent);
 }
 
 void ModelBackend::setOffset(int tenths) {
-    copedent::Tuning tuning = form_->copedent().tuning;
-    tuning.offset = tenths;
-    form_->setTuning(tuning);
+    tuning_->controls().offset.userSet(tenths);
 }
 
 std::string ModelBackend::setOverride(copedent::ChartPlace place, int tenths) {
-    copedent::Tuning tuning = form_->copedent().tuning;
-    tuning.overrides[place] = tenths;
-    form_->setTuning(tuning);
+    auto overrides = tuning_->controls().overrides.get();
+    overrides[place] = tenths;
+    tuning_->controls().overrides.userSet(std::move(overrides));
     return {};
 }
 
 std::string ModelBackend::clearOverride(copedent::ChartPlace place) {
-    copedent::Tuning tuning = form_->copedent().tuning;
-    tuning.overrides.erase(place);
-    form_->setTuning(tuning);
+    auto overrides = tuning_->controls().overrides.get();
+    overrides.erase(place);
+    tuning_->controls().overrides.userSet(std::move(overrides));
     return {};
 }
 
 void ModelBackend::setDrop(copedent::DropPlace place, int tenths) {
-    copedent::Tuning tuning = form_->copedent().tuning;
-    tuning.drops[place] = tenths;
-    form_->setTuning(tuning);
+    auto drops = tuning_->controls().drops.get();
+    drops[place] = tenths;
+    tuning_->controls().drops.userSet(std::move(drops));
 }
 
 void ModelBackend::clearDrop(copedent::DropPlace place) {
-    copedent::Tuning tuning = form_->copedent().tuning;
-    tuning.drops.erase(place);
-    form_->setTuning(tuning);
+    auto drops = tuning_->controls().drops.get();
+    drops.erase(place);
+    tuning_->controls().drops.userSet(std::move(drops));
 }
 
 std::string ModelBackend::tuningChart() {
@@ -205,8 +200,7 @@ std::string ModelBackend::tuningChart() {
 }
 
 std::string ModelBackend::tunerReading(double hertz) {
-    return tuning::readingText(
-        tuning::hear(soundingTargets(*form_), form_->copedent().tuning.reference / 10.0, hertz));
+    return tuning::readingText(tuning_->controls().hear(hertz));
 }
 
 } // namespace tolvane::driver

@@ -6,6 +6,7 @@
 #include "backend.h"
 #include "form/chord_controller.h"
 #include "form/copedent_menu.h"
+#include "form/tuning_controller.h"
 
 #include <memory>
 
@@ -78,6 +79,7 @@ private:
     UnsavedAnswer unsavedAnswer_ = UnsavedAnswer::Discard;
     // The chord tools over the form, as the window's own panel has them.
     std::unique_ptr<ChordToolsController> chords_;
+    std::unique_ptr<TuningController> tuning_;
     Exporter* exporter_;
 };
 

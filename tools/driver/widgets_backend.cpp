@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
@@ -523,6 +524,19 @@ void WidgetsBackend::setDrop(copedent::DropPlace place, int tenths) {
     retype(panel.dropStanceBox(), qText(copedent::stanceName(place.stance)));
 }
 
+namespace {
+
+// A person scrolls a widget into view before clicking it: the panel's
+// drops and tuner scroll below the chart where the panel is short.
+void scrollIntoView(QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            area->ensureWidgetVisible(widget);
+    }
+}
+
+} // namespace
+
 // The drop's row chosen in the list, then Remove drop; a stance the list
 // lacks leaves nothing to remove.
 void WidgetsBackend::clearDrop(copedent::DropPlace place) {
@@ -534,11 +548,14 @@ void WidgetsBackend::clearDrop(copedent::DropPlace place) {
         if (list->item(row, 0)->text() != neck || list->item(row, 1)->text() != stance)
             continue;
         QTableWidgetItem* item = list->item(row, 1);
+        scrollIntoView(list);
         list->scrollToItem(item);
         settle();
         clickAt(list->viewport(), list->visualItemRect(item).center());
         settle();
         QPushButton* remove = panel.removeDropButton();
+        scrollIntoView(remove);
+        settle();
         clickAt(remove, remove->rect().center());
         settle();
         return;

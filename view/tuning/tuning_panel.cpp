@@ -20,8 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -44,6 +47,8 @@ using copedent::NeckId;
 
 constexpr int PlaceRole = Qt::UserRole;     // the cell's ChartPlace, packed
 constexpr int CentsRole = Qt::UserRole + 1; // its cents, for the editor
+
+constexpr std::array<NeckId, 2> Necks{NeckId::E9th, NeckId::C6th};
 
 int pack(ChartPlace place) {
     return static_cast<int>(place.neck) * 10000 + place.string * 100 + place.column + 1;
@@ -73,18 +78,20 @@ QString spokenCents(double cents) {
     return QStringLiteral("%1 cents").arg(qText(text));
 }
 
-// The columns of a neck's table: open, then every control that changes a
-// string on that neck.
-std::vector<int> columnsOf(const copedent::Neck& neck) {
-    std::vector<int> columns{copedent::OpenColumn};
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        if (neck.acts(control))
-            columns.push_back(control);
-    }
-    return columns;
+// A field of tenths: a decimal with one digit, in the tuning's range.
+QDoubleSpinBox* tenthsBox(QWidget* parent, double lowest, double highest, const QString& suffix) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setRange(lowest, highest);
+    box->setDecimals(1);
+    box->setSingleStep(0.1);
+    box->setSuffix(suffix);
+    return box;
 }
 
-// A cell's target is typed as cents, -50.0 to +50.0 with one decimal.
+// A chart cell: its target is typed as cents, -50.0 to +50.0 with one
+// decimal, and the cell a string sounds now is drawn bold on a light
+// background from its SoundingRole, so that marking it changes no size and
+// lays nothing out again.
 class CentsDelegate : public QStyledItemDelegate {
 public:
     using Commit = std::function<void(ChartPlace, int)>;
@@ -93,11 +100,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
-        auto* box = new QDoubleSpinBox(parent);
-        box->setRange(-50.0, 50.0);
-        box->setDecimals(1);
-        box->setSingleStep(0.1);
-        box->setSuffix(QStringLiteral(" ¢"));
+        auto* box = tenthsBox(parent, -tuning::MaxCents, tuning::MaxCents, QStringLiteral(" ¢"));
         box->setAccessibleName(QStringLiteral("target in cents"));
         return box;
     }
@@ -113,10 +116,24 @@ public:
         QMetaObject::invokeMethod(
             const_cast<CentsDelegate*>(this),
             [commit = commit_, place = unpack(index.data(PlaceRole).toInt()),
-             tenths = static_cast<int>(std::lround(box->value() * 10.0))] {
-                commit(place, tenths);
-            },
+             tenths = tuning::toTenths(box->value())] { commit(place, tenths); },
             Qt::QueuedConnection);
+    }
+
+    // Room for the bold text of a sounding cell, whether it sounds or not.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem bold(option);
+        bold.font.setBold(true);
+        return QStyledItemDelegate::sizeHint(bold, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(TuningPanel::SoundingRole).toBool()) {
+            option->font.setBold(true);
+            option->backgroundBrush = QBrush(QColor(255, 230, 140));
+        }
     }
 
 private:
@@ -129,13 +146,36 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     : QDockWidget(tr("Tuning"), parent), host_(std::move(host)) {
     setObjectName(QStringLiteral("tuningPanel"));
     auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(buildFields(page));
+    layout->addWidget(buildChart(page));
+    layout->addLayout(buildChartButtons(page));
+    // The chart keeps the height of all its strings; the drops and the tuner
+    // below it share what is left, scrolled where the window is short (the
+    // seat view is the tuner to read from afar).
+    auto* below = new QScrollArea(page);
+    below->setObjectName(QStringLiteral("tuningBelowChart"));
+    below->setFrameShape(QFrame::NoFrame);
+    below->setFocusPolicy(Qt::NoFocus);
+    below->setWidgetResizable(true);
+    below->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* belowPage = new QWidget(below);
+    auto* belowLayout = new QVBoxLayout(belowPage);
+    belowLayout->setContentsMargins(0, 0, 0, 0);
+    belowLayout->addWidget(buildDrops(belowPage));
+    belowLayout->addWidget(buildTuner(belowPage));
+    belowLayout->addStretch(1);
+    below->setWidget(belowPage);
+    layout->addWidget(below, 1);
+    setWidget(page);
+    wire();
+    mirror();
+}
 
-    reference_ = new QDoubleSpinBox(page);
+QLayout* TuningPanel::buildFields(QWidget* page) {
+    reference_ =
+        tenthsBox(page, tuning::MinReferenceHz, tuning::MaxReferenceHz, QStringLiteral(" Hz"));
     reference_->setObjectName(QStringLiteral("reference"));
-    reference_->setRange(430.0, 450.0);
-    reference_->setDecimals(1);
-    reference_->setSingleStep(0.1);
-    reference_->setSuffix(QStringLiteral(" Hz"));
     reference_->setKeyboardTracking(false);
     reference_->setAccessibleName(tr("Reference, A4 in hertz"));
 
@@ -156,12 +196,8 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     sweetening->addWidget(new QLabel(tr("just"), page));
     sweetening->addWidget(sweeteningBox_);
 
-    offset_ = new QDoubleSpinBox(page);
+    offset_ = tenthsBox(page, -tuning::MaxCents, tuning::MaxCents, QStringLiteral(" cents"));
     offset_->setObjectName(QStringLiteral("offset"));
-    offset_->setRange(-50.0, 50.0);
-    offset_->setDecimals(1);
-    offset_->setSingleStep(0.1);
-    offset_->setSuffix(QStringLiteral(" cents"));
     offset_->setKeyboardTracking(false);
     offset_->setAccessibleName(tr("Offset in cents, added to every computed target"));
 
@@ -178,10 +214,13 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     auto* offsetLabel = new QLabel(tr("&Offset:"), page);
     offsetLabel->setBuddy(offset_);
     fields->addRow(offsetLabel, offset_);
+    return fields;
+}
 
+QWidget* TuningPanel::buildChart(QWidget* page) {
     necks_ = new QTabWidget(page);
     necks_->setObjectName(QStringLiteral("tuningNecks"));
-    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+    for (const NeckId neck : Necks) {
         auto* table = new QTableWidget(copedent::StringCount, 1, necks_);
         const QString name = qText(copedent::NeckNames[static_cast<std::size_t>(neck)]);
         table->setObjectName(QStringLiteral("tuning") + name);
@@ -200,12 +239,13 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
         for (int s = 1; s <= copedent::StringCount; ++s)
             strings << QString::number(s);
         table->setVerticalHeaderLabels(strings);
-        connect(table, &QTableWidget::currentCellChanged, this, [this] { updateClear(); });
         tables_[static_cast<std::size_t>(neck)] = table;
         necks_->addTab(table, neck == NeckId::E9th ? tr("E&9th") : tr("C&6th"));
     }
-    connect(necks_, &QTabWidget::currentChanged, this, [this] { updateClear(); });
+    return necks_;
+}
 
+QLayout* TuningPanel::buildChartButtons(QWidget* page) {
     clear_ = new QPushButton(tr("C&lear"), page);
     clear_->setObjectName(QStringLiteral("clearOverride"));
     clear_->setToolTip(tr("Give the chosen cell back its computed target"));
@@ -216,8 +256,11 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     buttons->addWidget(clear_);
     buttons->addWidget(copy_);
     buttons->addStretch(1);
+    return buttons;
+}
 
-    // The cabinet drops: a list, and a row to set one by hand or measure it.
+// The cabinet drops: a list, and a row to set one by hand or measure it.
+QWidget* TuningPanel::buildDrops(QWidget* page) {
     auto* dropBox = new QGroupBox(tr("Cabinet drop"), page);
     drops_ = new QTableWidget(0, 3, dropBox);
     drops_->setObjectName(QStringLiteral("tuningDrops"));
@@ -239,12 +282,8 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     dropStance_->setObjectName(QStringLiteral("dropStance"));
     dropStance_->setAccessibleName(tr("Stance of the drop, its controls joined by plus"));
     dropStance_->setPlaceholderText(QStringLiteral("A+B"));
-    dropCents_ = new QDoubleSpinBox(dropBox);
+    dropCents_ = tenthsBox(dropBox, tuning::MinDropCents, 0.0, QStringLiteral(" cents"));
     dropCents_->setObjectName(QStringLiteral("dropCents"));
-    dropCents_->setRange(copedent::Tuning::MinDrop / 10.0, 0.0);
-    dropCents_->setDecimals(1);
-    dropCents_->setSingleStep(0.1);
-    dropCents_->setSuffix(QStringLiteral(" cents"));
     dropCents_->setKeyboardTracking(false);
     dropCents_->setAccessibleName(tr("Drop in cents"));
     setDrop_ = new QPushButton(tr("Set drop"), dropBox);
@@ -268,15 +307,17 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     dropLayout->addWidget(drops_);
     dropLayout->addLayout(dropRow);
     dropLayout->addLayout(dropButtons);
+    return dropBox;
+}
 
+// The live tuner. Off until the player starts it, so that a machine without
+// a microphone or a sound server starts quickly and silently.
+QWidget* TuningPanel::buildTuner(QWidget* page) {
     reading_ = new QLabel(tr("no reading"), page);
     reading_->setObjectName(QStringLiteral("tunerReading"));
     reading_->setAccessibleName(tr("Tuner reading"));
     target_ = new QLabel(page);
     target_->setObjectName(QStringLiteral("tunerTarget"));
-
-    // The live tuner. Off until the player starts it, so that a machine
-    // without a microphone or a sound server starts quickly and silently.
     auto* tuner = new QGroupBox(tr("Tuner"), page);
     input_ = new QComboBox(tuner);
     input_->setObjectName(QStringLiteral("tunerInput"));
@@ -288,7 +329,8 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     listen_->setObjectName(QStringLiteral("tunerListen"));
     needle_ = new QSlider(Qt::Horizontal, tuner);
     needle_->setObjectName(QStringLiteral("tunerNeedle"));
-    needle_->setRange(-50, 50);
+    needle_->setRange(-static_cast<int>(tuning::CaptureCents),
+                      static_cast<int>(tuning::CaptureCents));
     needle_->setValue(0);
     needle_->setTickPosition(QSlider::TicksBelow);
     needle_->setTickInterval(10);
@@ -315,32 +357,29 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     tunerLayout->addWidget(reading_);
     tunerLayout->addWidget(target_);
     tunerLayout->addWidget(status_);
+    return tuner;
+}
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(fields);
-    layout->addWidget(necks_, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(dropBox);
-    layout->addWidget(tuner);
-    setWidget(page);
-
-    // A person's acts go to the host; what the host says comes back through
-    // showTuning() and showChart() with the fields' signals blocked.
-    connect(reference_, &QDoubleSpinBox::valueChanged, this, [this](double hz) {
-        changeTuning(
-            [hz](copedent::Tuning& t) { t.reference = static_cast<int>(std::lround(hz * 10)); });
-    });
-    connect(sweeteningSlider_, &QSlider::valueChanged, this, [this](int percent) {
-        changeTuning([percent](copedent::Tuning& t) { t.sweetening = percent; });
-    });
-    connect(sweeteningBox_, &QSpinBox::valueChanged, this, [this](int percent) {
-        changeTuning([percent](copedent::Tuning& t) { t.sweetening = percent; });
-    });
-    connect(offset_, &QDoubleSpinBox::valueChanged, this, [this](double cents) {
-        changeTuning(
-            [cents](copedent::Tuning& t) { t.offset = static_cast<int>(std::lround(cents * 10)); });
+// A person's acts go to the controls; only Qt's signals of a person's acts
+// (a spin box's valueChanged is blocked while the panel mirrors) are heard.
+void TuningPanel::wire() {
+    tuning::TuningControls& c = controls();
+    connect(reference_, &QDoubleSpinBox::valueChanged, this,
+            [&c](double hz) { c.reference.userSet(tuning::toTenths(hz)); });
+    connect(sweeteningSlider_, &QSlider::valueChanged, this,
+            [&c](int percent) { c.sweetening.userSet(percent); });
+    connect(sweeteningBox_, &QSpinBox::valueChanged, this,
+            [&c](int percent) { c.sweetening.userSet(percent); });
+    connect(offset_, &QDoubleSpinBox::valueChanged, this,
+            [&c](double cents) { c.offset.userSet(tuning::toTenths(cents)); });
+    for (QTableWidget* table : tables_)
+        connect(table, &QTableWidget::currentCellChanged, this, [this] { updateClear(); });
+    connect(necks_, &QTabWidget::currentChanged, this, [this] {
+        updateClear();
+        showSounding();
     });
     connect(clear_, &QPushButton::clicked, this, [this] { clearCurrent(); });
+    connect(copy_, &QPushButton::clicked, this, [this] { copyChart(); });
     connect(listen_, &QPushButton::clicked, this, [this] {
         if (listening())
             stopListening();
@@ -356,12 +395,6 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
     // The inputs are asked of the sound server only when the player first
     // opens the list: never at start-up.
     input_->installEventFilter(this);
-    connect(copy_, &QPushButton::clicked, this, [this] {
-        const std::string header = "neck\tstring\tcolumn\tpitch\tcents\thertz\n";
-        QGuiApplication::clipboard()->setText(
-            qText(header + tuning::chartText(host_->copedent(), '\t')));
-    });
-
     connect(setDrop_, &QPushButton::clicked, this, [this] { setDrop(); });
     connect(dropStance_, &QLineEdit::returnPressed, this, [this] { setDrop(); });
     connect(removeDrop_, &QPushButton::clicked, this, [this] { removeDrop(); });
@@ -373,30 +406,54 @@ TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
         dropStance_->setText(drops_->item(row, 1)->text());
         dropCents_->setValue(drops_->item(row, 2)->text().toDouble());
     });
+}
 
-    live_ = std::make_shared<tuning::LiveTuner>();
-    liveChanged_ = Connection<>(live_->changed, [this] { showLive(); });
-    tuningChanged_ = Connection<>(host_->tuningChanged, [this] {
-        showTuning();
-        showChart();
-        showDrops();
-        // A reading stands against the tuning it was heard under.
-        live_->clear();
-        followTargets();
+// What the controls say, shown once now and after each change. Every
+// widget a change reaches is written with its signals blocked.
+void TuningPanel::mirror() {
+    tuning::TuningControls& c = controls();
+    const auto follow = [this](Signal<>& changed, std::function<void()> show) {
+        follows_.emplace_back(changed, show);
+        show();
+    };
+    follow(c.reference.changed, [this] {
+        const QSignalBlocker blocker(reference_);
+        reference_->setValue(tuning::fromTenths(controls().reference.get()));
+    });
+    follow(c.sweetening.changed, [this] {
+        const QSignalBlocker a(sweeteningSlider_), b(sweeteningBox_);
+        sweeteningSlider_->setValue(controls().sweetening.get());
+        sweeteningBox_->setValue(controls().sweetening.get());
+    });
+    follow(c.offset.changed, [this] {
+        const QSignalBlocker blocker(offset_);
+        offset_->setValue(tuning::fromTenths(controls().offset.get()));
+    });
+    for (const NeckId neck : Necks)
+        follow(c.table(neck).changed, [this, neck] { showChart(neck); });
+    follow(c.overrides.changed, [this] { updateClear(); });
+    follow(c.drops.changed, [this] { showDrops(); });
+    // The chart shows the neck the window has checked.
+    follow(c.neck.changed, [this] {
+        // The table the neck leaves loses its marks before it is hidden.
+        if (isVisible())
+            showSounding();
+        if (const auto neck = controls().neck.get())
+            necks_->setCurrentIndex(static_cast<int>(*neck));
     });
     // Every pedal click reaches here: a hidden panel catches up when shown.
-    soundChanged_ = Connection<>(host_->soundChanged, [this] {
-        followTargets();
+    follow(c.sounding.changed, [this] {
         if (isVisible())
             showSounding();
     });
-    showTuning();
-    showChart();
-    showDrops();
-    followTargets();
+    follows_.emplace_back(controls().live->changed, [this] { showLive(); });
 }
 
 TuningPanel::~TuningPanel() = default;
+
+tuning::TuningControls& TuningPanel::controls() const {
+    return host_->controls();
+}
 
 QTableWidget* TuningPanel::table(NeckId neck) const {
     return tables_[static_cast<std::size_t>(neck)];
@@ -413,97 +470,98 @@ std::optional<std::pair<int, int>> TuningPanel::cellOf(ChartPlace place) const {
     return std::nullopt;
 }
 
-void TuningPanel::changeTuning(const std::function<void(copedent::Tuning&)>& change) {
-    copedent::Tuning tuning = host_->copedent().tuning;
-    change(tuning);
-    host_->setTuning(tuning);
+std::optional<ChartPlace> TuningPanel::currentPlace() const {
+    const QTableWidget* t = tables_[static_cast<std::size_t>(std::max(0, necks_->currentIndex()))];
+    const QTableWidgetItem* item = t->currentItem();
+    if (!item || !item->data(PlaceRole).isValid())
+        return std::nullopt;
+    return unpack(item->data(PlaceRole).toInt());
 }
 
 void TuningPanel::setOverride(ChartPlace place, int tenths) {
-    changeTuning([&](copedent::Tuning& t) { t.overrides[place] = tenths; });
+    auto overrides = controls().overrides.get();
+    overrides[place] = tenths;
+    controls().overrides.userSet(std::move(overrides));
 }
 
 void TuningPanel::clearCurrent() {
-    const QTableWidget* t = tables_[static_cast<std::size_t>(necks_->currentIndex())];
-    const QTableWidgetItem* item = t->currentItem();
-    if (!item || !item->data(PlaceRole).isValid())
+    const auto place = currentPlace();
+    if (!place)
         return;
-    const ChartPlace place = unpack(item->data(PlaceRole).toInt());
-    changeTuning([&](copedent::Tuning& tuning) { tuning.overrides.erase(place); });
+    auto overrides = controls().overrides.get();
+    overrides.erase(*place);
+    controls().overrides.userSet(std::move(overrides));
 }
 
 void TuningPanel::updateClear() {
-    const QTableWidget* t = tables_[static_cast<std::size_t>(necks_->currentIndex())];
-    const QTableWidgetItem* item = t->currentItem();
-    clear_->setEnabled(
-        item && item->data(PlaceRole).isValid() &&
-        host_->copedent().tuning.overrides.contains(unpack(item->data(PlaceRole).toInt())));
+    const auto place = currentPlace();
+    clear_->setEnabled(place && controls().overrides.get().contains(*place));
 }
 
-void TuningPanel::showTuning() {
-    const copedent::Tuning& tuning = host_->copedent().tuning;
-    const QSignalBlocker a(reference_), b(sweeteningSlider_), c(sweeteningBox_), d(offset_);
-    reference_->setValue(tuning.reference / 10.0);
-    sweeteningSlider_->setValue(tuning.sweetening);
-    sweeteningBox_->setValue(tuning.sweetening);
-    offset_->setValue(tuning.offset / 10.0);
-}
-
-void TuningPanel::showChart() {
-    const copedent::Copedent& copedent = host_->copedent();
-    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
-        QTableWidget* t = table(neck);
-        const QSignalBlocker blocker(t);
-        const int currentRow = t->currentRow();
-        const int currentColumn = t->currentColumn();
-        const std::vector<int> columns = columnsOf(copedent.neck(neck));
-        t->clearContents();
-        t->setColumnCount(static_cast<int>(columns.size()));
-        QStringList headers;
-        for (const int column : columns)
-            headers << qText(copedent::columnName(column));
-        t->setHorizontalHeaderLabels(headers);
-        for (int string = 1; string <= copedent::StringCount; ++string) {
-            for (std::size_t col = 0; col < columns.size(); ++col) {
-                auto* item = new QTableWidgetItem;
-                if (!copedent::hasColumn(copedent.neck(neck), string, columns[col])) {
-                    item->setFlags(Qt::NoItemFlags);
-                    item->setData(Qt::AccessibleTextRole, tr("string %1, %2: no change")
-                                                              .arg(string)
-                                                              .arg(headers[static_cast<int>(col)]));
-                    t->setItem(string - 1, static_cast<int>(col), item);
-                    continue;
-                }
-                const tuning::Cell cell = tuning::cell(copedent, {neck, string, columns[col]});
-                const QString cents =
-                    qText(tuning::centsText(cell.cents)) + (cell.overridden ? "*" : "");
-                item->setText(QStringLiteral("%1 %2\n%3 Hz")
-                                  .arg(qText(copedent::pitchName(cell.pitch)), cents,
-                                       qText(tuning::hertzText(cell.hertz))));
-                item->setTextAlignment(Qt::AlignCenter);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-                item->setData(PlaceRole, pack(cell.place));
-                item->setData(CentsRole, std::round(cell.cents * 10.0) / 10.0);
-                QString spoken = QStringLiteral("string %1, %2, %3, %4")
-                                     .arg(string)
-                                     .arg(headers[static_cast<int>(col)], spokenPitch(cell.pitch),
-                                          spokenCents(cell.cents));
-                if (cell.overridden) {
-                    spoken += tr(", your own target");
-                    QFont font = item->font();
-                    font.setItalic(true);
-                    item->setFont(font);
-                    item->setToolTip(tr("Your own target; Clear gives back the computed one"));
-                }
-                item->setData(Qt::AccessibleTextRole, spoken);
+// One neck's table, rebuilt from its chart; the cell chosen stays chosen.
+void TuningPanel::showChart(NeckId neck) {
+    const tuning::ChartTable& chart = controls().table(neck).get();
+    QTableWidget* t = table(neck);
+    const QSignalBlocker blocker(t);
+    const int currentRow = t->currentRow();
+    const int currentColumn = t->currentColumn();
+    t->clearContents();
+    marked_[static_cast<std::size_t>(neck)].clear();
+    t->setColumnCount(static_cast<int>(chart.columns.size()));
+    QStringList headers;
+    for (const int column : chart.columns)
+        headers << qText(copedent::columnName(column));
+    t->setHorizontalHeaderLabels(headers);
+    for (int string = 1; string <= copedent::StringCount; ++string) {
+        const auto& row = chart.rows[static_cast<std::size_t>(string - 1)];
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            auto* item = new QTableWidgetItem;
+            const QString header = headers[static_cast<int>(col)];
+            if (!row[col]) {
+                item->setFlags(Qt::NoItemFlags);
+                item->setData(Qt::AccessibleTextRole,
+                              tr("string %1, %2: no change").arg(string).arg(header));
                 t->setItem(string - 1, static_cast<int>(col), item);
+                continue;
             }
+            const tuning::Cell& cell = *row[col];
+            const QString cents =
+                qText(tuning::centsText(cell.cents)) + (cell.overridden ? "*" : "");
+            item->setText(QStringLiteral("%1 %2\n%3 Hz")
+                              .arg(qText(copedent::pitchName(cell.pitch)), cents,
+                                   qText(tuning::hertzText(cell.hertz))));
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            item->setData(PlaceRole, pack(cell.place));
+            item->setData(CentsRole, tuning::fromTenths(tuning::toTenths(cell.cents)));
+            QString spoken = QStringLiteral("string %1, %2, %3, %4")
+                                 .arg(string)
+                                 .arg(header, spokenPitch(cell.pitch), spokenCents(cell.cents));
+            if (cell.overridden) {
+                spoken += tr(", your own target");
+                QFont font = item->font();
+                font.setItalic(true);
+                item->setFont(font);
+                item->setToolTip(tr("Your own target; Clear gives back the computed one"));
+            }
+            item->setData(Qt::AccessibleTextRole, spoken);
+            t->setItem(string - 1, static_cast<int>(col), item);
         }
-        if (currentRow >= 0 && currentColumn >= 0 && currentColumn < t->columnCount())
-            t->setCurrentCell(currentRow, currentColumn);
     }
-    showSounding();
+    if (currentRow >= 0 && currentColumn >= 0 && currentColumn < t->columnCount())
+        t->setCurrentCell(currentRow, currentColumn);
+    fitRows(t);
+    if (isVisible())
+        showSounding();
     updateClear();
+}
+
+// A chart is never shorter than its ten strings, its header and the scroll
+// bar that a chart wider than the panel shows below them.
+void TuningPanel::fitRows(QTableWidget* t) {
+    t->resizeRowsToContents();
+    t->setMinimumHeight(t->horizontalHeader()->sizeHint().height() + t->verticalHeader()->length() +
+                        2 * t->frameWidth() + t->horizontalScrollBar()->sizeHint().height());
 }
 
 void TuningPanel::showEvent(QShowEvent* event) {
@@ -511,47 +569,65 @@ void TuningPanel::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
 }
 
+// The cells each string sounds, marked in the table shown: only the cells
+// whose mark changes are written (a role the delegate reads, and the words a
+// screen reader says), so that a pedal click repaints a few cells and lays
+// nothing out. A hidden table catches up when it is shown.
 void TuningPanel::showSounding() {
-    const auto neck = host_->neck();
-    const tuning::Targets targets = host_->targets();
-    for (const NeckId n : {NeckId::E9th, NeckId::C6th}) {
-        QTableWidget* t = table(n);
-        for (int row = 0; row < t->rowCount(); ++row) {
-            for (int col = 0; col < t->columnCount(); ++col) {
-                QTableWidgetItem* item = t->item(row, col);
-                if (!item || !item->data(PlaceRole).isValid())
-                    continue;
-                const ChartPlace place = unpack(item->data(PlaceRole).toInt());
-                const auto& target = targets[static_cast<std::size_t>(row)];
-                const bool sounding = neck == n && target && target->place == place;
-                item->setBackground(sounding ? QBrush(QColor(255, 230, 140)) : QBrush());
-                QFont font = item->font();
-                font.setBold(sounding);
-                item->setFont(font);
-                QString spoken = item->data(Qt::AccessibleTextRole).toString();
-                const QString now = tr(", sounding now");
-                if (spoken.endsWith(now) && !sounding)
-                    spoken.chop(now.size());
-                else if (!spoken.endsWith(now) && sounding)
-                    spoken += now;
-                item->setData(Qt::AccessibleTextRole, spoken);
-            }
+    const int index = necks_->currentIndex();
+    if (index < 0)
+        return;
+    const auto neck = static_cast<NeckId>(index);
+    QTableWidget* t = table(neck);
+    std::vector<ChartPlace> now;
+    if (controls().neck.get() == neck) {
+        for (const auto& place : controls().sounding.get()) {
+            if (place && place->neck == neck)
+                now.push_back(*place);
         }
     }
+    std::vector<ChartPlace>& marked = marked_[static_cast<std::size_t>(neck)];
+    const QString suffix = tr(", sounding now");
+    const auto mark = [&](ChartPlace place, bool sounding) {
+        const auto at = cellOf(place);
+        if (!at)
+            return;
+        QTableWidgetItem* item = t->item(at->first, at->second);
+        item->setData(SoundingRole, sounding);
+        QString spoken = item->data(Qt::AccessibleTextRole).toString();
+        if (spoken.endsWith(suffix) && !sounding)
+            spoken.chop(suffix.size());
+        else if (!spoken.endsWith(suffix) && sounding)
+            spoken += suffix;
+        item->setData(Qt::AccessibleTextRole, spoken);
+    };
+    for (const ChartPlace& place : marked) {
+        if (std::find(now.begin(), now.end(), place) == now.end())
+            mark(place, false);
+    }
+    for (const ChartPlace& place : now) {
+        if (std::find(marked.begin(), marked.end(), place) == marked.end())
+            mark(place, true);
+    }
+    marked = std::move(now);
 }
 
 void TuningPanel::hear(double hertz) {
-    const tuning::Reading reading =
-        tuning::hear(host_->targets(), host_->copedent().tuning.reference / 10.0, hertz);
+    const tuning::Reading reading = controls().hear(hertz);
     reading_->setText(qText(tuning::readingText(reading)));
     target_->setText(reading.target
                          ? tr("target %1 Hz").arg(qText(tuning::hertzText(reading.target->hertz)))
                          : QString());
-    needle_->setValue(static_cast<int>(std::lround(std::clamp(reading.cents, -50.0, 50.0))));
+    showNeedle(reading.cents);
+}
+
+void TuningPanel::showNeedle(double cents) {
+    needle_->setValue(static_cast<int>(
+        std::lround(std::clamp(cents, -tuning::CaptureCents, tuning::CaptureCents))));
 }
 
 void TuningPanel::heard(std::optional<double> hertz) {
-    live_->take(hertz, lastLevel_);
+    controls().live->take(hertz, lastLevel_);
 }
 
 void TuningPanel::takeFrame(std::optional<double> hertz, double levelDb) {
@@ -559,16 +635,16 @@ void TuningPanel::takeFrame(std::optional<double> hertz, double levelDb) {
     heard(hertz);
 }
 
-void TuningPanel::followTargets() {
-    live_->setTargets(host_->targets(), host_->copedent().tuning.reference / 10.0);
+void TuningPanel::copyChart() {
+    QGuiApplication::clipboard()->setText(qText(tuning::chartSheet(controls())));
 }
 
 // What the live tuner reads, as the direct reading above shows it; a held
 // reading dimmed and marked.
 void TuningPanel::showLive() {
-    const double level = live_->level();
+    const double level = controls().live->level();
     level_->setValue(level > -80.0 ? static_cast<int>(std::lround(level)) : -80);
-    const auto reading = live_->reading();
+    const auto reading = controls().live->reading();
     if (!reading) {
         reading_->setText(tr("no reading"));
         reading_->setEnabled(true);
@@ -576,18 +652,18 @@ void TuningPanel::showLive() {
         needle_->setValue(0);
         return;
     }
-    const bool held = live_->state() == tuning::LiveTuner::State::Held;
+    const bool held = controls().live->state() == tuning::LiveTuner::State::Held;
     reading_->setText(qText(tuning::readingText(*reading)) + (held ? tr(" (held)") : QString()));
     reading_->setEnabled(!held);
     target_->setText(reading->target
                          ? tr("target %1 Hz").arg(qText(tuning::hertzText(reading->target->hertz)))
                          : QString());
-    needle_->setValue(static_cast<int>(std::lround(std::clamp(reading->cents, -50.0, 50.0))));
+    showNeedle(reading->cents);
 }
 
 void TuningPanel::showDrops() {
     const QSignalBlocker blocker(drops_);
-    const auto& drops = host_->copedent().tuning.drops;
+    const auto& drops = controls().drops.get();
     drops_->setRowCount(static_cast<int>(drops.size()));
     int row = 0;
     for (const auto& [place, tenths] : drops) {
@@ -597,8 +673,9 @@ void TuningPanel::showDrops() {
         const QStringList texts{neck, stance, cents};
         for (int col = 0; col < 3; ++col) {
             auto* item = new QTableWidgetItem(texts[col]);
-            item->setData(Qt::AccessibleTextRole,
-                          tr("%1, %2, drop %3").arg(neck, stance, spokenCents(tenths / 10.0)));
+            item->setData(
+                Qt::AccessibleTextRole,
+                tr("%1, %2, drop %3").arg(neck, stance, spokenCents(tuning::fromTenths(tenths))));
             drops_->setItem(row, col, item);
         }
         ++row;
@@ -616,8 +693,9 @@ void TuningPanel::setDrop() {
         return;
     }
     dropCents_->interpretText();
-    const int tenths = static_cast<int>(std::lround(dropCents_->value() * 10.0));
-    changeTuning([&](copedent::Tuning& t) { t.drops[{neck, *stance}] = tenths; });
+    auto drops = controls().drops.get();
+    drops[{neck, *stance}] = tuning::toTenths(dropCents_->value());
+    controls().drops.userSet(std::move(drops));
 }
 
 void TuningPanel::removeDrop() {
@@ -628,25 +706,30 @@ void TuningPanel::removeDrop() {
         static_cast<NeckId>(std::max(0, dropNeck_->findText(drops_->item(row, 0)->text())));
     const auto stance = copedent::parseStanceName(host_->copedent().neck(neck),
                                                   drops_->item(row, 1)->text().toStdString());
-    if (stance)
-        changeTuning([&](copedent::Tuning& t) { t.drops.erase({neck, *stance}); });
+    if (!stance)
+        return;
+    auto drops = controls().drops.get();
+    drops.erase({neck, *stance});
+    controls().drops.userSet(std::move(drops));
 }
 
 void TuningPanel::measureDrop() {
-    const auto neck = host_->neck();
-    const copedent::Stance stance = host_->stance();
+    const auto neck = controls().neck.get();
+    const copedent::Stance stance = controls().stance.get();
     if (!neck || stance == 0) {
         status_->setText(tr("Hold the stance to measure, then pluck a string it leaves alone."));
         return;
     }
-    const auto tenths = live_->measuredDrop();
+    const auto tenths = controls().live->measuredDrop();
     if (!tenths) {
         status_->setText(tr("Pluck a string the stance leaves alone, and measure while it "
                             "reads steadily."));
         return;
     }
     const QString name = qText(copedent::stanceName(stance));
-    changeTuning([&](copedent::Tuning& t) { t.drops[{*neck, stance}] = *tenths; });
+    auto drops = controls().drops.get();
+    drops[{*neck, stance}] = *tenths;
+    controls().drops.userSet(std::move(drops));
     status_->setText(tr("Measured the drop of %1: %2 cents.")
                          .arg(name, qText(tuning::tenthsText(*tenths, true))));
 }
@@ -682,7 +765,7 @@ QString TuningPanel::startListening() {
             ear_->heard, [this](std::optional<double> hertz) { heard(hertz); });
         earLevel_ = Connection<double>(ear_->level, [this](double level) { lastLevel_ = level; });
         earStopped_ = Connection<>(ear_->stopped, [this] {
-            live_->clear();
+            controls().live->clear();
             status_->setText(ear_->problem());
             listen_->setText(tr("Start list&ening"));
         });
@@ -707,7 +790,7 @@ QString TuningPanel::startListening() {
 void TuningPanel::stopListening() {
     if (ear_)
         ear_->stop();
-    live_->clear();
+    controls().live->clear();
     status_->clear();
     listen_->setText(tr("Start list&ening"));
 }

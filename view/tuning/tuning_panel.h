@@ -16,16 +16,19 @@
 // with their drops, set by hand or measured with the tuner (hold the stance,
 // pluck a string it leaves alone, Measure).
 //
-// The panel holds no state of its own: it shows the host's tuning and sends a
-// person's edits back to the host, which tells it what changed.
+// The panel holds no state of its own: it mirrors the panel's controls
+// (tuning/tuning_controls.h), which its host's controller keeps, and writes
+// only a person's edits into them.
 #pragma once
 
 #include "tuning_host.h"
 
 #include <QDockWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tolvane::tuning {
 class LiveTuner;
@@ -42,6 +45,7 @@ class QLineEdit;
 class QProgressBar;
 class QSettings;
 class QLabel;
+class QLayout;
 class QMainWindow;
 class QPushButton;
 class QShowEvent;
@@ -54,6 +58,10 @@ namespace tolvane::view {
 
 class TuningPanel : public QDockWidget {
 public:
+    // A chart cell a string sounds now holds true in this role; the cell's
+    // delegate draws it marked.
+    static constexpr int SoundingRole = Qt::UserRole + 2;
+
     explicit TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent = nullptr);
     ~TuningPanel() override;
 
@@ -100,8 +108,8 @@ public:
 
     // The tuner's readings while it listens, for every view of the tuner. A
     // view that listens to it keeps it alive as long as its connections.
-    tuning::LiveTuner& liveTuner() const { return *live_; }
-    std::shared_ptr<tuning::LiveTuner> sharedLiveTuner() const { return live_; }
+    tuning::LiveTuner& liveTuner() const { return *controls().live; }
+    std::shared_ptr<tuning::LiveTuner> sharedLiveTuner() const { return controls().live; }
     TuningHost& host() const { return *host_; }
     // The input's frames, as the sound device gives them (a level, then a
     // reading), for tests that feed the tuner without a sound server.
@@ -116,21 +124,30 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showTuning();
-    void showChart();
+    QLayout* buildFields(QWidget* page);
+    QWidget* buildChart(QWidget* page);
+    QLayout* buildChartButtons(QWidget* page);
+    QWidget* buildDrops(QWidget* page);
+    QWidget* buildTuner(QWidget* page);
+    void wire();
+    void mirror();
+    tuning::TuningControls& controls() const;
+    void showChart(copedent::NeckId neck);
+    void fitRows(QTableWidget* table);
     void showSounding();
+    std::optional<copedent::ChartPlace> currentPlace() const;
     void updateClear();
     void setOverride(copedent::ChartPlace place, int tenths);
     void clearCurrent();
-    void changeTuning(const std::function<void(copedent::Tuning&)>& change);
+    void copyChart();
     void listInputs();
     void heard(std::optional<double> hertz);
     void showLive();
+    void showNeedle(double cents);
     void showDrops();
     void setDrop();
     void removeDrop();
     void measureDrop();
-    void followTargets();
 
     std::shared_ptr<TuningHost> host_;
     QDoubleSpinBox* reference_ = nullptr;
@@ -155,7 +172,8 @@ private:
     QPushButton* setDrop_ = nullptr;
     QPushButton* removeDrop_ = nullptr;
     QPushButton* measureDrop_ = nullptr;
-    std::shared_ptr<tuning::LiveTuner> live_;
+    // The chart places marked sounding in each neck's table.
+    std::array<std::vector<copedent::ChartPlace>, 2> marked_;
     double lastLevel_ = -120.0;
     QSettings* settings_ = nullptr;
     sound::TunerInput* ear_ = nullptr;
@@ -163,11 +181,9 @@ private:
     Connection<std::optional<double>> heard_;
     Connection<> earStopped_;
     Connection<double> earLevel_;
-    Connection<> liveChanged_;
     Connection<> earResumed_;
     Connection<> inputsChanged_;
-    Connection<> tuningChanged_;
-    Connection<> soundChanged_;
+    std::vector<Connection<>> follows_;
 };
 
 // Docks a Tuning panel over the host on the right of the window, hidden, and

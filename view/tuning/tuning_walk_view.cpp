@@ -76,9 +76,9 @@ TuningWalkView::TuningWalkView(TuningPanel& panel, QWidget* parent)
         walk_.dropMeasured, [this](copedent::Stance stance, int tenths) {
             if (!neck_)
                 return;
-            copedent::Tuning tuning = panel_.host().copedent().tuning;
-            tuning.drops[{*neck_, stance}] = tenths;
-            panel_.host().setTuning(tuning);
+            auto drops = panel_.host().controls().drops.get();
+            drops[{*neck_, stance}] = tenths;
+            panel_.host().controls().drops.userSet(std::move(drops));
         });
     live_ = panel_.sharedLiveTuner();
     heard_ =
