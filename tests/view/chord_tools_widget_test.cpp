@@ -56,6 +56,7 @@ protected:
     // The panel is attached as the application does, before the window shows.
     void SetUp() override {
         form = CreateSteelGuitar();
+        observers = std::make_unique<FormObservers>(*form); // as the application observes it
         host = std::make_unique<FormCopedentHost>(*form);
         window = std::make_unique<MainWindow>(*form, *host);
         action = attachChordsPanel(*form, *window);
@@ -160,6 +161,7 @@ protected:
     }
 
     std::unique_ptr<TSteelGuitar> form;
+    std::unique_ptr<FormObservers> observers;
     std::unique_ptr<FormCopedentHost> host;
     std::unique_ptr<MainWindow> window;
     QAction* action = nullptr;

@@ -176,7 +176,7 @@ TEST_F(DesktopTest, ControlsHaveAccessibleNames) {
         {"Button15", "Enter and submit"}, {"RadioButton4", "Get Chord"},
         {"GroupBox1", "NECK TUNING"},     {"Edit1", "note or key"},
         {"ListBox1", "Valid Entries"},    {"StringGrid1", "fretboard"},
-        {"Label1", "pedal A: UP"},        {"Label13", "knee lever K: LKUP"},
+        {"Label1", "pedal A: UP"},        {"Label13", "knee lever K: released"},
         {"Label9", "E9th Tuning"},
     };
     for (const auto& [name, spoken] : cases)
