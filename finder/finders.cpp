@@ -6,10 +6,18 @@
 
 namespace tolvane {
 
-namespace {
+std::function<bool(NoteNumber)> noteKeeper(std::string_view entry) {
+    return [entry](NoteNumber n) { return ChromaticNames[n] == entry; };
+}
 
-// Blanks the fret cells whose note keep(note) refuses.
-template <typename Keep> void filterFrets(StringGrid& grid, const FretNotes& notes, Keep keep) {
+std::function<bool(NoteNumber)> chordKeeper(NoteNumber key, int chordType) {
+    const theory::ToneSet tones = theory::windowChordType(chordType).tones;
+    return
+        [tones, key](NoteNumber n) { return theory::hasTone(tones, theory::pitchClass(n - key)); };
+}
+
+void keepFrets(StringGrid& grid, const FretNotes& notes,
+               const std::function<bool(NoteNumber)>& keep) {
     for (int row = 1; row <= StringCount; ++row) {
         const auto& string = notes[static_cast<std::size_t>(row - 1)];
         for (int fret = 1; fret <= FretCount; ++fret) {
@@ -19,16 +27,12 @@ template <typename Keep> void filterFrets(StringGrid& grid, const FretNotes& not
     }
 }
 
-} // namespace
-
 void keepNote(StringGrid& grid, const FretNotes& notes, std::string_view entry) {
-    filterFrets(grid, notes, [entry](NoteNumber n) { return ChromaticNames[n] == entry; });
+    keepFrets(grid, notes, noteKeeper(entry));
 }
 
 void keepChordTones(StringGrid& grid, const FretNotes& notes, NoteNumber key, int chordType) {
-    const theory::ToneSet tones = theory::windowChordType(chordType).tones;
-    filterFrets(grid, notes,
-                [&](NoteNumber n) { return theory::hasTone(tones, theory::pitchClass(n - key)); });
+    keepFrets(grid, notes, chordKeeper(key, chordType));
 }
 
 void blankFrets(StringGrid& grid) {

@@ -8,6 +8,7 @@
 #include "controls/controls.h"
 #include "fretboard/fretboard.h"
 
+#include <functional>
 #include <string_view>
 
 namespace tolvane {
@@ -21,5 +22,13 @@ void keepChordTones(StringGrid& grid, const FretNotes& notes, NoteNumber key, in
 
 // Blanks every fret.
 void blankFrets(StringGrid& grid);
+
+// Blanks the frets whose note keep refuses; the others stay as they are.
+void keepFrets(StringGrid& grid, const FretNotes& notes,
+               const std::function<bool(NoteNumber)>& keep);
+
+// What each finder keeps, for a fill that finds in the same pass.
+std::function<bool(NoteNumber)> noteKeeper(std::string_view entry);
+std::function<bool(NoteNumber)> chordKeeper(NoteNumber key, int chordType);
 
 } // namespace tolvane

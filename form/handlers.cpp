@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 
 namespace tolvane {
@@ -19,15 +20,19 @@ namespace {
 
 using copedent::NeckId;
 
-void chordFinder(TSteelGuitar& form) {
-    const NoteNumber key = noteNumberOf(form.Edit1.text(), 0);
-    const std::optional<int> type = form.checkedChordType();
-    if (key == 0 || !type) {
-        blankFrets(form.StringGrid1);
-        return;
+// The submit's finder: the entry in Get Note mode; in Get Chord mode the
+// chord's tones, or nothing without a key and a type; every fret otherwise.
+std::function<bool(NoteNumber)> submittedKeeper(const TSteelGuitar& form) {
+    if (form.RadioButton3.checked())
+        return noteKeeper(form.Edit1.text());
+    if (form.RadioButton4.checked()) {
+        const NoteNumber key = noteNumberOf(form.Edit1.text(), 0);
+        const std::optional<int> type = form.checkedChordType();
+        if (key == 0 || !type)
+            return [](NoteNumber) { return false; };
+        return chordKeeper(key, *type);
     }
-    keepChordTones(form.StringGrid1, form.fretNotes(), key, *type);
-    form.Label16.setCaption(scaleText(key));
+    return [](NoteNumber) { return true; };
 }
 
 } // namespace
@@ -212,19 +217,24 @@ void TSteelGuitar::Button13Click(Control*) {
 // "Enter and submit": refreshes the tuning label and every fret from column
 // 0, then keeps only the wanted note (Get Note) or the wanted chord's tones
 // (Get Chord).
+// The frets are filled and the finder keeps its notes in one pass, each cell
+// written once: with a neck checked every fret gets its note or a blank; with
+// none the finder blanks what it does not keep of what the board shows.
 void TSteelGuitar::Button15Click(Control*) {
-    if (RadioButton1.checked()) {
+    if (RadioButton1.checked())
         Label9.setCaption("E9th Tuning");
-        FillFrets();
-    }
-    if (RadioButton2.checked()) {
+    if (RadioButton2.checked())
         Label9.setCaption("C6TH Tuning");
-        FillFrets();
+    const std::function<bool(NoteNumber)> keep = submittedKeeper(*this);
+    if (RadioButton1.checked() || RadioButton2.checked())
+        tolvane::fillFrets(StringGrid1, noteColumn(heldPitches(boardNeck())), keep);
+    else if (RadioButton3.checked() || RadioButton4.checked())
+        keepFrets(StringGrid1, fretNotes(), keep);
+    if (RadioButton4.checked()) {
+        const NoteNumber key = noteNumberOf(Edit1.text(), 0);
+        if (key != 0 && checkedChordType())
+            Label16.setCaption(scaleText(key));
     }
-    if (RadioButton3.checked())
-        keepNote(StringGrid1, fretNotes(), Edit1.text());
-    if (RadioButton4.checked())
-        chordFinder(*this);
 }
 
 // "Db" is not a note name of the system; the box turns it into "C#". The

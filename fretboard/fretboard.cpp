@@ -27,11 +27,18 @@ NoteColumn noteColumn(std::span<const copedent::Pitch, StringCount> pitches) {
 }
 
 void fillFrets(StringGrid& grid, const NoteColumn& column) {
+    fillFrets(grid, column, [](NoteNumber) { return true; });
+}
+
+void fillFrets(StringGrid& grid, const NoteColumn& column,
+               const std::function<bool(NoteNumber)>& keep) {
     const FretNotes notes = fretNotes(column);
     for (int row = 1; row <= StringCount; ++row) {
         const auto& string = notes[static_cast<std::size_t>(row - 1)];
-        for (int fret = 1; fret <= FretCount; ++fret)
-            grid.setCell(fret, row, ChromaticNames[string[static_cast<std::size_t>(fret)]]);
+        for (int fret = 1; fret <= FretCount; ++fret) {
+            const NoteNumber note = string[static_cast<std::size_t>(fret)];
+            grid.setCell(fret, row, keep(note) ? ChromaticNames[note] : std::string_view());
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "notes.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -36,6 +37,10 @@ NoteColumn noteColumn(std::span<const copedent::Pitch, StringCount> pitches);
 
 // Rewrites frets 1 to 24 of every string from the column's notes.
 void fillFrets(StringGrid& grid, const NoteColumn& column);
+// The same, with a blank where keep refuses the fret's note: a fill and a
+// finder in one pass, each cell written once.
+void fillFrets(StringGrid& grid, const NoteColumn& column,
+               const std::function<bool(NoteNumber)>& keep);
 
 // Writes "0" to the corner cell and the pitches' notes to column 0, string 1
 // first.
