@@ -5,8 +5,8 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
-#include "view/window/main_window.h"
 #include "view/tuning/tuning_panel.h"
+#include "view/window/main_window.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -333,6 +334,28 @@ TEST_F(TuningPanelTest, TheChartsTabFollowsTheNeckSwitch) {
         QApplication::processEvents();
         EXPECT_EQ(panel->neckTabs()->currentIndex(), static_cast<int>(neck));
     }
+}
+
+// The cabinet drops' list is as tall as its drops: one row's room with none,
+// and every drop shown without scrolling once there are some.
+TEST_F(TuningPanelTest, TheDropsListIsAsTallAsItsDrops) {
+    openPanel();
+    auto* drops = panel->findChild<QTableWidget*>(QStringLiteral("tuningDrops"));
+    ASSERT_NE(drops, nullptr);
+    const int row = drops->verticalHeader()->defaultSectionSize();
+    const int empty = drops->height();
+    EXPECT_LE(empty,
+              drops->horizontalHeader()->sizeHint().height() + row + 2 * drops->frameWidth());
+
+    copedent::Copedent mine = copedent::Standard();
+    const copedent::Neck& neck = mine.neck(NeckId::E9th);
+    for (const char* stance : {"A", "B", "C", "A+B"})
+        mine.tuning.drops[{NeckId::E9th, *copedent::parseStanceName(neck, stance)}] = -15;
+    form->loadCopedent(mine);
+    QApplication::processEvents();
+    ASSERT_EQ(drops->rowCount(), 4);
+    EXPECT_GE(drops->height(), empty + 3 * row);
+    EXPECT_GE(drops->viewport()->height(), 4 * row) << "a drop hidden behind a scroll bar";
 }
 
 TEST_F(TuningPanelTest, WritesAScreenshotDockedBesideTheBoard) {

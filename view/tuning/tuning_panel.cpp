@@ -1,9 +1,9 @@
 #include "tuning_panel.h"
 
-#include "view/qt_text.h"
 #include "sound/tuner_input.h"
 #include "tuning/live_tuner.h"
 #include "tuning/temperament.h"
+#include "view/qt_text.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -272,7 +272,6 @@ QWidget* TuningPanel::buildDrops(QWidget* page) {
     drops_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     drops_->setTabKeyNavigation(false);
     drops_->horizontalHeader()->setStretchLastSection(true);
-    drops_->setMaximumHeight(drops_->fontMetrics().height() * 7);
     dropNeck_ = new QComboBox(dropBox);
     dropNeck_->setObjectName(QStringLiteral("dropNeck"));
     dropNeck_->setAccessibleName(tr("Neck of the drop"));
@@ -680,6 +679,13 @@ void TuningPanel::showDrops() {
         }
         ++row;
     }
+    // As tall as its drops, one empty row when it has none and six at most:
+    // the room below goes to the tuner.
+    constexpr int Fewest = 1, Most = 6;
+    drops_->setFixedHeight(drops_->horizontalHeader()->sizeHint().height() +
+                           std::clamp(drops_->rowCount(), Fewest, Most) *
+                               drops_->verticalHeader()->defaultSectionSize() +
+                           2 * drops_->frameWidth());
 }
 
 void TuningPanel::setDrop() {
