@@ -506,16 +506,22 @@ int readTenths(const json& value, const std::string& where, const NumberTexts& n
     return *read;
 }
 
+// The neck a key of the tuning's overrides or drops names, one the guitar has.
+NeckId neckOfKey(const std::string& neckName, const std::string& where, const Copedent& copedent) {
+    const auto neck = std::find(NeckNames.begin(), NeckNames.end(), neckName);
+    if (neck == NeckNames.end())
+        fail(where, "unknown neck " + shownKey(neckName) + " (the necks are E9th and C6th)");
+    const auto neckId = static_cast<NeckId>(neck - NeckNames.begin());
+    if (!copedent.has(neckId))
+        fail(where, "the guitar has no " + std::string(neckName) + " neck");
+    return neckId;
+}
+
 void readOverrides(const json& overrides, const std::string& where, const NumberTexts& numbers,
                    Copedent& copedent) {
     expectObject(overrides, where, "an object of necks");
     for (const auto& [neckName, strings] : overrides.items()) {
-        const auto neck = std::find(NeckNames.begin(), NeckNames.end(), neckName);
-        if (neck == NeckNames.end())
-            fail(where, "unknown neck " + shownKey(neckName) + " (the necks are E9th and C6th)");
-        const auto neckId = static_cast<NeckId>(neck - NeckNames.begin());
-        if (!copedent.has(neckId))
-            fail(where, "the guitar has no " + std::string(neckName) + " neck");
+        const NeckId neckId = neckOfKey(neckName, where, copedent);
         const std::string neckWhere = joined(where, neckName);
         expectObject(strings, neckWhere, "an object of strings");
         const int count = copedent.neck(neckId).stringCount();
@@ -545,12 +551,7 @@ void readDrops(const json& drops, const std::string& where, const NumberTexts& n
                Copedent& copedent) {
     expectObject(drops, where, "an object of necks");
     for (const auto& [neckName, stances] : drops.items()) {
-        const auto neck = std::find(NeckNames.begin(), NeckNames.end(), neckName);
-        if (neck == NeckNames.end())
-            fail(where, "unknown neck " + shownKey(neckName) + " (the necks are E9th and C6th)");
-        const auto neckId = static_cast<NeckId>(neck - NeckNames.begin());
-        if (!copedent.has(neckId))
-            fail(where, "the guitar has no " + std::string(neckName) + " neck");
+        const NeckId neckId = neckOfKey(neckName, where, copedent);
         const std::string neckWhere = joined(where, neckName);
         expectObject(stances, neckWhere, "an object of stances and cents");
         for (const auto& [name, cents] : stances.items()) {
