@@ -6,9 +6,10 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
+#include "tests/common/drop_down.h"
 #include "view/chords/chord_dock.h"
-#include "view/window/main_window.h"
 #include "view/tuning/tuning_panel.h"
+#include "view/window/main_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -312,14 +313,10 @@ TEST_F(ChordsPanelTest, CtrlKPutsTheFocusInsideAndEscapeGivesItBack) {
     auto* tabs = tools()->findChild<QTabWidget*>();
     tabs->setCurrentIndex(1);
     auto* type = tools()->findChild<QComboBox*>(QStringLiteral("type"));
-    type->setFocus();
-    type->showPopup();
-    QApplication::processEvents();
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr);
-    QTest::keyClick(popup, Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(type, nullptr);
+    tests::escapeAnOpenDropDown(*type);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(QApplication::focusWidget(), type);
     EXPECT_TRUE(panel->isVisible());
 

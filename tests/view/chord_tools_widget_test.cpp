@@ -5,6 +5,7 @@
 #include "app/chord_wiring.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
+#include "tests/common/drop_down.h"
 #include "tests/common/note_names.h"
 #include "tests/common/window_fixture.h"
 #include "theory/grips.h"
@@ -393,14 +394,10 @@ TEST_F(ChordToolsTest, EscapeClosesAnOpenDropDownFirst) {
     openChords();
     showFind("C", "m7");
     auto* types = child<QComboBox>("type");
-    types->setFocus();
-    types->showPopup();
-    QApplication::processEvents();
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr);
-    QTest::keyClick(popup, Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(types, nullptr);
+    tests::escapeAnOpenDropDown(*types);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(chords->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), types);
     QTest::keyClick(types, Qt::Key_Escape);
