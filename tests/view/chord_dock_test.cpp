@@ -7,6 +7,7 @@
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
 #include "tests/common/drop_down.h"
+#include "tests/common/on_screen.h"
 #include "view/chords/chord_dock.h"
 #include "view/tuning/tuning_panel.h"
 #include "view/window/main_window.h"
@@ -42,21 +43,8 @@
 namespace tolvane {
 namespace {
 
-std::string text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
-
-// Where a widget shows on the screen: a window's frame, or the part of a
-// child that its parents show (a scroll area shows only its viewport).
-QRect onScreen(const QWidget& w) {
-    if (w.isWindow())
-        return w.frameGeometry();
-    QRect shown(w.mapToGlobal(QPoint()), w.size());
-    for (const QWidget* p = w.parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-        shown &= QRect(p->mapToGlobal(QPoint()), p->size());
-    return shown;
-}
+using tests::onScreen;
+using tests::text;
 
 class ChordsPanelTest : public ::testing::Test {
 protected:

@@ -7,9 +7,10 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
+#include "tests/common/on_screen.h"
 #include "view/chords/chord_dock.h"
-#include "view/window/main_window.h"
 #include "view/tuning/tuning_panel.h"
+#include "view/window/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,18 +35,8 @@
 namespace tolvane {
 namespace {
 
-std::string text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
-
-// Where a widget shows on the screen: the part of it that its parents show.
-QRect onScreen(const QWidget& w) {
-    QRect shown(w.mapToGlobal(QPoint()), w.size());
-    for (const QWidget* p = w.parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-        shown &= QRect(p->mapToGlobal(QPoint()), p->size());
-    return shown;
-}
+using tests::onScreen;
+using tests::text;
 
 bool onXcb() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
