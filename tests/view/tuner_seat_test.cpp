@@ -7,10 +7,11 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
-#include "view/window/main_window.h"
+#include "tests/common/composed_window.h"
 #include "view/tuning/tuner_seat.h"
 #include "view/tuning/tuning_panel.h"
 #include "view/tuning/tuning_walk_view.h"
+#include "view/window/main_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -42,17 +43,12 @@ double at(double hertz, double cents) {
     return hertz * std::exp2(cents / 1200.0);
 }
 
-class TunerSeatTest : public ::testing::Test {
+class TunerSeatTest : public tests::ComposedWindowFixture {
 protected:
     void SetUp() override {
-        form = CreateSteelGuitar();
-        host = std::make_unique<FormCopedentHost>(*form);
-        window = std::make_unique<view::MainWindow>(*form, *host);
-        composed = composeMainWindow(*form, *window);
-        ASSERT_EQ(host->choosePreset("Standard"), "");
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        openWith("Standard");
+        if (HasFatalFailure())
+            return;
         panel = composed.tuningPanel;
     }
 
@@ -91,10 +87,6 @@ protected:
         return iface ? iface->text(QAccessible::Name) : QString();
     }
 
-    std::unique_ptr<TSteelGuitar> form;
-    std::unique_ptr<FormCopedentHost> host;
-    std::unique_ptr<view::MainWindow> window;
-    Composition composed;
     view::TuningPanel* panel = nullptr;
     view::TunerSeat* seat = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
+#include "tests/common/composed_window.h"
 #include "view/tuning/tuning_panel.h"
 #include "view/window/main_window.h"
 
@@ -45,17 +46,12 @@ int control(std::string_view caption) {
     return *copedent::controlIndex(caption);
 }
 
-class TuningPanelTest : public ::testing::Test {
+class TuningPanelTest : public tests::ComposedWindowFixture {
 protected:
     void SetUp() override {
-        form = CreateSteelGuitar();
-        host = std::make_unique<FormCopedentHost>(*form);
-        window = std::make_unique<view::MainWindow>(*form, *host);
-        composed = composeMainWindow(*form, *window);
-        ASSERT_EQ(host->choosePreset("Standard"), "");
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        openWith("Standard");
+        if (HasFatalFailure())
+            return;
         panel = composed.tuningPanel;
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->isVisible());
@@ -92,10 +88,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<TSteelGuitar> form;
-    std::unique_ptr<FormCopedentHost> host;
-    std::unique_ptr<view::MainWindow> window;
-    Composition composed;
     view::TuningPanel* panel = nullptr;
 };
 
