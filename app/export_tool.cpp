@@ -6,8 +6,8 @@
 #include "view/chords/chord_dock.h"
 #include "view/chords/chord_tools_widget.h"
 #include "view/documents/export_files.h"
-#include "view/window/main_window.h"
 #include "view/qt_text.h"
+#include "view/window/main_window.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -39,11 +39,15 @@ const QString noNeck = QStringLiteral("no tuning is checked");
 
 // The captions of the controls down on the neck, as their indicators read.
 QStringList downControls(TSteelGuitar& form, const copedent::Neck& neck) {
-    const copedent::Stance stance = engagedStance(form, neck);
+    const copedent::Stops stops = stopsOn(form, neck);
     QStringList names;
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        if (copedent::engaged(stance, control))
-            names.append(qText(copedent::ControlCaptions[static_cast<std::size_t>(control)]));
+    for (int control = 0; control < form.copedent().controlCount(); ++control) {
+        const QString name =
+            qText(form.copedent().controls[static_cast<std::size_t>(control)].name);
+        if (copedent::engaged(stops.engaged, control))
+            names.append(name);
+        else if (copedent::engaged(stops.half, control))
+            names.append(name + QStringLiteral("/half"));
     }
     return names;
 }

@@ -178,7 +178,7 @@ bool SteelSound::play(std::vector<SoundCell> cells, bool strum) {
 }
 
 bool SteelSound::playOpenStrings() {
-    return play(SoundController::openStrings(), true);
+    return play(controller_.openStrings(), true);
 }
 
 bool SteelSound::playSelection(bool strum) {

@@ -123,7 +123,7 @@ private:
 // inside (-1, 1).
 class Synth {
 public:
-    static constexpr int Strings = copedent::StringCount;
+    static constexpr int Strings = copedent::MaxStrings;
     static constexpr double DefaultGain = 0.35;
 
     explicit Synth(int sampleRate, std::uint32_t seed = 1);

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tolvane {
@@ -18,6 +19,8 @@ std::string_view colorName(Color color) {
         return "clWindow";
     case Color::clBtnFace:
         return "clBtnFace";
+    case Color::clYellow:
+        return "clYellow";
     }
     return "?";
 }
@@ -98,6 +101,13 @@ void Control::setVisible(bool visible) {
     visibleChanged.emit();
 }
 
+void Control::setEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    enabledChanged.emit();
+}
+
 bool Control::showing() const {
     for (const Control* c = this; c; c = c->parent_) {
         if (!c->visible_)
@@ -133,11 +143,22 @@ Handler* Form::handler(Event event) {
 }
 
 void Button::userClick() {
-    if (showing())
+    if (showing() && enabled())
+        Click();
+}
+
+void Button::userShiftClick() {
+    if (!showing() || !enabled())
+        return;
+    if (OnShiftClick)
+        fire(OnShiftClick);
+    else
         Click();
 }
 
 Handler* Button::handler(Event event) {
+    if (event == Event::OnShiftClick)
+        return &OnShiftClick;
     return event == Event::OnClick ? &OnClick : nullptr;
 }
 
@@ -170,7 +191,7 @@ void RadioButton::setChecked(bool checked) {
 }
 
 void RadioButton::userClick() {
-    if (!showing() || checked_)
+    if (!showing() || !enabled() || checked_)
         return;
     setChecked(true);
     fire(OnClick);
@@ -185,9 +206,16 @@ Handler* RadioButton::handler(Event event) {
 void StringGrid::setSize(int colCount, int rowCount) {
     if (colCount < 0 || rowCount < 0)
         throw std::invalid_argument("grid size must not be negative");
+    std::vector<std::string> cells(static_cast<std::size_t>(colCount) *
+                                   static_cast<std::size_t>(rowCount));
+    for (int row = 0; row < std::min(rowCount, rowCount_); ++row) {
+        for (int col = 0; col < std::min(colCount, colCount_); ++col)
+            cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount) +
+                  static_cast<std::size_t>(col)] = std::move(cells_[indexOf(col, row)]);
+    }
     colCount_ = colCount;
     rowCount_ = rowCount;
-    cells_.assign(static_cast<std::size_t>(colCount) * static_cast<std::size_t>(rowCount), {});
+    cells_ = std::move(cells);
 }
 
 // Out of line, so that the check that every cell access makes stays small

@@ -17,8 +17,8 @@
 // mirrors it from there.
 #pragma once
 
-#include "dispatcher.h"
 #include "base/signal.h"
+#include "dispatcher.h"
 
 #include <functional>
 #include <optional>
@@ -31,8 +31,8 @@ namespace tolvane {
 enum class Kind { Form, Label, Button, RadioButton, GroupBox, StringGrid, Edit, ListBox };
 
 // The colours the window uses. The system colours follow the desktop's
-// scheme; clLime is pure green.
-enum class Color { clBtnShadow, clLime, clWindowText, cl3DDkShadow, clWindow, clBtnFace };
+// scheme; clLime is pure green, clYellow pure yellow.
+enum class Color { clBtnShadow, clLime, clWindowText, cl3DDkShadow, clWindow, clBtnFace, clYellow };
 
 std::string_view colorName(Color color);
 
@@ -53,7 +53,7 @@ struct Bounds {
     int height = 0;
 };
 
-enum class Event { OnCreate, OnClick, OnChange };
+enum class Event { OnCreate, OnClick, OnChange, OnShiftClick };
 
 class Form;
 
@@ -77,8 +77,9 @@ public:
     void setParent(Control* parent);
     Form* form();
 
-    // Layout properties. Only visibility, caption and colour change while the
-    // program runs, so only they are announced.
+    // Layout properties. Visibility, caption, colour and the enabled state are
+    // announced as they change; a form that moves its controls, adds some or
+    // resizes its grid announces it once for all (Form::layoutChanged).
     Bounds bounds;
     int tabOrder = -1;
     // What a screen reader calls the control where its caption alone does not
@@ -101,6 +102,12 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool visible);
     Signal<> visibleChanged;
+
+    // A disabled control is drawn greyed and takes no person's input; the
+    // program's own writes and clicks still reach it.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    Signal<> enabledChanged;
 
     // What a screen reader is told beyond what is drawn. The program sets it,
     // as only the program knows what its captions mean.
@@ -147,6 +154,7 @@ private:
     std::string caption_;
     std::optional<Color> color_;
     bool visible_ = true;
+    bool enabled_ = true;
     Spoken spoken_;
 };
 
@@ -174,6 +182,13 @@ public:
     void announce(std::string_view text) { announced.emit(text); }
     Signal<std::string_view> announced;
 
+    // A control that registered after the form was first drawn, once it has
+    // its parent and its layout properties.
+    Signal<Control&> controlAdded;
+    // After the form changed its controls' places and sizes, its own or a
+    // grid's number of cells.
+    Signal<> layoutChanged;
+
 private:
     friend class Control;
     std::vector<Control*> controls_;
@@ -192,10 +207,16 @@ public:
 
     Handler OnClick;
 
+    // What a Shift+click does, where it does something else than a click.
+    Handler OnShiftClick;
+
     // The program's click: runs OnClick at once, visible or not.
     void Click() { fire(OnClick); }
-    // A person's click: only on a button that is showing.
+    // A person's click: only on a button that is showing and enabled.
     void userClick() override;
+    // A person's Shift+click: OnShiftClick where the button has one, else
+    // a click.
+    void userShiftClick();
 
     Handler* handler(Event event) override;
 };
@@ -247,6 +268,7 @@ public:
 
     int colCount() const { return colCount_; }
     int rowCount() const { return rowCount_; }
+    // Cells still inside the new size keep their text; new ones are empty.
     void setSize(int colCount, int rowCount);
     int defaultColWidth = 64;
     int defaultRowHeight = 24;

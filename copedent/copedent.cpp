@@ -317,7 +317,7 @@ const Copedent& Universal12() {
 }
 
 std::span<const Copedent* const> presets() {
-    static const std::array<const Copedent*, 2> all{&Classic(), &Standard()};
+    static const std::array<const Copedent*, 3> all{&Classic(), &Standard(), &Universal12()};
     return all;
 }
 

@@ -301,8 +301,7 @@ struct Copedent {
 const Copedent& Classic();
 const Copedent& Standard();
 // A maker's factory E9/B6 twelve-string: one neck, fourteen controls with a
-// lock. Not yet among presets(): the window draws ten strings and thirteen
-// controls only.
+// lock.
 const Copedent& Universal12();
 std::span<const Copedent* const> presets();
 // The preset of that exact name, or nullptr.

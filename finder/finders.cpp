@@ -18,7 +18,7 @@ std::function<bool(NoteNumber)> chordKeeper(NoteNumber key, int chordType) {
 
 void keepFrets(StringGrid& grid, const FretNotes& notes,
                const std::function<bool(NoteNumber)>& keep) {
-    for (int row = 1; row <= StringCount; ++row) {
+    for (int row = 1; row <= static_cast<int>(notes.size()); ++row) {
         const auto& string = notes[static_cast<std::size_t>(row - 1)];
         for (int fret = 1; fret <= FretCount; ++fret) {
             if (!keep(string[static_cast<std::size_t>(fret)]))
@@ -36,7 +36,7 @@ void keepChordTones(StringGrid& grid, const FretNotes& notes, NoteNumber key, in
 }
 
 void blankFrets(StringGrid& grid) {
-    for (int row = 1; row <= StringCount; ++row) {
+    for (int row = 1; row < grid.rowCount(); ++row) {
         for (int fret = 1; fret <= FretCount; ++fret)
             grid.setCell(fret, row, "");
     }

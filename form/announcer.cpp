@@ -51,46 +51,75 @@ RadioButton* checkedIn(const GroupBox& group) {
 } // namespace
 
 Announcer::Announcer(TSteelGuitar& form) : form_(form), before_(cells()), held_(heldNotes()) {
-    // A button and its indicator share their spoken name ("pedal A").
-    toggles_.reserve(copedent::ControlCount);
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        toggles_.push_back({control, &form.buttonOf(control), &form.indicatorOf(control)});
-        const Toggle& toggle = toggles_.back();
-        showToggle(toggle);
-        indicators_.emplace_back(toggle.indicator->captionChanged,
-                                 [this, &toggle] { showToggle(toggle); });
-    }
+    followToggles();
     isWritten_.assign(before_.size(), false);
     cells_ = Connection<int, int>(form.StringGrid1.cellChanged,
                                   [this](int col, int row) { cellChanged(col, row); });
     finished_ = Connection<const Action&>(form.actionFinished,
                                           [this](const Action& action) { actionFinished(action); });
+    copedent_ = Connection<>(form.copedentChanged, [this] { followToggles(); });
+    layout_ = Connection<>(form.layoutChanged, [this] { followGrid(); });
+}
+
+// A button and its indicator share their spoken name ("pedal A").
+void Announcer::followToggles() {
+    indicators_.clear();
+    toggles_.clear();
+    const int count = form_.copedent().controlCount();
+    toggles_.reserve(static_cast<std::size_t>(count));
+    for (int control = 0; control < count; ++control) {
+        toggles_.push_back({control, &form_.buttonOf(control), &form_.indicatorOf(control)});
+        const Toggle& toggle = toggles_.back();
+        showToggle(toggle);
+        indicators_.emplace_back(toggle.indicator->captionChanged,
+                                 [this, &toggle] { showToggle(toggle); });
+    }
+}
+
+// A board of another length: what it showed before is gone, so the action
+// that resized it is told against the new board as it was first written.
+void Announcer::followGrid() {
+    if (before_.size() == static_cast<std::size_t>(form_.StringGrid1.colCount()) *
+                              static_cast<std::size_t>(form_.StringGrid1.rowCount()))
+        return;
+    before_ = cells();
+    written_.clear();
+    isWritten_.assign(before_.size(), false);
+    held_ = heldNotes();
 }
 
 // The state comes from the form's stance; the caption only words it. A
 // lever's released caption repeats its name, so it is said as "released".
 void Announcer::showToggle(const Toggle& toggle) {
-    const bool engaged = form_.isEngaged(toggle.control);
-    const bool pedal = toggle.control < copedent::PedalCount;
-    const toggles::Captions& captions =
-        toggles::IndicatorCaptions[static_cast<std::size_t>(toggle.control)];
+    if (toggle.control >= form_.copedent().controlCount())
+        return; // a toggle of the copedent before, told again once all is loaded
+    const copedent::ControlState state = form_.stateOf(toggle.control);
+    const bool engaged = state != copedent::ControlState::Released;
+    const copedent::Control& control =
+        form_.copedent().controls.at(static_cast<std::size_t>(toggle.control));
+    const bool pedal = control.kind == copedent::ControlKind::Pedal;
+    const toggles::IndicatorText captions = toggles::indicatorText(control);
     Control::Spoken indicator;
     if (!engaged && !pedal)
         indicator.state = "released";
+    else if (state == copedent::ControlState::Half)
+        indicator.state = "half stop";
     toggle.indicator->setSpoken(indicator);
     Control::Spoken button;
     button.pressed = engaged;
     button.description = toggle.indicator->accessibleName + ": " +
-                         (engaged ? std::string(captions.engaged)
-                                  : (pedal ? std::string(captions.released) : indicator.state));
+                         (state == copedent::ControlState::Half ? std::string("half stop")
+                          : engaged                             ? captions.engaged
+                                    : (pedal ? captions.released : indicator.state));
     toggle.button->setSpoken(button);
 }
 
 Announcer::NoteNames Announcer::heldNotes() const {
-    NoteNames notes{};
+    NoteNames notes(
+        static_cast<std::size_t>(form_.StringGrid1.rowCount() - form_.StringGrid1.fixedRows));
     if (const copedent::Neck* neck = form_.checkedNeck()) {
         const auto pitches = form_.heldPitches(*neck);
-        for (std::size_t i = 0; i < notes.size(); ++i)
+        for (std::size_t i = 0; i < notes.size() && i < pitches.size(); ++i)
             notes[i] = noteName(pitches[i]);
     }
     return notes;
@@ -148,7 +177,7 @@ void Announcer::actionFinished(const Action& action) {
 }
 
 const Announcer::Toggle* Announcer::toggleOf(int control) const {
-    if (control < 0 || control >= copedent::ControlCount)
+    if (control < 0 || control >= static_cast<int>(toggles_.size()))
         return nullptr;
     return &toggles_[static_cast<std::size_t>(control)];
 }
@@ -175,7 +204,7 @@ std::string Announcer::describe(const Action& action,
         std::vector<std::pair<std::string_view, std::vector<int>>> retuned;
         for (std::size_t i = 0; i < held.size(); ++i) {
             const std::string_view note = held[i];
-            if (note == held_[i])
+            if (i < held_.size() && note == held_[i])
                 continue;
             const int string = static_cast<int>(i) + 1;
             const auto same = std::find_if(retuned.begin(), retuned.end(),
@@ -185,11 +214,15 @@ std::string Announcer::describe(const Action& action,
             else
                 same->second.push_back(string);
         }
-        const bool engaged = form_.isEngaged(toggle->control);
-        const bool pedal = toggle->control < copedent::PedalCount;
-        std::string sentence =
-            capitalised(toggle->button->accessibleName) + " " +
-            (pedal ? (engaged ? "down" : "up") : (engaged ? "engaged" : "released"));
+        const copedent::ControlState state = form_.stateOf(toggle->control);
+        const bool engaged = state == copedent::ControlState::Engaged;
+        const bool pedal =
+            form_.copedent().controls.at(static_cast<std::size_t>(toggle->control)).kind ==
+            copedent::ControlKind::Pedal;
+        std::string sentence = capitalised(toggle->button->accessibleName) + " " +
+                               (state == copedent::ControlState::Half ? "at half stop"
+                                : pedal                               ? (engaged ? "down" : "up")
+                                        : (engaged ? "engaged" : "released"));
         for (std::size_t i = 0; i < retuned.size(); ++i) {
             sentence += i == 0 ? ": " : ", ";
             sentence += strings(retuned[i].second) + " now " + spokenNote(retuned[i].first);

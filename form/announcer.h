@@ -30,12 +30,12 @@ public:
 
 private:
     struct Toggle {
-        int control; // in the window's order
+        int control; // in the copedent's order
         Button* button;
         Label* indicator;
     };
     // The note each string shows open, string 1 first.
-    using NoteNames = std::array<std::string_view, copedent::StringCount>;
+    using NoteNames = std::vector<std::string_view>;
 
     void cellChanged(int col, int row);
     void actionFinished(const Action& action);
@@ -47,6 +47,10 @@ private:
     std::vector<std::string> cells() const;
     NoteNames heldNotes() const;
     void catchUp(); // the cells the action wrote brought into before_
+    // The toggles of the copedent in force, each spoken as it stands.
+    void followToggles();
+    // The grid as it is now, after it changed its size.
+    void followGrid();
 
     TSteelGuitar& form_;
     std::vector<Toggle> toggles_;
@@ -57,6 +61,8 @@ private:
     Connection<const Action&> finished_;
     Connection<int, int> cells_;
     std::vector<Connection<>> indicators_;
+    Connection<> copedent_;
+    Connection<> layout_;
 };
 
 } // namespace tolvane

@@ -13,15 +13,6 @@ std::string putInForce(TSteelGuitar& form, const copedent::LoadResult& result) {
 
 } // namespace
 
-copedent::LoadResult windowCopedent(copedent::LoadResult loaded, std::string_view source) {
-    if (loaded && !copedent::fitsVersion2(loaded.value()))
-        return copedent::LoadResult::failure(
-            std::string(source) +
-            ": the window shows two necks of ten strings and the thirteen default controls "
-            "moving -4 to +4 without half stops or splits; this guitar needs more");
-    return loaded;
-}
-
 copedent::LoadResult presetCopedent(std::string_view name) {
     if (const copedent::Copedent* preset = copedent::presetNamed(name))
         return *preset;
@@ -36,7 +27,7 @@ std::string choosePresetCopedent(TSteelGuitar& form, std::string_view name) {
 }
 
 std::string openCopedentFile(TSteelGuitar& form, const std::filesystem::path& path) {
-    return putInForce(form, windowCopedent(copedent::loadFile(path), path.string()));
+    return putInForce(form, copedent::loadFile(path));
 }
 
 std::string pasteCopedentChart(TSteelGuitar& form, std::string_view chart) {

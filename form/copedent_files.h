@@ -13,11 +13,6 @@
 
 namespace tolvane {
 
-// A file's copedent as the window can hold it: the window draws two necks of
-// ten strings and the default thirteen controls, so a guitar only a version 3
-// file holds is refused with a message naming the file, until it draws more.
-copedent::LoadResult windowCopedent(copedent::LoadResult loaded, std::string_view source);
-
 // The preset of that name, or the message naming the presets there are.
 copedent::LoadResult presetCopedent(std::string_view name);
 

@@ -54,7 +54,7 @@ std::string CopedentMenu::choosePreset(std::string_view name) {
 }
 
 std::string CopedentMenu::openFile(const std::filesystem::path& path) {
-    const copedent::LoadResult loaded = windowCopedent(copedent::loadFile(path), path.string());
+    const copedent::LoadResult loaded = copedent::loadFile(path);
     if (!loaded)
         return std::string(loaded.error());
     putInForce(loaded.value(), wholePath(path));

@@ -39,11 +39,13 @@ bool isChordTone(const Chord& chord, int note) {
 // blanked are no kept frets. The note is the board's, not the cell's text.
 std::string describe(const TSteelGuitar& form, const Chord& chord, const StringGrid& grid, int col,
                      int row) {
-    if (col < grid.fixedCols || row < grid.fixedRows || row > StringCount || col > FretCount ||
+    if (col < grid.fixedCols || row < grid.fixedRows || row >= grid.rowCount() || col > FretCount ||
         grid.cell(col, row).empty())
         return {};
-    const int note =
-        form.fretNotes()[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)] - 1;
+    const FretNotes notes = form.fretNotes();
+    if (static_cast<std::size_t>(row) > notes.size())
+        return {};
+    const int note = notes[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col)] - 1;
     if (!isChordTone(chord, note))
         return {};
     return theory::degreeDescription(note, chord.key, theory::windowChordType(chord.type))

@@ -7,6 +7,7 @@
 #include "finder/finders.h"
 #include "fretboard/fretboard.h"
 #include "sounding.h"
+#include "toggles/stance_clicks.h"
 #include "toggles/toggles.h"
 
 #include <algorithm>
@@ -41,11 +42,10 @@ void FillFrets() {
     SteelGuitar->fillFrets();
 }
 
-std::array<copedent::Pitch, copedent::StringCount>
-TSteelGuitar::heldPitches(const copedent::Neck& neck) const {
-    std::array<copedent::Pitch, copedent::StringCount> pitches{};
-    for (int string = 1; string <= copedent::StringCount; ++string)
-        pitches[static_cast<std::size_t>(string - 1)] = copedent::heldPitch(neck, engaged_, string);
+std::vector<copedent::Pitch> TSteelGuitar::heldPitches(const copedent::Neck& neck) const {
+    std::vector<copedent::Pitch> pitches(static_cast<std::size_t>(neck.stringCount()));
+    for (int string = 1; string <= neck.stringCount(); ++string)
+        pitches[static_cast<std::size_t>(string - 1)] = copedent::heldPitch(neck, stops_, string);
     return pitches;
 }
 
@@ -67,34 +67,79 @@ void TSteelGuitar::writeHeldColumn() {
     writeColumn(StringGrid1, heldPitches(boardNeck()));
 }
 
-void TSteelGuitar::setEngaged(int control, bool engaged) {
-    engaged_ = toggles::withControl(engaged_, control, engaged);
-    toggles::showIndicator(indicatorOf(control), control, engaged);
+void TSteelGuitar::setState(int control, copedent::ControlState state) {
+    stops_ = toggles::withState(stops_, control, state);
+    toggles::showIndicator(
+        indicatorOf(control),
+        toggles::indicatorText(copedent_.controls.at(static_cast<std::size_t>(control))), state);
 }
 
-// A click on a neck where the control changes some string flips it and
-// rewrites each string it changes as the stance now holds it (highest string
-// first, the order the window has always written them in); on a neck where
-// it changes nothing, nothing happens.
-void TSteelGuitar::clickToggle(int control) {
-    const copedent::Neck* neck = checkedNeck();
-    if (!neck || !neck->acts(control))
-        return;
-    setEngaged(control, !isEngaged(control));
-    for (int string = copedent::StringCount; string >= 1; --string) {
-        if (neck->change(control, string))
-            StringGrid1.setCell(0, string, noteName(copedent::heldPitch(*neck, engaged_, string)));
+// Each string whose note the change of stance moved is rewritten, highest
+// string first (the order the window has always written them in), then
+// every fret.
+void TSteelGuitar::showStance(const copedent::Neck& neck, copedent::Stops before) {
+    for (int string = neck.stringCount(); string >= 1; --string) {
+        const copedent::Pitch now = copedent::heldPitch(neck, stops_, string);
+        if (now != copedent::heldPitch(neck, before, string))
+            StringGrid1.setCell(0, string, noteName(now));
     }
     FillFrets();
 }
 
-// The tuning switch: the new tuning's label, the controls of the tuning
-// being left released, then column 0 and the whole fretboard rebuilt
-// through the initialisation as the strings are held.
-void TSteelGuitar::switchTuning(std::string_view label, std::span<const int> released) {
+// A click on a neck where the control changes some string flips it (from
+// its half stop too, back to released); on a neck where it changes nothing,
+// nothing happens.
+void TSteelGuitar::clickToggle(int control) {
+    const copedent::Neck* neck = checkedNeck();
+    if (!neck || !neck->acts(control))
+        return;
+    const copedent::Stops before = stops_;
+    setState(control, toggles::clicked(stateOf(control)));
+    showStance(*neck, before);
+}
+
+// A Shift+click puts a control with a half stop on the checked neck at it,
+// or releases it from there; on any other control it does nothing.
+void TSteelGuitar::halfToggle(int control) {
+    const copedent::Neck* neck = checkedNeck();
+    if (!neck || !neck->acts(control) || !neck->hasHalfStop(control))
+        return;
+    const copedent::Stops before = stops_;
+    setState(control, toggles::shiftClicked(stateOf(control), true));
+    showStance(*neck, before);
+}
+
+void TSteelGuitar::pressControl(int control) {
+    buttonOf(control).userClick();
+}
+
+void TSteelGuitar::halfControl(int control) {
+    buttonOf(control).userShiftClick();
+}
+
+std::optional<int> TSteelGuitar::seedControl(int seed) const {
+    return copedent::controlIndex(copedent_.controls,
+                                  copedent::ControlCaptions.at(static_cast<std::size_t>(seed)));
+}
+
+std::optional<int> TSteelGuitar::controlOfButton(const Control& button) const {
+    const auto found = std::find(toggleButtons_.begin(), toggleButtons_.end(), &button);
+    if (found == toggleButtons_.end())
+        return std::nullopt;
+    return static_cast<int>(found - toggleButtons_.begin());
+}
+
+// The tuning switch: the new tuning's label, the controls the switch
+// releases, then the board as long as the neck's strings, column 0 and the
+// whole fretboard rebuilt through the initialisation as the strings are held.
+void TSteelGuitar::switchTuning(std::string_view label, NeckId to) {
     Label9.setCaption(label);
-    for (const int control : released)
-        setEngaged(control, false);
+    const copedent::Stance released = toggles::releasedOnSwitch(copedent_, to);
+    for (int control = 0; control < copedent_.controlCount(); ++control) {
+        if (copedent::engaged(released, control))
+            setState(control, copedent::ControlState::Released);
+    }
+    arrangeForGuitar();
     writeHeldColumn();
     Button1.Click();
 }
@@ -116,6 +161,14 @@ const RadioButton& TSteelGuitar::chordTypeButton(int type) const {
     return *chordButtons_.at(static_cast<std::size_t>(type));
 }
 
+const Label& TSteelGuitar::seedIndicator(int seed) const {
+    return *seedIndicators_.at(static_cast<std::size_t>(seed));
+}
+
+const Button& TSteelGuitar::seedButton(int seed) const {
+    return *seedButtons_.at(static_cast<std::size_t>(seed));
+}
+
 Label& TSteelGuitar::indicatorOf(int control) {
     return *indicators_.at(static_cast<std::size_t>(control));
 }
@@ -130,8 +183,13 @@ Button& TSteelGuitar::buttonOf(int control) {
 
 void TSteelGuitar::loadCopedent(const copedent::Copedent& copedent) {
     copedent_ = copedent;
-    for (int control = 0; control < copedent::ControlCount; ++control)
-        setEngaged(control, false);
+    stops_ = {};
+    // A seed indicator the copedent leaves out shows released.
+    for (int seed = 0; seed < copedent::ControlCount; ++seed)
+        toggles::showIndicator(*seedIndicators_[static_cast<std::size_t>(seed)], seed, false);
+    arrangeForGuitar();
+    for (int control = 0; control < copedent_.controlCount(); ++control)
+        setState(control, copedent::ControlState::Released);
     Button1.Click();
     copedentChanged.emit();
     tuningChanged.emit();
@@ -157,59 +215,66 @@ void TSteelGuitar::Button1Click(Control*) {
 
 void TSteelGuitar::FormCreate(Control*) {
     const auto held = heldPitches(copedent_.neck(NeckId::E9th));
-    for (int string = 1; string <= copedent::StringCount; ++string)
+    for (int string = 1; string <= static_cast<int>(held.size()); ++string)
         StringGrid1.setCell(0, string, noteName(held[static_cast<std::size_t>(string - 1)]));
     Button1.Click();
 }
 
 void TSteelGuitar::RadioButton1Click(Control*) {
-    switchTuning("E9th Tuning", toggles::ReleasedOnSwitchToE9th);
+    switchTuning("E9th Tuning", NeckId::E9th);
 }
 
 void TSteelGuitar::RadioButton2Click(Control*) {
-    switchTuning("C6th Tuning", toggles::ReleasedOnSwitchToC6th);
+    switchTuning("C6th Tuning", NeckId::C6th);
 }
 
 // ---- Pedals and knee levers --------------------------------------------------
 
+// The seed's buttons click the control of their name, where the copedent
+// lists it (a button the copedent leaves out is hidden).
+void TSteelGuitar::clickSeed(int seed) {
+    if (const std::optional<int> control = seedControl(seed))
+        clickToggle(*control);
+}
+
 void TSteelGuitar::Button2Click(Control*) {
-    clickToggle(0); // A
+    clickSeed(0); // A
 }
 void TSteelGuitar::Button3Click(Control*) {
-    clickToggle(1); // B
+    clickSeed(1); // B
 }
 void TSteelGuitar::Button4Click(Control*) {
-    clickToggle(2); // C
+    clickSeed(2); // C
 }
 void TSteelGuitar::Button5Click(Control*) {
-    clickToggle(3); // 4
+    clickSeed(3); // 4
 }
 void TSteelGuitar::Button6Click(Control*) {
-    clickToggle(4); // 5
+    clickSeed(4); // 5
 }
 void TSteelGuitar::Button7Click(Control*) {
-    clickToggle(5); // 6
+    clickSeed(5); // 6
 }
 void TSteelGuitar::Button8Click(Control*) {
-    clickToggle(6); // 7
+    clickSeed(6); // 7
 }
 void TSteelGuitar::Button9Click(Control*) {
-    clickToggle(7); // 8
+    clickSeed(7); // 8
 }
 void TSteelGuitar::Button10Click(Control*) {
-    clickToggle(8); // LKL
+    clickSeed(8); // LKL
 }
 void TSteelGuitar::Button11Click(Control*) {
-    clickToggle(9); // LKR
+    clickSeed(9); // LKR
 }
 void TSteelGuitar::Button14Click(Control*) {
-    clickToggle(10); // K
+    clickSeed(10); // K
 }
 void TSteelGuitar::Button12Click(Control*) {
-    clickToggle(11); // RKL
+    clickSeed(11); // RKL
 }
 void TSteelGuitar::Button13Click(Control*) {
-    clickToggle(12); // RKR
+    clickSeed(12); // RKR
 }
 
 // ---- The submit and the finder controls ------------------------------------

@@ -2,6 +2,7 @@
 
 #include "copedent/copedent.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tolvane {
@@ -104,6 +105,80 @@ std::span<const ToggleNames> toggleNames() {
         {"Button13", "Label15"},
     }};
     return names;
+}
+
+namespace {
+
+// The seed's pedal row and lever column, as its layout places them.
+constexpr int PedalTop = 472, PedalWidth = 25, PedalHeight = 81, PedalLabelTop = 560;
+constexpr int LeverTop = 464, LeverWidth = 25, LeverHeight = 137, LeverLabelTop = 608;
+constexpr int LabelWidth = 15, LabelHeight = 13;
+constexpr int SeedStrings = 10;
+// Spots no seed control takes, under the board and clear of the seed's
+// controls and of each other's indicators: two more pedals after pedal 8,
+// and levers between and after the seed's levers, left to right.
+constexpr std::array<int, 10> SeedPedalSpots{160, 200, 240, 280, 320, 360, 400, 440, 480, 520};
+constexpr std::array<int, 6> LeverSpots{600, 784, 896, 960, 1088, 1136};
+// The second pedal row, under the levers' labels.
+constexpr int SecondRowShift = 152;
+
+bool leftKind(copedent::ControlKind kind) {
+    using enum copedent::ControlKind;
+    return kind == LeftKnee || kind == LeftWrist || kind == Lock;
+}
+
+} // namespace
+
+GuitarPlaces guitarPlaces(const copedent::Controls& controls, int strings) {
+    GuitarPlaces places;
+    places.boardGrowth = std::max(0, strings - SeedStrings) * BoardRowHeight;
+    places.formGrowth = places.boardGrowth;
+    places.controls.resize(controls.size());
+
+    std::vector<int> pedalSpots;
+    for (std::size_t i = 0; i < SeedPedalSpots.size(); ++i) {
+        const bool seedTaken = i < copedent::PedalCount &&
+                               copedent::controlIndex(controls, copedent::ControlCaptions[i]);
+        if (!seedTaken)
+            pedalSpots.push_back(SeedPedalSpots[i]);
+    }
+    const auto pedalAt = [](int left, int shift) {
+        return TogglePlace{{left, PedalTop + shift, PedalWidth, PedalHeight},
+                           {left, PedalLabelTop + shift, LabelWidth, LabelHeight}};
+    };
+    int secondRow = 0;
+    const auto nextPedal = [&]() {
+        if (!pedalSpots.empty()) {
+            const int left = pedalSpots.front();
+            pedalSpots.erase(pedalSpots.begin());
+            return pedalAt(left, 0);
+        }
+        places.formGrowth = places.boardGrowth + SecondRowShift;
+        return pedalAt(SeedPedalSpots.front() + 40 * secondRow++, SecondRowShift);
+    };
+    // Left kinds from the left, the others from the right.
+    std::vector<int> leverSpots(LeverSpots.begin(), LeverSpots.end());
+    const auto nextLever = [&](bool left) {
+        if (leverSpots.empty())
+            return nextPedal();
+        const int at = left ? leverSpots.front() : leverSpots.back();
+        std::erase(leverSpots, at);
+        return TogglePlace{{at, LeverTop, LeverWidth, LeverHeight},
+                           {at, LeverLabelTop, LabelWidth, LabelHeight}};
+    };
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const copedent::Control& control = controls[i];
+        if (copedent::controlIndex(control.name))
+            continue; // a seed control: where the seed has it
+        places.controls[i] = control.kind == copedent::ControlKind::Pedal
+                                 ? nextPedal()
+                                 : nextLever(leftKind(control.kind));
+    }
+    for (TogglePlace& place : places.controls) {
+        place.button.top += places.boardGrowth;
+        place.indicator.top += places.boardGrowth;
+    }
+    return places;
 }
 
 std::span<const std::string_view> chordTypeNames() {

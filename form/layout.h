@@ -4,10 +4,12 @@
 #pragma once
 
 #include "controls/controls.h"
+#include "copedent/copedent.h"
 
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace tolvane {
 
@@ -47,6 +49,33 @@ struct ToggleNames {
     std::string_view indicator;
 };
 std::span<const ToggleNames> toggleNames();
+
+// Where the board and the controls around it go for a guitar other than the
+// seed's ten strings and thirteen controls. The seed's own controls keep
+// their places; a longer board pushes what lies under it down.
+struct TogglePlace {
+    Bounds button;
+    Bounds indicator;
+};
+struct GuitarPlaces {
+    // By the control's place in the copedent's list: where each control
+    // outside the default thirteen goes (the default ones are where the
+    // seed has them, and their entry is unused).
+    std::vector<TogglePlace> controls;
+    // How much lower everything under the board sits, and how much taller the
+    // form is, in layout pixels.
+    int boardGrowth = 0;
+    int formGrowth = 0;
+};
+// A grid row's height in the seed's layout: the board grows by this for
+// each string past ten.
+inline constexpr int BoardRowHeight = 27;
+// Pedals go in the pedal row at the first spot free (a seed pedal the
+// copedent leaves out frees its spot), knee and wrist levers and locks
+// beside them, between the seed's levers: left kinds from the left, the
+// others from the right. Past the free spots, a second pedal row under the
+// first.
+GuitarPlaces guitarPlaces(const copedent::Controls& controls, int strings);
 
 // The designer names of the chord-type buttons, in the order the finder
 // tests them ("Maj" first).

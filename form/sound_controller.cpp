@@ -24,9 +24,9 @@ std::optional<StringNote> SoundController::noteAt(SoundCell cell) const {
 std::vector<StringNote> SoundController::notesFor(std::span<const SoundCell> cells) const {
     const tuning::Targets targets = soundingTargets(form_);
     std::vector<StringNote> notes;
-    std::array<bool, copedent::StringCount> taken{};
+    std::array<bool, copedent::MaxStrings> taken{};
     for (const SoundCell& cell : cells) {
-        if (cell.string < 1 || cell.string > copedent::StringCount)
+        if (cell.string < 1 || cell.string > copedent::MaxStrings)
             continue;
         bool& once = taken[static_cast<std::size_t>(cell.string - 1)];
         if (once)
@@ -41,23 +41,24 @@ std::vector<StringNote> SoundController::notesFor(std::span<const SoundCell> cel
     return notes;
 }
 
-std::vector<SoundCell> SoundController::openStrings() {
+std::vector<SoundCell> SoundController::openStrings() const {
     std::vector<SoundCell> cells;
-    for (int string = copedent::StringCount; string >= 1; --string)
+    const StringGrid& board = form_.StringGrid1;
+    for (int string = board.rowCount() - board.fixedRows; string >= 1; --string)
         cells.push_back({string, 0});
     return cells;
 }
 
 std::optional<SoundCell> SoundController::cellAt(int row, int column) const {
     const int fixed = form_.StringGrid1.fixedRows;
-    if (row < fixed || row >= fixed + copedent::StringCount || column < 0 || column > FretCount)
+    if (row < fixed || row >= form_.StringGrid1.rowCount() || column < 0 || column > FretCount)
         return std::nullopt;
     return SoundCell{row - fixed + 1, column};
 }
 
 void SoundController::played(std::span<const StringNote> notes) {
     for (const StringNote& note : notes) {
-        if (note.string >= 1 && note.string <= copedent::StringCount)
+        if (note.string >= 1 && note.string <= copedent::MaxStrings)
             plucked_[static_cast<std::size_t>(note.string - 1)] = note;
     }
 }

@@ -20,7 +20,7 @@
 
 namespace tolvane {
 
-// A cell to sound: a string 1 to copedent::StringCount and a fret 0 to 24.
+// A cell to sound: a string 1 to the neck's count and a fret 0 to 24.
 struct SoundCell {
     int string = 1;
     int fret = 0;
@@ -51,8 +51,9 @@ public:
     // The cells' notes, each string at most once (its first cell counts),
     // lowest first; cells whose string sounds nothing are left out.
     std::vector<StringNote> notesFor(std::span<const SoundCell> cells) const;
-    // Every string open, the lowest string first: the open strings strummed.
-    static std::vector<SoundCell> openStrings();
+    // Every string of the board open, the lowest string first: the open
+    // strings strummed.
+    std::vector<SoundCell> openStrings() const;
     // The cell at a row and column of the grid, or nothing on the fret
     // numbers' row.
     std::optional<SoundCell> cellAt(int row, int column) const;
@@ -71,7 +72,7 @@ private:
     TSteelGuitar& form_;
     Ringing ringing_;
     // What each string was last plucked at, and the frequency it sounds now.
-    std::array<std::optional<StringNote>, copedent::StringCount> plucked_{};
+    std::array<std::optional<StringNote>, copedent::MaxStrings> plucked_{};
     Connection<const Action&> actions_;
 };
 

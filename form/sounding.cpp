@@ -5,13 +5,20 @@
 
 namespace tolvane {
 
-copedent::Stance engagedStance(const TSteelGuitar& form, const copedent::Neck& neck) {
-    copedent::Stance stance = 0;
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        if (neck.acts(control) && form.isEngaged(control))
-            stance = static_cast<copedent::Stance>(stance | (1U << control));
+copedent::Stops stopsOn(const TSteelGuitar& form, const copedent::Neck& neck) {
+    copedent::Stops stops = form.stops();
+    for (int control = 0; control < form.copedent().controlCount(); ++control) {
+        if (!neck.acts(control)) {
+            const auto bit = static_cast<copedent::Stance>(1U << control);
+            stops.engaged = static_cast<copedent::Stance>(stops.engaged & ~bit);
+            stops.half = static_cast<copedent::Stance>(stops.half & ~bit);
+        }
     }
-    return stance;
+    return stops;
+}
+
+copedent::Stance engagedStance(const TSteelGuitar& form, const copedent::Neck& neck) {
+    return stopsOn(form, neck).engaged;
 }
 
 copedent::Stance engagedStance(const TSteelGuitar& form) {
@@ -19,9 +26,9 @@ copedent::Stance engagedStance(const TSteelGuitar& form) {
     return neck ? engagedStance(form, *neck) : copedent::Stance{0};
 }
 
-std::array<std::optional<int>, copedent::StringCount> columnZero(const TSteelGuitar& form) {
-    std::array<std::optional<int>, copedent::StringCount> column{};
+std::vector<std::optional<int>> columnZero(const TSteelGuitar& form) {
     const auto pitches = openPitches(form);
+    std::vector<std::optional<int>> column(pitches.size());
     for (std::size_t i = 0; i < column.size(); ++i) {
         if (pitches[i])
             column[i] = pitches[i]->pitchClass();
@@ -29,14 +36,13 @@ std::array<std::optional<int>, copedent::StringCount> columnZero(const TSteelGui
     return column;
 }
 
-std::array<std::optional<copedent::Pitch>, copedent::StringCount>
-openPitches(const TSteelGuitar& form) {
-    std::array<std::optional<copedent::Pitch>, copedent::StringCount> pitches{};
-    if (const copedent::Neck* neck = form.checkedNeck()) {
-        const auto held = form.heldPitches(*neck);
-        std::copy(held.begin(), held.end(), pitches.begin());
-    }
-    return pitches;
+std::vector<std::optional<copedent::Pitch>> openPitches(const TSteelGuitar& form) {
+    const copedent::Neck* neck = form.checkedNeck();
+    if (!neck)
+        return std::vector<std::optional<copedent::Pitch>>(
+            static_cast<std::size_t>(form.StringGrid1.rowCount() - form.StringGrid1.fixedRows));
+    const auto held = form.heldPitches(*neck);
+    return {held.begin(), held.end()};
 }
 
 std::optional<copedent::NeckId> checkedNeckId(const TSteelGuitar& form) {
@@ -57,7 +63,7 @@ tuning::Targets soundingTargets(const TSteelGuitar& form) {
 }
 
 std::optional<double> fretHertz(const tuning::Targets& targets, int string, int fret) {
-    if (string < 1 || string > copedent::StringCount)
+    if (string < 1 || string > static_cast<int>(targets.size()))
         return std::nullopt;
     const auto& target = targets[static_cast<std::size_t>(string - 1)];
     if (!target)

@@ -152,12 +152,22 @@ void TSteelGuitar::findRoles() {
             throw std::logic_error("no control " + std::string(name) + " of its role");
         return control;
     };
-    for (std::size_t i = 0; i < toggleButtons_.size(); ++i) {
-        toggleButtons_[i] = named(toggleNames()[i].button, static_cast<Button*>(nullptr));
-        indicators_[i] = named(toggleNames()[i].indicator, static_cast<Label*>(nullptr));
+    for (std::size_t i = 0; i < seedButtons_.size(); ++i) {
+        seedButtons_[i] = named(toggleNames()[i].button, static_cast<Button*>(nullptr));
+        seedIndicators_[i] = named(toggleNames()[i].indicator, static_cast<Label*>(nullptr));
     }
+    toggleButtons_.assign(seedButtons_.begin(), seedButtons_.end());
+    indicators_.assign(seedIndicators_.begin(), seedIndicators_.end());
     for (std::size_t i = 0; i < chordButtons_.size(); ++i)
         chordButtons_[i] = named(chordTypeNames()[i], static_cast<RadioButton*>(nullptr));
+
+    // What a longer board moves: the form, the board, and what lies under it.
+    seedForm_ = bounds;
+    seedBoard_ = StringGrid1.bounds;
+    for (Control* control : children()) {
+        if (control->bounds.top >= seedBoard_.top + seedBoard_.height)
+            seedPlaces_.emplace_back(control, control->bounds);
+    }
 }
 
 void TSteelGuitar::wireEvents() {
@@ -167,20 +177,166 @@ void TSteelGuitar::wireEvents() {
         if (!slot)
             throw std::logic_error("event wiring names no such event: " + std::string(w.control));
         Action action{w.action};
-        for (int toggle = 0; w.action == Toggled && toggle < copedent::ControlCount; ++toggle) {
-            if (&buttonOf(toggle) == control)
-                action.control = toggle;
-        }
         action.submitted = w.action == Submitted;
         *slot = Handler{std::string(w.handler), [this, action, method = w.method](Control* sender) {
                             // The dispatcher counts this handler already.
-                            if (dispatcher.depth() == 1)
+                            if (dispatcher.depth() == 1) {
                                 running_ = action;
-                            else if (action.submitted && running_)
+                                if (action.kind == Toggled && sender)
+                                    running_->control = controlOfButton(*sender).value_or(-1);
+                            } else if (action.submitted && running_) {
                                 running_->submitted = true;
+                            }
                             (this->*method)(sender);
                         }};
     }
+    for (Button* button : seedButtons_)
+        button->OnShiftClick = halfHandler(button->name() + "ShiftClick");
+}
+
+// A toggle's Shift+click: the control at its half stop, or released from it.
+Handler TSteelGuitar::halfHandler(std::string name) {
+    return Handler{std::move(name), [this](Control* sender) {
+                       const std::optional<int> control =
+                           sender ? controlOfButton(*sender) : std::nullopt;
+                       if (dispatcher.depth() == 1)
+                           running_ = Action{ActionKind::Toggled, control.value_or(-1)};
+                       if (control)
+                           halfToggle(*control);
+                   }};
+}
+
+// A control outside the default thirteen: its click and Shift+click.
+Button& TSteelGuitar::addToggleButton(std::size_t index) {
+    const std::string number = std::to_string(index + 1);
+    auto button = std::make_unique<Button>(*this, "ControlButton" + number);
+    auto indicator = std::make_unique<Label>(*this, "ControlLabel" + number);
+    const Button& pedal = *seedButtons_.front();
+    button->setParent(this);
+    button->setFont(pedal.font());
+    button->tabOrder = 100 + static_cast<int>(index);
+    indicator->setParent(this);
+    indicator->setFont(seedIndicators_.front()->font());
+    indicator->setColor(Color::clBtnShadow);
+    button->OnClick = Handler{button->name() + "Click", [this](Control* sender) {
+                                  const std::optional<int> control =
+                                      sender ? controlOfButton(*sender) : std::nullopt;
+                                  if (dispatcher.depth() == 1)
+                                      running_ = Action{ActionKind::Toggled, control.value_or(-1)};
+                                  if (control)
+                                      clickToggle(*control);
+                              }};
+    button->OnShiftClick = halfHandler(button->name() + "ShiftClick");
+    Button& made = *button;
+    addedButtons_.push_back(std::move(button));
+    addedIndicators_.push_back(std::move(indicator));
+    return made;
+}
+
+namespace {
+
+std::string spokenControlName(const copedent::Control& control) {
+    switch (control.kind) {
+    case copedent::ControlKind::Pedal:
+        return "pedal " + control.name;
+    case copedent::ControlKind::LeftKnee:
+    case copedent::ControlKind::RightKnee:
+        return "knee lever " + control.name;
+    case copedent::ControlKind::LeftWrist:
+    case copedent::ControlKind::RightWrist:
+        return "wrist lever " + control.name;
+    case copedent::ControlKind::Lock:
+        return control.name == "lock" ? std::string("lock") : "lock " + control.name;
+    }
+    return control.name;
+}
+
+// Moves a control, and says whether it moved.
+bool place(Control& control, const Bounds& bounds) {
+    const Bounds& now = control.bounds;
+    if (now.left == bounds.left && now.top == bounds.top && now.width == bounds.width &&
+        now.height == bounds.height)
+        return false;
+    control.bounds = bounds;
+    return true;
+}
+
+} // namespace
+
+void TSteelGuitar::arrangeForGuitar() {
+    // A single-neck guitar shows its one neck.
+    if (!copedent_.has(copedent::NeckId::C6th) && RadioButton2.checked())
+        RadioButton1.setChecked(true);
+    RadioButton2.setEnabled(copedent_.has(copedent::NeckId::C6th));
+    Control::Spoken single = RadioButton2.spoken();
+    single.description = RadioButton2.enabled() ? "" : "This guitar has one neck.";
+    RadioButton2.setSpoken(single);
+
+    const int strings = boardNeck().stringCount();
+    bool moved = false;
+    if (StringGrid1.rowCount() != strings + StringGrid1.fixedRows) {
+        StringGrid1.setSize(StringGrid1.colCount(), strings + StringGrid1.fixedRows);
+        moved = true;
+    }
+
+    const GuitarPlaces places = guitarPlaces(copedent_.controls, strings);
+    std::array<bool, copedent::ControlCount> seedUsed{};
+    std::vector<Control*> made;
+    std::size_t added = 0;
+    toggleButtons_.clear();
+    indicators_.clear();
+    for (std::size_t i = 0; i < copedent_.controls.size(); ++i) {
+        const copedent::Control& control = copedent_.controls[i];
+        if (const std::optional<int> seed = copedent::controlIndex(control.name)) {
+            const auto at = static_cast<std::size_t>(*seed);
+            seedUsed[at] = true;
+            toggleButtons_.push_back(seedButtons_[at]);
+            indicators_.push_back(seedIndicators_[at]);
+            continue;
+        }
+        if (added == addedButtons_.size()) {
+            addToggleButton(added);
+            made.push_back(addedButtons_.back().get());
+            made.push_back(addedIndicators_.back().get());
+        }
+        Button& button = *addedButtons_[added];
+        Label& indicator = *addedIndicators_[added];
+        ++added;
+        moved = place(button, places.controls[i].button) | moved;
+        moved = place(indicator, places.controls[i].indicator) | moved;
+        button.accessibleName = spokenControlName(control);
+        indicator.accessibleName = button.accessibleName;
+        button.setCaption(control.name);
+        button.setVisible(true);
+        indicator.setVisible(true);
+        toggleButtons_.push_back(&button);
+        indicators_.push_back(&indicator);
+    }
+    for (std::size_t i = added; i < addedButtons_.size(); ++i) {
+        addedButtons_[i]->setVisible(false);
+        addedIndicators_[i]->setVisible(false);
+    }
+    for (std::size_t seed = 0; seed < seedUsed.size(); ++seed) {
+        seedButtons_[seed]->setVisible(seedUsed[seed]);
+        seedIndicators_[seed]->setVisible(seedUsed[seed]);
+    }
+
+    Bounds board = seedBoard_;
+    board.height += places.boardGrowth;
+    moved = place(StringGrid1, board) | moved;
+    for (const auto& [control, seed] : seedPlaces_) {
+        Bounds under = seed;
+        under.top += places.boardGrowth;
+        moved = place(*control, under) | moved;
+    }
+    Bounds whole = seedForm_;
+    whole.height += places.formGrowth;
+    moved = place(*this, whole) | moved;
+
+    for (Control* control : made)
+        controlAdded.emit(*control);
+    if (moved)
+        layoutChanged.emit();
 }
 
 std::unique_ptr<TSteelGuitar> CreateSteelGuitar() {

@@ -26,6 +26,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tolvane {
 
@@ -146,18 +148,37 @@ public:
 
     // The neck of the checked tuning, or nullptr while neither is checked.
     const copedent::Neck* checkedNeck() const;
-    // The controls engaged, whatever neck they act on: bit i for control i in
-    // the window's order. Their indicators show it.
-    copedent::Stance engaged() const { return engaged_; }
-    bool isEngaged(int control) const { return copedent::engaged(engaged_, control); }
-    // What each string sounds open on the neck under the engaged controls,
-    // string 1 first: column 0 shows these pitches' notes.
-    std::array<copedent::Pitch, copedent::StringCount>
-    heldPitches(const copedent::Neck& neck) const;
-    // The indicator label of a control, in the window's order (pedal A first).
+    // Where every control of the copedent in force is: released, engaged or at
+    // its half stop, by its place in the copedent's list (the window's order).
+    // Their indicators show it.
+    copedent::Stops stops() const { return stops_; }
+    copedent::ControlState stateOf(int control) const { return stops_.state(control); }
+    // The controls engaged at their full stop, whatever neck they act on.
+    copedent::Stance engaged() const { return stops_.engaged; }
+    bool isEngaged(int control) const { return copedent::engaged(stops_.engaged, control); }
+    // What each string sounds open on the neck under the controls as they
+    // are, string 1 first: column 0 shows these pitches' notes.
+    std::vector<copedent::Pitch> heldPitches(const copedent::Neck& neck) const;
+    // The button and the indicator of a control of the copedent in force, by
+    // its place in the list. One of the default thirteen is the seed's own;
+    // any other is added to the form when a copedent first lists it.
     Label& indicatorOf(int control);
     const Label& indicatorOf(int control) const;
     Button& buttonOf(int control);
+    // The control of the copedent in force a button toggles, if any.
+    std::optional<int> controlOfButton(const Control& button) const;
+    // The seed's thirteen indicators in the default order (pedal A first),
+    // whatever the copedent; one the copedent leaves out is hidden and shows
+    // released.
+    const Label& seedIndicator(int seed) const;
+    const Button& seedButton(int seed) const;
+    // The control of the copedent in force that is the seed's control `seed`
+    // (in the default order), if it lists it.
+    std::optional<int> seedControl(int seed) const;
+    // A person's click and Shift+click on a control's button, as its key
+    // does them.
+    void pressControl(int control);
+    void halfControl(int control);
     // The checked chord type, by its button's place in the window's order
     // (0: "Maj", the order the finder tests them in), or nothing while none is.
     std::optional<int> checkedChordType() const;
@@ -173,24 +194,50 @@ private:
     void applyLayout();
     void findRoles();
     void wireEvents();
-    // A pedal's or lever's click (the control in the window's order).
+    // A pedal's or lever's click, and its Shift+click (the control in the
+    // copedent's order).
     void clickToggle(int control);
-    // The tuning switch (its radio button already checked), releasing the
-    // controls listed.
-    void switchTuning(std::string_view label, std::span<const int> released);
+    void halfToggle(int control);
+    void clickSeed(int seed);
+    // The tuning switch (its radio button already checked) to the neck, its
+    // controls released as toggles::releasedOnSwitch says.
+    void switchTuning(std::string_view label, copedent::NeckId to);
+    // Puts the control in the state and draws its indicator.
+    void setState(int control, copedent::ControlState state);
+    // Rewrites the strings of column 0 whose note the change of stance moved
+    // (highest string first), then every fret.
+    void showStance(const copedent::Neck& neck, copedent::Stops before);
+    // Gives the board a row per string of the neck shown, shows the copedent's
+    // controls (adding those the form lacks) and hides the seed's it leaves
+    // out, and places them; tells the view when anything moved.
+    void arrangeForGuitar();
+    // Adds the form's next button and indicator for a control outside the
+    // default thirteen.
+    Button& addToggleButton(std::size_t index);
+    Handler halfHandler(std::string name);
     // The neck the initialisation builds and column 0 shows.
     const copedent::Neck& boardNeck() const;
-    // Engages or releases the control and draws its indicator.
-    void setEngaged(int control, bool engaged);
     // Writes column 0 (and the corner) as the checked neck's strings are held.
     void writeHeldColumn();
 
     copedent::Copedent copedent_ = copedent::Classic();
-    copedent::Stance engaged_ = 0;
-    // The pedals' and levers' buttons and indicators in the window's order of
-    // controls, and the chord-type buttons in the finder's order (layout.h).
-    std::array<Button*, copedent::ControlCount> toggleButtons_{};
-    std::array<Label*, copedent::ControlCount> indicators_{};
+    copedent::Stops stops_{};
+    // The seed's pedals' and levers' buttons and indicators in the default
+    // order, and the chord-type buttons in the finder's order (layout.h).
+    std::array<Button*, copedent::ControlCount> seedButtons_{};
+    std::array<Label*, copedent::ControlCount> seedIndicators_{};
+    // The copedent's controls' buttons and indicators, in its order.
+    std::vector<Button*> toggleButtons_;
+    std::vector<Label*> indicators_;
+    // The controls added for copedents past the seed's, kept once made (the
+    // view draws them); hidden while the copedent in force does not use them.
+    std::vector<std::unique_ptr<Button>> addedButtons_;
+    std::vector<std::unique_ptr<Label>> addedIndicators_;
+    // The layout's own places of what lies under the board, and the form's
+    // size, that a longer board moves from.
+    std::vector<std::pair<Control*, Bounds>> seedPlaces_;
+    Bounds seedForm_{};
+    Bounds seedBoard_{};
     std::array<RadioButton*, theory::WindowChordTypeCount> chordButtons_{};
     // The action whose outermost handler runs, from its start to its end.
     std::optional<Action> running_;

@@ -5,7 +5,7 @@
 namespace tolvane {
 
 FretNotes fretNotes(const NoteColumn& column) {
-    FretNotes notes{};
+    FretNotes notes(column.size());
     NoteNumber n = 1; // carried from string to string, never reset
     for (std::size_t s = 0; s < notes.size(); ++s) {
         if (column[s])
@@ -19,8 +19,8 @@ FretNotes fretNotes(const NoteColumn& column) {
     return notes;
 }
 
-NoteColumn noteColumn(std::span<const copedent::Pitch, StringCount> pitches) {
-    NoteColumn column;
+NoteColumn noteColumn(std::span<const copedent::Pitch> pitches) {
+    NoteColumn column(pitches.size());
     for (std::size_t s = 0; s < column.size(); ++s)
         column[s] = pitches[s].pitchClass();
     return column;
@@ -33,7 +33,7 @@ void fillFrets(StringGrid& grid, const NoteColumn& column) {
 void fillFrets(StringGrid& grid, const NoteColumn& column,
                const std::function<bool(NoteNumber)>& keep) {
     const FretNotes notes = fretNotes(column);
-    for (int row = 1; row <= StringCount; ++row) {
+    for (int row = 1; row <= static_cast<int>(notes.size()); ++row) {
         const auto& string = notes[static_cast<std::size_t>(row - 1)];
         for (int fret = 1; fret <= FretCount; ++fret) {
             const NoteNumber note = string[static_cast<std::size_t>(fret)];
@@ -46,9 +46,9 @@ std::string_view noteName(copedent::Pitch pitch) {
     return ChromaticNames[pitch.pitchClass() + 1];
 }
 
-void writeColumn(StringGrid& grid, std::span<const copedent::Pitch, StringCount> pitches) {
+void writeColumn(StringGrid& grid, std::span<const copedent::Pitch> pitches) {
     grid.setCell(0, 0, "0");
-    for (int row = 1; row <= StringCount; ++row)
+    for (int row = 1; row <= static_cast<int>(pitches.size()); ++row)
         grid.setCell(0, row, noteName(pitches[static_cast<std::size_t>(row - 1)]));
 }
 

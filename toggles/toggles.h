@@ -13,7 +13,9 @@
 #include "copedent/copedent.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane::toggles {
 
@@ -66,8 +68,31 @@ constexpr copedent::Stops withState(copedent::Stops stops, int control,
     return stops;
 }
 
-// Draws the indicator as the state says: its engaged caption on clLime, or
-// its released caption on clBtnShadow.
+// What the indicator of a control of a copedent reads: one of the default
+// thirteen as the window has always shown it (by its name); any other by its
+// kind, a pedal "UP" and "DN", a lever its name and "ACTIVE", a lock "OPEN"
+// and "LOCKED".
+struct IndicatorText {
+    std::string released;
+    std::string engaged;
+};
+IndicatorText indicatorText(const copedent::Control& control);
+// The key of each control of the list, in its order: one of the default
+// thirteen keeps the window's own (A, B, C, 4 to 8, Z, X, K, N, M); a pedal
+// outside them takes the first digit no control holds (1 to 9, then 0), any
+// other control the first free letter of Q W E R T Y U I O P D F G H J L S
+// V. Past those, a control has no key (0). Shift with a control's key is its
+// Shift+click.
+std::vector<char> controlKeys(const copedent::Controls& controls);
+inline constexpr std::string_view DefaultKeys = "ABC45678ZXKNM";
+
+// What an indicator reads at the half stop, on clYellow.
+inline constexpr std::string_view HalfCaption = "HALF";
+
+// Draws the indicator as the state says: its engaged caption on clLime, its
+// released caption on clBtnShadow, or HALF on clYellow.
+void showIndicator(Label& indicator, const IndicatorText& text, copedent::ControlState state);
+// The same for one of the default thirteen (copedent::ControlCaptions).
 void showIndicator(Label& indicator, int control, bool engaged);
 
 } // namespace tolvane::toggles

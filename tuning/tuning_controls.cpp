@@ -10,7 +10,7 @@ ChartTable chartTable(const copedent::Copedent& copedent, copedent::NeckId neck)
         if (n.acts(control))
             table.columns.push_back(control);
     }
-    for (int string = 1; string <= copedent::StringCount; ++string) {
+    for (int string = 1; string <= std::min(copedent::StringCount, n.stringCount()); ++string) {
         auto& row = table.rows[static_cast<std::size_t>(string - 1)];
         for (const int column : table.columns) {
             if (copedent::hasColumn(n, string, column))

@@ -131,7 +131,7 @@ TEST_F(CopedentFormTest, AnUnknownPresetChangesNothing) {
     const WindowState before = state();
     takeTrace();
     EXPECT_EQ(choosePresetCopedent(f(), "Nashville"),
-              "no preset named \"Nashville\": Classic or Standard");
+              "no preset named \"Nashville\": Classic or Standard or Universal 12");
     EXPECT_EQ(takeTrace(), std::vector<std::string>{});
     expectUnchanged(before);
     EXPECT_EQ(f().copedent(), copedent::Classic());

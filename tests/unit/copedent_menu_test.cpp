@@ -125,17 +125,16 @@ TEST_F(CopedentMenuTest, AFailedLoadChangesNothing) {
     EXPECT_TRUE(heard.empty());
 }
 
-// A sound version 3 file the window cannot draw yet is refused as a broken
-// one is, and the copedent in force stays.
-TEST_F(CopedentMenuTest, AGuitarTheWindowCannotDrawIsRefused) {
+// A version 3 file of a twelve-string single neck is put in force like any
+// other, and the board shows its strings.
+TEST_F(CopedentMenuTest, ATwelveStringGuitarOpens) {
     const fs::path twelve = write("u12.json", copedent::toJson(copedent::Universal12()));
     ASSERT_TRUE(copedent::loadFile(twelve).ok());
     heard.clear();
-    const std::string error = menu.openFile(twelve);
-    EXPECT_TRUE(error.starts_with(twelve.string() + ": the window shows two necks of ten strings"))
-        << error;
-    EXPECT_EQ(menu.copedent(), copedent::Classic());
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(menu.openFile(twelve), "");
+    EXPECT_EQ(menu.copedent(), copedent::Universal12());
+    EXPECT_EQ(menu.file(), twelve);
+    EXPECT_FALSE(heard.empty());
 }
 
 TEST_F(CopedentMenuTest, AnEditOrATuningIsAChangeAndUndoingItIsNone) {

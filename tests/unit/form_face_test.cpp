@@ -165,7 +165,7 @@ TEST_F(FaceTest, AFailedActionIsStillOver) {
     errors.clear();
 }
 
-std::vector<std::string> names(const std::array<std::optional<copedent::Pitch>, 10>& pitches) {
+std::vector<std::string> names(const std::vector<std::optional<copedent::Pitch>>& pitches) {
     std::vector<std::string> out;
     for (const auto& pitch : pitches)
         out.push_back(pitch ? copedent::pitchName(*pitch) : "-");

@@ -74,11 +74,11 @@ TEST_F(SoundControllerTest, AFretIsAnEqualSemitoneAboveTheOpenString) {
 TEST_F(SoundControllerTest, NothingSoundsWhileNoNeckIsChecked) {
     f().RadioButton1.setChecked(false);
     EXPECT_EQ(sound.noteAt({4, 0}), std::nullopt);
-    EXPECT_EQ(sound.notesFor(SoundController::openStrings()), std::vector<StringNote>{});
+    EXPECT_EQ(sound.notesFor(sound.openStrings()), std::vector<StringNote>{});
 }
 
 TEST_F(SoundControllerTest, TheOpenStringsStrumFromTheLowest) {
-    const std::vector<SoundCell> open = SoundController::openStrings();
+    const std::vector<SoundCell> open = sound.openStrings();
     ASSERT_EQ(open.size(), static_cast<std::size_t>(kStrings));
     for (std::size_t i = 0; i < open.size(); ++i)
         EXPECT_EQ(open[i], (SoundCell{kStrings - static_cast<int>(i), 0}));

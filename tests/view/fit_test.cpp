@@ -258,6 +258,52 @@ TEST_F(FitTest, TheBoardReadsLikeAFretboard) {
     EXPECT_EQ(g->item(0, 12)->data(Qt::AccessibleTextRole).toString().toStdString(), "fret 12");
 }
 
+// A twelve-string single-neck guitar with fourteen controls: a row a string,
+// every control drawn from its list, on the screen and clear of the others.
+TEST_F(FitTest, FitsTheUniversal12OnEveryScreen) {
+    for (const QRect& screen : screens()) {
+        SCOPED_TRACE(text(screen));
+        open(screen);
+        ASSERT_EQ(host->choosePreset("Universal 12"), "");
+        QApplication::processEvents();
+        QTableWidget* g = grid();
+        ASSERT_EQ(g->rowCount(), 13);
+        const QRect viewport = onScreen(*g->viewport());
+        for (int row = 0; row < g->rowCount(); ++row) {
+            const QRect cell = cellOnScreen(row, 24);
+            EXPECT_TRUE(viewport.contains(cell))
+                << "fret 24, row " << row << " at " << text(cell) << " outside " << text(viewport);
+        }
+        EXPECT_EQ(g->item(12, 0)->text().toStdString(), "B");
+        for (int control = 0; control < form->copedent().controlCount(); ++control) {
+            QWidget* w = board(form->buttonOf(control).name());
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible()) << form->buttonOf(control).name();
+            EXPECT_EQ(w->property("text").toString().toStdString(),
+                      form->copedent().controls[static_cast<std::size_t>(control)].name);
+            EXPECT_TRUE(screen.contains(onScreen(*w))) << form->buttonOf(control).name();
+            QWidget* indicator = board(form->indicatorOf(control).name());
+            ASSERT_NE(indicator, nullptr);
+            EXPECT_TRUE(indicator->isVisible());
+        }
+        // The seed's pedals A to 8 and lever K are not on this guitar.
+        EXPECT_FALSE(board("Button2")->isVisible());
+        EXPECT_FALSE(board("Button14")->isVisible());
+        // Neither its controls nor their indicators run into each other.
+        std::vector<QWidget*> placed;
+        for (Control* control : form->children()) {
+            QWidget* w = board(control->name());
+            if (w && w->isVisible() && control != &form->Label10)
+                placed.push_back(w);
+        }
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            for (std::size_t j = i + 1; j < placed.size(); ++j)
+                EXPECT_FALSE(placed[i]->geometry().intersects(placed[j]->geometry()))
+                    << placed[i]->objectName().toStdString() << " and "
+                    << placed[j]->objectName().toStdString();
+    }
+}
+
 // Not a check: pictures of the window for a reviewer, with the panels docked,
 // on each screen.
 TEST_F(FitTest, WritesScreenshotsOnEveryScreen) {
@@ -272,6 +318,25 @@ TEST_F(FitTest, WritesScreenshotsOnEveryScreen) {
                                  .arg(qRound(screen.width() * ratio))
                                  .arg(qRound(screen.height() * ratio));
         ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
+        // The twelve-string universal, its lock and P6 engaged and RKR at its
+        // half stop.
+        ASSERT_EQ(host->choosePreset("Universal 12"), "");
+        for (const char* name : {"lock", "P6"}) {
+            const auto control = copedent::controlIndex(form->copedent().controls, name);
+            ASSERT_TRUE(control);
+            QTest::mouseClick(board(form->buttonOf(*control).name()), Qt::LeftButton);
+        }
+        const auto rkr = copedent::controlIndex(form->copedent().controls, "RKR");
+        ASSERT_TRUE(rkr);
+        QTest::mouseClick(board(form->buttonOf(*rkr).name()), Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(form->stateOf(*rkr), copedent::ControlState::Half);
+        QApplication::processEvents();
+        const QString u12 = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/universal12-%1-%2x-%3x%4.png")
+                                .arg(QGuiApplication::platformName())
+                                .arg(ratio)
+                                .arg(qRound(screen.width() * ratio))
+                                .arg(qRound(screen.height() * ratio));
+        ASSERT_TRUE(window->grab().save(u12)) << u12.toStdString();
     }
 }
 

@@ -33,6 +33,8 @@ public:
 
     // A person's acts.
     virtual void click(Control& control) = 0;
+    // A Shift+click on a button.
+    virtual void shiftClick(Button& button) = 0;
     virtual void select(ListBox& list, int index) = 0;
     // One change of the text per character, each character one code point in UTF-8.
     virtual void type(Edit& edit, const std::vector<std::string>& characters) = 0;

@@ -44,6 +44,8 @@ enum class Verb {
     Render,
     TunerFile,
     Controls,
+    Press,
+    Half,
 };
 
 struct VerbInfo {
@@ -51,7 +53,7 @@ struct VerbInfo {
     Verb verb;
 };
 
-constexpr std::array<VerbInfo, 25> verbs{{
+constexpr std::array<VerbInfo, 27> verbs{{
     {"click", Verb::Click},
     {"select", Verb::Select},
     {"type", Verb::Type},
@@ -77,6 +79,8 @@ constexpr std::array<VerbInfo, 25> verbs{{
     {"render", Verb::Render},
     {"tuner-file", Verb::TunerFile},
     {"controls", Verb::Controls},
+    {"press", Verb::Press},
+    {"half", Verb::Half},
 }};
 
 // Which kinds of control each verb that names one applies to.
@@ -247,6 +251,9 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
         if (hasArgument)
             return error("controls takes no argument");
         return controls();
+    case Verb::Press:
+    case Verb::Half:
+        return pressControl(verb, argument, info->verb == Verb::Half);
     case Verb::Title:
         if (hasArgument)
             return error("title takes no argument");
@@ -361,6 +368,10 @@ void Driver::act(std::string_view verbName, std::string_view rest) {
         error(control->name() + " is not visible");
         return;
     }
+    if (info->verb != Verb::Fire && !control->enabled()) {
+        error(control->name() + " is disabled");
+        return;
+    }
 
     switch (info->verb) {
     case Verb::Click:
@@ -441,15 +452,18 @@ std::optional<std::pair<int, std::vector<int>>> Driver::fretAndStrings(std::stri
         error("the fret must be 0 to 24, not " + jsonString(fretText));
         return std::nullopt;
     }
+    // The strings of the board as it is: of the checked neck.
+    const StringGrid& board = backend_.form().StringGrid1;
+    const int count = board.rowCount() - board.fixedRows;
     std::vector<int> strings;
     std::size_t at = 0;
     while (true) {
         const std::size_t comma = stringsText.find(',', at);
         const std::string_view item = stringsText.substr(at, comma - at);
-        const std::optional<int> string = parseNumber(item, 1, copedent::StringCount);
+        const std::optional<int> string = parseNumber(item, 1, count);
         if (!string) {
-            error("the strings must be numbers 1 to 10 joined by commas, not " +
-                  jsonString(stringsText));
+            error("the strings must be numbers 1 to " + std::to_string(count) +
+                  " joined by commas, not " + jsonString(stringsText));
             return std::nullopt;
         }
         if (std::find(strings.begin(), strings.end(), *string) != strings.end()) {
@@ -545,9 +559,10 @@ void Driver::dump() {
     TSteelGuitar& form = backend_.form();
     out_ << "Label9 " << jsonString(backend_.caption(form.Label9)) << '\n';
     out_ << "Label16 " << jsonString(backend_.caption(form.Label16)) << '\n';
-    // The indicators with their colour, in the window's order of controls.
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        const Label& label = form.indicatorOf(control);
+    // The seed's indicators with their colour, in the default order of
+    // controls; a copedent's other controls are in `controls`.
+    for (int seed = 0; seed < copedent::ControlCount; ++seed) {
+        const Label& label = form.seedIndicator(seed);
         out_ << label.name() << ' ' << jsonString(backend_.caption(label)) << ' '
              << backend_.colorName(label) << '\n';
     }
@@ -578,10 +593,32 @@ void Driver::controls() {
         const copedent::Control& each = copedent.controls[static_cast<std::size_t>(control)];
         std::string kind(copedent::kindName(each.kind));
         std::replace(kind.begin(), kind.end(), ' ', '-');
+        const copedent::ControlState state = form.stateOf(control);
         out_ << each.name << ' ' << kind << ' '
-             << (form.isEngaged(control) ? "engaged" : "released") << '\n';
+             << (state == copedent::ControlState::Half      ? "half"
+                 : state == copedent::ControlState::Engaged ? "engaged"
+                                                            : "released")
+             << '\n';
     }
     out_ << "end\n";
+}
+
+// "press NAME" and "half NAME": a person's click and Shift+click of the
+// button of the copedent's control NAME.
+void Driver::pressControl(const std::string& verb, std::string_view name, bool half) {
+    if (name.empty())
+        return error(verb + " needs a control name");
+    TSteelGuitar& form = backend_.form();
+    const std::optional<int> control = copedent::controlIndex(form.copedent().controls, name);
+    if (!control)
+        return error("the copedent has no control " + jsonString(name));
+    Button& button = form.buttonOf(*control);
+    if (!backend_.isVisible(button))
+        return error(button.name() + " is not visible");
+    if (half)
+        backend_.shiftClick(button);
+    else
+        backend_.click(button);
 }
 
 std::string runScript(Backend& backend, std::string_view script) {

@@ -35,6 +35,7 @@ private:
     void error(std::string_view message);
     void dump();
     void controls();
+    void pressControl(const std::string& verb, std::string_view name, bool half);
     void act(std::string_view verb, std::string_view rest);
     void copedentVerb(std::string_view argument);
     void copedentFile(std::string_view argument);

@@ -38,6 +38,10 @@ void ModelBackend::click(Control& control) {
     control.userClick();
 }
 
+void ModelBackend::shiftClick(Button& button) {
+    button.userShiftClick();
+}
+
 void ModelBackend::select(ListBox& list, int index) {
     list.userSelect(index);
 }

@@ -31,6 +31,7 @@ public:
     bool isVisible(const Control& control) override;
 
     void click(Control& control) override;
+    void shiftClick(Button& button) override;
     void select(ListBox& list, int index) override;
     void type(Edit& edit, const std::vector<std::string>& characters) override;
     void paste(Edit& edit, std::string_view text) override;

@@ -118,10 +118,10 @@ void WidgetsBackend::settle() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void WidgetsBackend::clickAt(QWidget* widget, const QPoint& point) {
+void WidgetsBackend::clickAt(QWidget* widget, const QPoint& point,
+                             Qt::KeyboardModifiers modifiers) {
     QWidget* top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(top, point));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, modifiers, widget->mapTo(top, point));
 }
 
 void WidgetsBackend::focus(QWidget* widget) {
@@ -136,6 +136,12 @@ bool WidgetsBackend::isVisible(const Control& control) {
 void WidgetsBackend::click(Control& control) {
     QWidget* widget = widgetOf(control);
     clickAt(widget, clickPoint(widget, control.kind()));
+    settle();
+}
+
+void WidgetsBackend::shiftClick(Button& button) {
+    QWidget* widget = widgetOf(button);
+    clickAt(widget, clickPoint(widget, button.kind()), Qt::ShiftModifier);
     settle();
 }
 

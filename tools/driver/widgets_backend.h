@@ -38,6 +38,7 @@ public:
     bool isVisible(const Control& control) override;
 
     void click(Control& control) override;
+    void shiftClick(Button& button) override;
     void select(ListBox& list, int index) override;
     void type(Edit& edit, const std::vector<std::string>& characters) override;
     void paste(Edit& edit, std::string_view text) override;
@@ -84,7 +85,8 @@ private:
     QWidget* widgetOf(const Control& control) const;
     // A left click at a point of a widget, delivered to the window as the
     // platform would deliver it.
-    void clickAt(QWidget* widget, const QPoint& point);
+    void clickAt(QWidget* widget, const QPoint& point,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void focus(QWidget* widget);
     void settle();
     // The Chords panel, opened through its action the first time, on its tab.

@@ -1,8 +1,8 @@
 #include "application.h"
 
-#include "view/copedent/copedent_settings.h"
 #include "fonts.h"
 #include "main_window.h"
+#include "view/copedent/copedent_settings.h"
 
 #include <QFile>
 #include <QMessageBox>

@@ -12,8 +12,10 @@ Binding::Binding(Control& control, ControlWidget& widget) : control_(control), w
     showCaption();
     showColor();
     showVisible();
+    showEnabled();
     widget.showOwn();
     properties_.emplace_back(control.captionChanged, [this] { showCaption(); });
+    properties_.emplace_back(control.enabledChanged, [this] { showEnabled(); });
     properties_.emplace_back(control.colorChanged, [this] { showColor(); });
     properties_.emplace_back(control.visibleChanged, [this] { showVisible(); });
     properties_.emplace_back(control.spokenChanged, [this] { showSpoken(); });
@@ -39,10 +41,26 @@ void Binding::showVisible() {
     widget_.showVisible(control_.visible());
 }
 
+// A disabled control's tooltip says why, as its description does to a
+// screen reader.
+void Binding::showEnabled() {
+    QWidget& widget = widget_.widget();
+    if (widget.isEnabled() != control_.enabled())
+        widget.setEnabled(control_.enabled());
+    if (control_.enabled() && !whyShown_)
+        return; // a tooltip set by others stays
+    const QString why = control_.enabled() ? QString() : qText(control_.spoken().description);
+    whyShown_ = !control_.enabled();
+    if (widget.toolTip() != why)
+        widget.setToolTip(why);
+}
+
 // Qt tells screen readers of a new name or description itself; a change of
 // the pressed state it is told here.
 void Binding::showSpoken() {
     QWidget& widget = widget_.widget();
+    if (!control_.enabled())
+        showEnabled();
     widget_.showSpokenName(widget_.spokenName(control_));
     const QString description = qText(control_.spoken().description);
     if (widget.accessibleDescription() != description)

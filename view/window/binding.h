@@ -28,11 +28,13 @@ private:
     void showColor();
     void showVisible();
     void showSpoken();
+    void showEnabled();
 
     Control& control_;
     ControlWidget& widget_;
     std::vector<Connection<>> properties_;
-    bool pressed_ = false; // as screen readers were last told
+    bool pressed_ = false;  // as screen readers were last told
+    bool whyShown_ = false; // the tooltip says why the control is disabled
 };
 
 } // namespace tolvane::view

@@ -151,6 +151,32 @@ FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(for
     surface_->setMinimumSize(smallestSize());
     scrollArea_->setWidget(surface_);
     layOut(surface_->size());
+
+    // A guitar of other strings and controls: the controls the form adds are
+    // drawn as they come, and the board and what lies under it move.
+    added_ = Connection<Control&>(form.controlAdded, [this](Control& control) {
+        if (widgetFor(control.name()) || !control.parent())
+            return;
+        QWidget* parentWidget =
+            control.parent() == &form_ ? surface_ : widgetFor(control.parent()->name());
+        if (QWidget* widget = parentWidget ? build(control, parentWidget) : nullptr) {
+            widget->setFont(toQFont(control.font(), screen()->devicePixelRatio()));
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                condenseToFit(*button);
+            applyTabOrder(*control.parent());
+        }
+    });
+    moved_ = Connection<>(form.layoutChanged, [this] { followLayout(); });
+}
+
+// The form's new places: the board's rows, the surface's smallest size, and
+// every control laid out again on the surface as it is.
+void FormWindow::followLayout() {
+    if (board_)
+        board_->followSize();
+    surface_->setMinimumSize(smallestSize());
+    surface_->resize(surface_->size().expandedTo(surface_->minimumSize()));
+    layOut(surface_->size());
 }
 
 FormWindow::~FormWindow() = default;

@@ -60,6 +60,7 @@ private:
     // Lays the controls out on a surface of that size.
     void layOut(const QSize& size);
     QWidget* build(Control& control, QWidget* parent);
+    void followLayout();
     void applyTabOrder(const Control& parent);
     void applyFonts();
 
@@ -71,6 +72,8 @@ private:
     GridWidget* board_ = nullptr; // the form's first grid, which takes the room
     QFont boardFont_;
     std::vector<std::unique_ptr<Binding>> bindings_; // the form's and every widget's
+    Connection<Control&> added_;
+    Connection<> moved_;
 };
 
 // Resizes a top-level window to `size` and moves it, frame included, within

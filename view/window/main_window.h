@@ -8,8 +8,8 @@
 // them.
 #pragma once
 
-#include "view/copedent/copedent_host.h"
 #include "form_window.h"
+#include "view/copedent/copedent_host.h"
 
 #include <QMainWindow>
 

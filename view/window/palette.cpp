@@ -28,13 +28,16 @@ QColor toQColor(Color color) {
         return palette.color(QPalette::Active, QPalette::Base);
     case Color::clBtnFace:
         return palette.color(QPalette::Active, QPalette::Button);
+    case Color::clYellow:
+        return QColor(255, 255, 0);
     }
     return {};
 }
 
 std::optional<Color> colorFromQColor(const QColor& color) {
     using enum Color;
-    for (Color candidate : {clLime, clBtnShadow, clWindowText, cl3DDkShadow, clWindow, clBtnFace}) {
+    for (Color candidate :
+         {clLime, clYellow, clBtnShadow, clWindowText, cl3DDkShadow, clWindow, clBtnFace}) {
         if (toQColor(candidate) == color)
             return candidate;
     }

@@ -86,9 +86,8 @@ QKeySequence pedalKey(int control) {
 
 QList<QAction*> addPedalKeys(QWidget& window, std::span<const PedalButton> buttons) {
     QList<QAction*> actions;
-    int control = 0;
     for (const PedalButton& pedal : buttons) {
-        const QKeySequence key = pedalKey(control++);
+        const QKeySequence key = pedal.key;
         auto* action = new QAction(capitalised(pedal.name), &window);
         action->setObjectName(QStringLiteral("key ") + pedal.name);
         action->setShortcut(key);
@@ -111,6 +110,19 @@ QList<QAction*> addPedalKeys(QWidget& window, std::span<const PedalButton> butto
         keys << action->shortcut();
     new OwnKeysKeeper(window, keys);
     return actions;
+}
+
+QAction* addHalfStopKey(QWidget& window, const QString& name, const QKeySequence& key,
+                        std::function<void()> shiftClick) {
+    const QKeySequence shifted(key[0].key() | Qt::SHIFT);
+    auto* action = new QAction(capitalised(name) + QStringLiteral(" to its half stop"), &window);
+    action->setObjectName(QStringLiteral("half key ") + name);
+    action->setShortcut(shifted);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setAutoRepeat(false);
+    QObject::connect(action, &QAction::triggered, &window, std::move(shiftClick));
+    window.addAction(action);
+    return action;
 }
 
 void letPedalKeysThrough(QWidget& widget) {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <span>
 
 class QAbstractButton;
@@ -28,6 +29,7 @@ QKeySequence pedalKey(int control);
 struct PedalButton {
     QAbstractButton* button;
     QString name; // "pedal A", "knee lever LKL"
+    QKeySequence key;
 };
 
 // Gives `window` one action a control, named after it and bound to its key
@@ -35,6 +37,11 @@ struct PedalButton {
 // tells the key in each button's tooltip. `buttons` in the window's order.
 // Returns the actions, in the same order.
 QList<QAction*> addPedalKeys(QWidget& window, std::span<const PedalButton> buttons);
+
+// Gives `window` the action of Shift with a control's key, that puts the
+// control at its half stop (or releases it from there) through `shiftClick`.
+QAction* addHalfStopKey(QWidget& window, const QString& name, const QKeySequence& key,
+                        std::function<void()> shiftClick);
 
 // Lets the pedals' keys through a widget whose own keys would otherwise keep
 // them: the fretboard, a table whose letters and digits mean nothing of its

@@ -239,7 +239,26 @@ void LabelWidget::place(const Bounds& bounds) {
 // ---- Button ----------------------------------------------------------------
 
 ButtonWidget::ButtonWidget(Button& button, QWidget* parent) : QPushButton(parent), button_(button) {
-    connect(this, &QPushButton::clicked, this, [this] { button_.userClick(); });
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (shift_)
+            button_.userShiftClick();
+        else
+            button_.userClick();
+    });
+}
+
+// A click with Shift held, by the mouse or by Space, is the button's
+// Shift+click.
+void ButtonWidget::mouseReleaseEvent(QMouseEvent* event) {
+    shift_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    QPushButton::mouseReleaseEvent(event);
+    shift_ = false;
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent* event) {
+    shift_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    QPushButton::keyReleaseEvent(event);
+    shift_ = false;
 }
 
 // Return and Enter press a focused button as Space does; Qt leaves them to a
@@ -362,31 +381,7 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     setWordWrap(false);
     setTabKeyNavigation(false); // Tab leaves the grid; arrows move within it
 
-    // The headers are hidden, but screen readers read them as the names of
-    // the columns and rows: "fret 5", "string 3, open Ab".
-    for (int col = 0; col < grid.colCount(); ++col)
-        setHorizontalHeaderItem(
-            col, new QTableWidgetItem(QStringLiteral("%1 %2").arg(qText(grid.colNoun)).arg(col)));
-    for (int row = 0; row < grid.rowCount(); ++row)
-        setVerticalHeaderItem(row, new RowHeaderItem(grid, row));
-
-    const QBrush header(toQColor(Color::clBtnFace));
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        for (int col = 0; col < grid.colCount(); ++col) {
-            auto* item = new GridCellItem(grid, col, row);
-            item->setTextAlignment(Qt::AlignCenter);
-            if (row < grid.fixedRows || col < grid.fixedCols) {
-                // An open string is a cell a person may select with the
-                // fretted ones; the fret numbers are not.
-                item->setFlags(row < grid.fixedRows ? Qt::ItemIsEnabled
-                                                    : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                item->setBackground(header);
-            } else {
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            }
-            setItem(row, col, item);
-        }
-    }
+    makeItems(0, 0);
 
     // The fixed column is a second view of the same cells laid over the
     // first column, so it does not scroll with the frets.
@@ -419,6 +414,49 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, fixedColumn_->verticalScrollBar(),
             &QScrollBar::setValue);
     placeFixedColumn();
+}
+
+// The headers are hidden, but screen readers read them as the names of the
+// columns and rows: "fret 5", "string 3, open Ab".
+void GridWidget::makeItems(int fromRow, int fromCol) {
+    const StringGrid& grid = grid_;
+    for (int col = fromCol; col < grid.colCount(); ++col)
+        setHorizontalHeaderItem(
+            col, new QTableWidgetItem(QStringLiteral("%1 %2").arg(qText(grid.colNoun)).arg(col)));
+    for (int row = fromRow; row < grid.rowCount(); ++row)
+        setVerticalHeaderItem(row, new RowHeaderItem(grid_, row));
+
+    const QBrush header(toQColor(Color::clBtnFace));
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int col = row < fromRow ? fromCol : 0; col < grid.colCount(); ++col) {
+            auto* item = new GridCellItem(grid_, col, row);
+            item->setTextAlignment(Qt::AlignCenter);
+            if (row < grid.fixedRows || col < grid.fixedCols) {
+                // An open string is a cell a person may select with the
+                // fretted ones; the fret numbers are not.
+                item->setFlags(row < grid.fixedRows ? Qt::ItemIsEnabled
+                                                    : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                item->setBackground(header);
+            } else {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            }
+            setItem(row, col, item);
+        }
+    }
+}
+
+void GridWidget::followSize() {
+    const int rows = rowCount();
+    const int cols = columnCount();
+    if (rows == grid_.rowCount() && cols == grid_.colCount())
+        return;
+    setRowCount(grid_.rowCount());
+    setColumnCount(grid_.colCount());
+    if (grid_.rowCount() > rows || grid_.colCount() > cols)
+        makeItems(std::min(rows, grid_.rowCount()), std::min(cols, grid_.colCount()));
+    for (int col = grid_.fixedCols; col < grid_.colCount(); ++col)
+        fixedColumn_->setColumnHidden(col, true);
+    showOwn();
 }
 
 void GridWidget::watchOwn() {

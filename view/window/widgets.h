@@ -5,8 +5,8 @@
 // control, so no handler runs twice.
 #pragma once
 
-#include "controls/controls.h"
 #include "base/signal.h"
+#include "controls/controls.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -73,10 +73,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Button& button_;
+    bool shift_ = false; // the click under way is a Shift+click
 };
 
 class RadioButtonWidget : public QRadioButton, public ControlWidget {
@@ -143,6 +146,8 @@ public:
     void showDescriptions();
     // Sizes the cells: the pinned columns, every other column and every row.
     void sizeCells(int pinnedWidth, int columnWidth, int rowHeight);
+    // Takes the grid's number of rows and columns, as it is now.
+    void followSize();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -153,6 +158,8 @@ protected:
 
 private:
     void placeFixedColumn();
+    // Makes the items of rows and columns from `fromRow` and `fromCol` on.
+    void makeItems(int fromRow, int fromCol);
     StringGrid& grid_;
     QTableView* fixedColumn_ = nullptr;
     Connection<int, int> cells_;
