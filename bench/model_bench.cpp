@@ -30,14 +30,14 @@ const NoteColumn c6thOpen = noteColumn(std::span<const copedent::Pitch, copedent
 // not a tone of the major chord of the key blanked, all into plain chars.
 // The key changes from run to run so that nothing can be computed once.
 void BM_Baseline(benchmark::State& state) {
-    char cells[StringCount][FretCount][3];
+    char cells[copedent::StringCount][FretCount][3];
     NoteNumber key = 1;
     for (auto _ : state) {
         bool tone[13] = {};
         for (int index : {0, 4, 7})
             tone[(key - 1 + index) % 12 + 1] = true;
         NoteNumber n = 1;
-        for (int row = 0; row < StringCount; ++row) {
+        for (int row = 0; row < copedent::StringCount; ++row) {
             n = *e9thOpen[static_cast<std::size_t>(row)] + 1;
             for (int fret = 0; fret < FretCount; ++fret) {
                 n = nextNoteNumber(n);

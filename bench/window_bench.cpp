@@ -119,7 +119,7 @@ public:
         flip_ = !flip_;
         const std::vector<QString>& texts = texts_[flip_ ? 1 : 0];
         std::size_t next = 0;
-        for (int row = 1; row <= StringCount; ++row) {
+        for (int row = 1; row <= copedent::StringCount; ++row) {
             for (int col = 1; col <= FretCount; ++col)
                 table_.item(row, col)->setText(texts[next++]);
         }

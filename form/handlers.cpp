@@ -109,10 +109,6 @@ void TSteelGuitar::halfToggle(int control) {
     showStance(*neck, before);
 }
 
-void TSteelGuitar::pressControl(int control) {
-    buttonOf(control).userClick();
-}
-
 void TSteelGuitar::halfControl(int control) {
     buttonOf(control).userShiftClick();
 }

@@ -175,9 +175,8 @@ public:
     // The control of the copedent in force that is the seed's control `seed`
     // (in the default order), if it lists it.
     std::optional<int> seedControl(int seed) const;
-    // A person's click and Shift+click on a control's button, as its key
-    // does them.
-    void pressControl(int control);
+    // A person's Shift+click on a control's button, as Shift and its key
+    // give it.
     void halfControl(int control);
     // The checked chord type, by its button's place in the window's order
     // (0: "Maj", the order the finder tests them in), or nothing while none is.
