@@ -478,6 +478,36 @@ TEST_F(TuningPanelTest, IsBuiltWhenFirstOpenedAndShowsWhatOneBuiltAtTheStartShow
     EXPECT_EQ(panel->clearButton()->isEnabled(), early.clearButton()->isEnabled());
 }
 
+// The chart's columns and rows are sized to their cells when it is filled,
+// as wide and tall as headers that sized themselves to their contents would
+// make them, for both necks, an overridden cell and a pedal's mark included.
+TEST_F(TuningPanelTest, ColumnsAndRowsAreAsWideAndTallAsTheirCells) {
+    openPanel();
+    copedent::Tuning tuning = form->copedent().tuning;
+    tuning.overrides[{NeckId::C6th, 4, OpenColumn}] = -125;
+    form->setTuning(tuning);
+    clickPedal("Button2");
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        SCOPED_TRACE(static_cast<int>(neck));
+        panel->neckTabs()->setCurrentIndex(static_cast<int>(neck));
+        QApplication::processEvents();
+        QTableWidget* table = panel->table(neck);
+        const auto sizes = [table] {
+            std::vector<int> all;
+            for (int col = 0; col < table->columnCount(); ++col)
+                all.push_back(table->columnWidth(col));
+            for (int row = 0; row < table->rowCount(); ++row)
+                all.push_back(table->rowHeight(row));
+            return all;
+        };
+        const std::vector<int> filled = sizes();
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        QApplication::processEvents();
+        EXPECT_EQ(filled, sizes());
+    }
+}
+
 // Where the player left the Tuning panel, it comes back at the next start:
 // shown in front of the chord tools, floating, behind them or closed. A
 // panel that comes back shown is built at once, its chart filled; one that

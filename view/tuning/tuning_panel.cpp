@@ -285,8 +285,11 @@ QWidget* TuningPanel::buildChart(QWidget* page) {
         table->setTabKeyNavigation(false);
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Sized to the cells each time the chart is filled (fitRows), not
+        // by the headers themselves: those would measure every cell again
+        // each time the table is shown, at every switch of the neck.
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         QStringList strings;
         for (int s = 1; s <= copedent::StringCount; ++s)
             strings << QString::number(s);
@@ -607,9 +610,11 @@ void TuningPanel::showChart(NeckId neck) {
     updateClear();
 }
 
-// A chart is never shorter than its ten strings, its header and the scroll
-// bar that a chart wider than the panel shows below them.
+// Each column and row as wide and tall as its cells; a chart is never
+// shorter than its ten strings, its header and the scroll bar that a chart
+// wider than the panel shows below them.
 void TuningPanel::fitRows(QTableWidget* t) {
+    t->resizeColumnsToContents();
     t->resizeRowsToContents();
     t->setMinimumHeight(t->horizontalHeader()->sizeHint().height() + t->verticalHeader()->length() +
                         2 * t->frameWidth() + t->horizontalScrollBar()->sizeHint().height());
