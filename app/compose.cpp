@@ -10,9 +10,9 @@
 
 #include "view/chords/chord_dock.h"
 #include "view/chords/chord_tools_widget.h"
-#include "view/window/panel_places.h"
 #include "view/tuning/tuner_seat.h"
 #include "view/tuning/tuning_panel.h"
+#include "view/window/panel_places.h"
 
 #include <memory>
 
@@ -30,9 +30,13 @@ Composition composeMainWindow(TSteelGuitar& form, view::MainWindow& window) {
         attachChordsPanel(form, window, [sound](bool strum) { sound->playSelection(strum); });
     view::addToToolsMenu(*window.menuBar(), composed.chords);
     composed.chordsPanel = window.findChild<view::ChordsPanel*>(QStringLiteral("chordsPanel"));
+    // The Tuning panel, its host and the tuner's seat view are built when
+    // first shown or used: most starts never open them.
     composed.tuning = view::createTuningPanel(
-        std::make_shared<SteelTuningHost>(
-            form, [&window](const copedent::Copedent& c) { window.rememberChanged(c); }),
+        [&form, &window] {
+            return std::make_shared<SteelTuningHost>(
+                form, [&window](const copedent::Copedent& c) { window.rememberChanged(c); });
+        },
         window);
     view::addToToolsMenu(*window.menuBar(), composed.tuning);
     composed.tuningPanel = window.findChild<view::TuningPanel*>(QStringLiteral("tuningPanel"));

@@ -10,13 +10,17 @@
 #include "form/steel.h"
 #include "view/window/application.h"
 
+#include "view/window/form_window.h"
 #include "view/window/main_window.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -31,6 +35,30 @@ QByteArrayList argumentList(int argc, char** argv) {
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
+
+// Runs `then` once, after the watched widget's first paint has been shown.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& watched, std::function<void()> then)
+        : QObject(&watched), then_(std::move(then)) {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 } // namespace
 
@@ -81,9 +109,15 @@ int main(int argc, char** argv) {
     return application.run(
         *form, host, commandLine.copedent, [&form](tolvane::view::MainWindow& window) {
             const tolvane::Composition composed = tolvane::composeMainWindow(*form, window);
-            // The sound stream opens once the window is up, so that the
-            // first note is as quick as the rest and the start is not held.
+            // The sound stream opens once the fretboard has been painted, so
+            // that the first note is as quick as the rest and the start is
+            // not held.
             tolvane::SteelSound* sound = composed.sound;
-            QTimer::singleShot(0, sound, [sound] { sound->output().prepare(); });
+            auto* grid = qobject_cast<QAbstractScrollArea*>(
+                window.formWindow().widgetFor(form->StringGrid1.name()));
+            if (grid)
+                new AfterFirstPaint(*grid->viewport(), [sound] { sound->output().prepare(); });
+            else
+                QTimer::singleShot(0, sound, [sound] { sound->output().prepare(); });
         });
 }

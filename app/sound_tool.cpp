@@ -31,11 +31,11 @@ const QString OutputKey = QStringLiteral("sound/output");
 
 SteelSound::SteelSound(TSteelGuitar& form, view::MainWindow& window)
     : QObject(&window), settings_(window.settings()),
-      controller_(form, [this](int string) { return output_.sounding(string); }),
-      glides_(controller_.glided,
-              [this](const StringNote& note) { output_.glide(note.string, note.hertz); }),
-      problem_(output_.problemChanged, [this] { showStatus(); }),
-      devices_(output_.devicesChanged, [this] { outputsListed_ = false; }) {
+      controller_(form, [this](int string) { return output_ && output_->sounding(string); }),
+      glides_(controller_.glided, [this](const StringNote& note) {
+          if (output_)
+              output_->glide(note.string, note.hertz);
+      }) {
     grid_ = qobject_cast<QTableWidget*>(window.formWindow().widgetFor(form.StringGrid1.name()));
     if (grid_) {
         // Clicks that sound a cell, on any cell, the fixed open column's
@@ -48,6 +48,18 @@ SteelSound::SteelSound(TSteelGuitar& form, view::MainWindow& window)
 }
 
 SteelSound::~SteelSound() = default;
+
+sound::SoundOutput& SteelSound::output() {
+    if (!output_) {
+        output_ = std::make_unique<sound::SoundOutput>();
+        output_->setVolume(volumes_->checkedAction()->data().toInt() / 100.0);
+        output_->setDevice(device_);
+        output_->setMuted(mute_->isChecked());
+        problem_ = Connection<>(output_->problemChanged, [this] { showStatus(); });
+        devices_ = Connection<>(output_->devicesChanged, [this] { outputsListed_ = false; });
+    }
+    return *output_;
+}
 
 void SteelSound::buildMenu(QSettings* settings) {
     menu_ = new QMenu(tr("&Sound"), qobject_cast<QWidget*>(parent()));
@@ -89,14 +101,14 @@ void SteelSound::buildMenu(QSettings* settings) {
         action->setChecked(step == chosen);
         volumes_->addAction(action);
         connect(action, &QAction::triggered, this, [this, step] {
-            output_.setVolume(step / 100.0);
+            if (output_)
+                output_->setVolume(step / 100.0);
             if (settings_)
                 settings_->setValue(VolumeKey, step);
         });
     }
     if (!volumes_->checkedAction())
         volumes_->actions().back()->setChecked(true);
-    output_.setVolume(volumes_->checkedAction()->data().toInt() / 100.0);
 
     playOnClick_ = menu_->addAction(tr("Play what I &click"));
     playOnClick_->setObjectName(QStringLiteral("playOnClick"));
@@ -111,16 +123,16 @@ void SteelSound::buildMenu(QSettings* settings) {
     // device comes or goes.
     outputs_ = menu_->addMenu(tr("Output &device"));
     outputs_->setObjectName(QStringLiteral("outputMenu"));
-    output_.setDevice(settings ? settings->value(OutputKey).toByteArray() : QByteArray());
+    device_ = settings ? settings->value(OutputKey).toByteArray() : QByteArray();
     connect(outputs_, &QMenu::aboutToShow, this, [this] { listOutputs(); });
 
     mute_ = menu_->addAction(tr("&Mute"));
     mute_->setObjectName(QStringLiteral("mute"));
     mute_->setCheckable(true);
     mute_->setChecked(settings && settings->value(MutedKey, false).toBool());
-    output_.setMuted(mute_->isChecked());
     connect(mute_, &QAction::toggled, this, [this](bool muted) {
-        output_.setMuted(muted);
+        if (output_)
+            output_->setMuted(muted);
         if (settings_)
             settings_->setValue(MutedKey, muted);
     });
@@ -142,11 +154,13 @@ void SteelSound::listOutputs() {
     const auto add = [&](const QString& name, const QByteArray& id) {
         QAction* action = outputs_->addAction(name);
         action->setCheckable(true);
-        action->setChecked(id == output_.device());
+        action->setChecked(id == device_);
         action->setData(id);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, id] {
-            output_.setDevice(id);
+            device_ = id;
+            if (output_)
+                output_->setDevice(id);
             if (settings_)
                 settings_->setValue(OutputKey, id);
         });
@@ -157,7 +171,7 @@ void SteelSound::listOutputs() {
 }
 
 void SteelSound::showStatus() {
-    QString why = output_.problem();
+    QString why = output_ ? output_->problem() : QString();
     if (why.isEmpty())
         why = sound::SoundOutput::unavailable();
     status_->setText(why);
@@ -171,7 +185,7 @@ bool SteelSound::play(std::vector<SoundCell> cells, bool strum) {
     std::vector<sound::Note> sounded;
     for (const StringNote& note : notes)
         sounded.push_back({note.string, note.hertz});
-    if (!output_.play(sounded, strum))
+    if (!output().play(sounded, strum))
         return false;
     controller_.played(notes);
     return true;

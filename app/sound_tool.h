@@ -15,6 +15,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -45,7 +46,9 @@ public:
     // The cells selected in the grid, or its current cell when none is.
     bool playSelection(bool strum = false);
 
-    sound::SoundOutput& output() { return output_; }
+    // The output, made when first used: a note played, the Sound menu's
+    // status asked, or the stream prepared.
+    sound::SoundOutput& output();
     QMenu* menu() const { return menu_; }
     QAction* muteAction() const { return mute_; }
     QAction* playOnClickAction() const { return playOnClick_; }
@@ -63,7 +66,8 @@ private:
 
     QTableWidget* grid_ = nullptr;
     QSettings* settings_ = nullptr;
-    sound::SoundOutput output_;
+    std::unique_ptr<sound::SoundOutput> output_;
+    QByteArray device_; // the output device chosen, empty for the server's default
     QMenu* menu_ = nullptr;
     QAction* status_ = nullptr;
     QAction* mute_ = nullptr;

@@ -1,9 +1,11 @@
 // The application's own start-up, as tolvane's main runs it: the fonts, the
 // form created (its start-up handler filling the fretboard), the main window
-// composed as the application composes it (the menus, the chord tools and
-// the Tuning panel, what screen readers are told) and shown; it quits once
-// the fretboard has been painted. Timed against the empty window (tolvane-empty-window), run by
-// run.
+// composed as the application composes it (the menus, the chord tools, the
+// Tuning panel's dock whose contents are built when first shown, what screen
+// readers are told) and shown; it quits once the fretboard has been
+// painted. Timed against the one-label window (tolvane-one-label-window),
+// run by run. The sound stream, which the application prepares after the
+// first paint, is left out.
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"

@@ -4,8 +4,10 @@
 // chart copied for a spreadsheet.
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
+#include "app/tuning_tool.h"
 #include "form/steel.h"
 #include "tests/common/composed_window.h"
+#include "view/chords/chord_dock.h"
 #include "view/tuning/tuning_panel.h"
 #include "view/window/main_window.h"
 
@@ -14,22 +16,29 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,6 +54,22 @@ using copedent::OpenColumn;
 int control(std::string_view caption) {
     return *copedent::controlIndex(caption);
 }
+
+// Collects the regions painted in the widgets it watches.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(std::map<QObject*, QRegion>& painted) : painted_(painted) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted_[watched] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    std::map<QObject*, QRegion>& painted_;
+};
 
 class TuningPanelTest : public tests::ComposedWindowFixture {
 protected:
@@ -192,35 +217,61 @@ TEST_F(TuningPanelTest, TheSoundingCellFollowsPedalsLeversAndTheTuningSwitch) {
     EXPECT_TRUE(highlighted({NeckId::C6th, 3, OpenColumn}));
 }
 
-// A pedal click rewrites only the cells whose mark changes, in the table
-// shown, through the role the delegate draws from: never a font, which would
-// lay the table out again.
+// A pedal click marks only the cells whose mark changes, in the table shown,
+// and repaints only them. The mark is no data of the model: a change of it
+// would make the headers, which size their sections to the cells, measure
+// every cell again and the panel lay itself out again.
 TEST_F(TuningPanelTest, APedalMarksOnlyTheCellsItChangesInTheTableShown) {
     openPanel();
-    std::map<QAbstractItemModel*, std::set<std::pair<int, int>>> touched;
-    std::set<int> roles;
+    clickPedal("Button2"); // pedal A on and off: the focus settles on the board
+    clickPedal("Button2");
+    const auto marks = [this](NeckId neck) {
+        std::set<std::pair<int, int>> marked;
+        const QTableWidget* table = panel->table(neck);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int col = 0; col < table->columnCount(); ++col) {
+                if (table->item(row, col) &&
+                    table->item(row, col)->data(view::TuningPanel::SoundingRole).toBool())
+                    marked.insert({row, col});
+            }
+        }
+        return marked;
+    };
+    const std::set<std::pair<int, int>> before = marks(NeckId::E9th);
+    const std::set<std::pair<int, int>> beforeC6th = marks(NeckId::C6th);
+    int modelChanges = 0;
+    std::map<QObject*, QRegion> painted;
+    PaintRegions paints(painted);
     for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
         QAbstractItemModel* model = panel->table(neck)->model();
         QObject::connect(model, &QAbstractItemModel::dataChanged, panel,
-                         [&touched, &roles, model](const QModelIndex& from, const QModelIndex& to,
-                                                   const QList<int>& changed) {
-                             for (int row = from.row(); row <= to.row(); ++row) {
-                                 for (int col = from.column(); col <= to.column(); ++col)
-                                     touched[model].insert({row, col});
-                             }
-                             roles.insert(changed.begin(), changed.end());
-                         });
+                         [&modelChanges] { ++modelChanges; });
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, panel,
+                         [&modelChanges] { ++modelChanges; });
+        panel->table(neck)->viewport()->installEventFilter(&paints);
     }
+
     clickPedal("Button2"); // pedal A: strings 5 and 10
     std::set<std::pair<int, int>> expected;
+    QRegion cells;
     for (const int string : {5, 10}) {
-        for (const int column : {OpenColumn, control("A")})
-            expected.insert(*panel->cellOf({NeckId::E9th, string, column}));
+        for (const int column : {OpenColumn, control("A")}) {
+            const auto at = *panel->cellOf({NeckId::E9th, string, column});
+            expected.insert(at);
+            cells += e9th()->visualRect(e9th()->model()->index(at.first, at.second));
+        }
     }
-    EXPECT_EQ(touched[e9th()->model()], expected);
-    EXPECT_TRUE(touched[panel->table(NeckId::C6th)->model()].empty());
-    EXPECT_FALSE(roles.contains(Qt::FontRole));
-    EXPECT_FALSE(roles.contains(Qt::BackgroundRole));
+    const std::set<std::pair<int, int>> after = marks(NeckId::E9th);
+    std::set<std::pair<int, int>> changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::inserter(changed, changed.begin()));
+    EXPECT_EQ(changed, expected);
+    EXPECT_EQ(marks(NeckId::C6th), beforeC6th);
+    EXPECT_EQ(modelChanges, 0);
+    const QRegion e9thPainted = painted[e9th()->viewport()];
+    EXPECT_FALSE(e9thPainted.isEmpty());
+    EXPECT_TRUE(e9thPainted.subtracted(cells).isEmpty()) << "painted beyond the marked cells";
+    EXPECT_TRUE(painted[panel->table(NeckId::C6th)->viewport()].isEmpty());
     // What a screen reader hears is what it heard when the font marked it.
     EXPECT_EQ(spoken({NeckId::E9th, 10, control("A")}).endsWith(", sounding now"), true);
     EXPECT_FALSE(item({NeckId::E9th, 5, control("A")})->font().bold());
@@ -364,6 +415,216 @@ TEST_F(TuningPanelTest, WritesAScreenshotDockedBesideTheBoard) {
                              .arg(QGuiApplication::platformName())
                              .arg(window->devicePixelRatio());
     ASSERT_TRUE(window->grab().save(path));
+}
+
+// ---- Built when first needed -------------------------------------------------
+
+// Every cell of a neck's chart: its text, its marks and what a screen reader
+// hears.
+std::vector<QString> cells(const QTableWidget& table) {
+    std::vector<QString> all;
+    for (int col = 0; col < table.columnCount(); ++col)
+        all.push_back(table.horizontalHeaderItem(col)->text());
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int col = 0; col < table.columnCount(); ++col) {
+            const QTableWidgetItem* item = table.item(row, col);
+            all.push_back(
+                item ? item->text() + QLatin1Char('|') +
+                           item->data(Qt::AccessibleTextRole).toString() + QLatin1Char('|') +
+                           QString::number(item->data(view::TuningPanel::SoundingRole).toBool()) +
+                           QLatin1Char('|') + QString::number(item->font().italic())
+                     : QStringLiteral("none"));
+        }
+    }
+    return all;
+}
+
+// A closed panel costs the start nothing: neither its chart, nor its host
+// (the controller that follows every pedal), nor the tuner's seat view is
+// built until the player opens it. Opened late, it shows what a panel built
+// at the start and following every action all along shows.
+TEST_F(TuningPanelTest, IsBuiltWhenFirstOpenedAndShowsWhatOneBuiltAtTheStartShows) {
+    EXPECT_FALSE(panel->isBuilt());
+    EXPECT_FALSE(panel->hasHost());
+    EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("tuningE9th")), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("tunerSeat")), nullptr);
+
+    // Built at once, shown beside the window, and following from now on.
+    view::TuningPanel early(std::make_shared<SteelTuningHost>(*form));
+    early.resize(800, 600);
+    early.show();
+    ASSERT_TRUE(early.isBuilt());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&early));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    copedent::Tuning tuning = form->copedent().tuning;
+    tuning.overrides[{NeckId::E9th, 3, OpenColumn}] = 25;
+    form->setTuning(tuning);
+    clickPedal("Button2"); // pedal A
+    clickPedal("Button3"); // pedal B
+    EXPECT_FALSE(panel->isBuilt());
+    EXPECT_FALSE(panel->hasHost());
+
+    openPanel();
+    EXPECT_TRUE(panel->isBuilt());
+    EXPECT_EQ(window->findChild<QTableWidget*>(QStringLiteral("tuningE9th")), e9th());
+    EXPECT_TRUE(highlighted({NeckId::E9th, 5, control("A")}));
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        SCOPED_TRACE(static_cast<int>(neck));
+        EXPECT_EQ(cells(*panel->table(neck)), cells(*early.table(neck)));
+    }
+    EXPECT_EQ(panel->referenceBox()->value(), early.referenceBox()->value());
+    EXPECT_EQ(panel->clearButton()->isEnabled(), early.clearButton()->isEnabled());
+}
+
+// The chart's columns and rows are sized to their cells when it is filled,
+// as wide and tall as headers that sized themselves to their contents would
+// make them, for both necks, an overridden cell and a pedal's mark included.
+TEST_F(TuningPanelTest, ColumnsAndRowsAreAsWideAndTallAsTheirCells) {
+    openPanel();
+    copedent::Tuning tuning = form->copedent().tuning;
+    tuning.overrides[{NeckId::C6th, 4, OpenColumn}] = -125;
+    form->setTuning(tuning);
+    clickPedal("Button2");
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        SCOPED_TRACE(static_cast<int>(neck));
+        panel->neckTabs()->setCurrentIndex(static_cast<int>(neck));
+        QApplication::processEvents();
+        QTableWidget* table = panel->table(neck);
+        const auto sizes = [table] {
+            std::vector<int> all;
+            for (int col = 0; col < table->columnCount(); ++col)
+                all.push_back(table->columnWidth(col));
+            for (int row = 0; row < table->rowCount(); ++row)
+                all.push_back(table->rowHeight(row));
+            return all;
+        };
+        const std::vector<int> filled = sizes();
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        QApplication::processEvents();
+        EXPECT_EQ(filled, sizes());
+    }
+}
+
+// Where the player left the Tuning panel, it comes back at the next start:
+// shown in front of the chord tools, floating, behind them or closed. A
+// panel that comes back shown is built at once, its chart filled; one that
+// comes back hidden is built when it is first shown.
+class TuningPanelPlacesTest : public ::testing::Test {
+protected:
+    void TearDown() override { close(); }
+
+    void open(QSettings& settings) {
+        close();
+        form = CreateSteelGuitar();
+        host = std::make_unique<FormCopedentHost>(*form);
+        window = std::make_unique<view::MainWindow>(*form, *host, &settings);
+        composed = composeMainWindow(*form, *window);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::processEvents();
+    }
+
+    void close() {
+        if (window)
+            window->close();
+        window.reset();
+        host.reset();
+        form.reset();
+    }
+
+    // The title of the tab in front of the panels docked as tabs, or nothing.
+    QString tabInFront() const {
+        for (const QTabBar* tabs : window->findChildren<QTabBar*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->tabText(i) == composed.tuningPanel->windowTitle())
+                    return tabs->tabText(tabs->currentIndex());
+            }
+        }
+        return {};
+    }
+
+    static bool chartFilled(view::TuningPanel& panel) {
+        const QTableWidget* table = panel.table(NeckId::E9th);
+        return table->columnCount() > 1 && table->item(0, 0) &&
+               !table->item(0, 0)->text().isEmpty();
+    }
+
+    std::unique_ptr<TSteelGuitar> form;
+    std::unique_ptr<FormCopedentHost> host;
+    std::unique_ptr<view::MainWindow> window;
+    Composition composed;
+};
+
+TEST_F(TuningPanelPlacesTest, ComesBackAsItWasLeftAndBuiltOnlyWhenShown) {
+    const QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    struct Case {
+        const char* name;
+        void (*leave)(Composition&);
+        bool visible;
+        bool floating;
+        bool inFront; // of the chord tools, as a tab
+    };
+    const Case cases[] = {
+        {"never opened", [](Composition&) {}, false, false, false},
+        {"in front of the chord tools", [](Composition& c) { c.tuning->trigger(); }, true, false,
+         true},
+        {"floating",
+         [](Composition& c) {
+             c.tuning->trigger();
+             c.tuningPanel->setFloating(true);
+             c.tuningPanel->setGeometry(150, 120, 520, 600);
+         },
+         true, true, false},
+        {"opened, then closed",
+         [](Composition& c) {
+             c.tuning->trigger();
+             c.tuningPanel->close();
+         },
+         false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSettings settings(home.filePath(QString::fromLatin1(c.name) + QStringLiteral(".conf")),
+                           QSettings::IniFormat);
+        open(settings);
+        if (HasFatalFailure())
+            return;
+        c.leave(composed);
+        QApplication::processEvents();
+        const QRect left = composed.tuningPanel->geometry();
+        ASSERT_EQ(composed.tuningPanel->isFloating(), c.floating);
+        ASSERT_EQ(tabInFront() == composed.tuningPanel->windowTitle(), c.inFront);
+        close(); // as the person closes the window
+
+        open(settings);
+        if (HasFatalFailure())
+            return;
+        view::TuningPanel& panel = *composed.tuningPanel;
+        EXPECT_EQ(panel.isVisible(), c.visible);
+        EXPECT_EQ(panel.isBuilt(), c.visible);
+        EXPECT_EQ(panel.isFloating(), c.floating);
+        EXPECT_EQ(window->dockWidgetArea(&panel), Qt::RightDockWidgetArea);
+        EXPECT_EQ(window->tabifiedDockWidgets(&panel).contains(composed.chordsPanel), c.inFront);
+        EXPECT_EQ(tabInFront() == panel.windowTitle(), c.inFront);
+        if (c.visible) {
+            EXPECT_EQ(panel.geometry().size(), left.size());
+            if (c.floating) {
+                EXPECT_EQ(panel.geometry(), left);
+            }
+            EXPECT_TRUE(chartFilled(panel));
+        }
+        // Wherever it was, Tools > Tuning shows it with its chart.
+        composed.tuning->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_TRUE(chartFilled(panel));
+        close(); // before its settings go
+    }
 }
 
 } // namespace

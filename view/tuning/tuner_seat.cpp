@@ -356,11 +356,14 @@ void TunerSeat::speak(const std::optional<tuning::Reading>& reading, bool held) 
 }
 
 QAction* createTunerSeat(TuningPanel& panel, QMainWindow& window) {
-    auto* seat = new TunerSeat(panel, &window);
-    seat->hide();
     auto* action = new QAction(QObject::tr("Tu&ner"), &window);
     action->setObjectName(QStringLiteral("tunerAction"));
-    QObject::connect(action, &QAction::triggered, seat, [seat, &panel] {
+    // Built when first opened, and kept: it comes back as it was left.
+    QObject::connect(action, &QAction::triggered, &window, [&panel, &window] {
+        auto* seat =
+            window.findChild<TunerSeat*>(QStringLiteral("tunerSeat"), Qt::FindDirectChildrenOnly);
+        if (!seat)
+            seat = new TunerSeat(panel, &window);
         if (!panel.listening())
             panel.startListening();
         seat->show();

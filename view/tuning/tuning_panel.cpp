@@ -6,6 +6,7 @@
 #include "view/qt_text.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -140,11 +141,62 @@ private:
     Commit commit_;
 };
 
+// A chart cell that knows whether a string sounds it. The mark is kept in
+// the item, outside the model's data: writing it through setData would tell
+// every view of the model that the cell changed, and the headers, which size
+// their sections to the cells, would measure every cell again and the panel
+// lay itself out again, for a change that moves no size. The cell is
+// repainted and the screen reader told of its new name by hand instead.
+class ChartItem : public QTableWidgetItem {
+public:
+    bool sounding() const { return sounding_; }
+    void setSounding(bool sounding) { sounding_ = sounding; }
+
+    QVariant data(int role) const override {
+        if (role == TuningPanel::SoundingRole)
+            return sounding_;
+        QVariant value = QTableWidgetItem::data(role);
+        if (role == Qt::AccessibleTextRole && sounding_)
+            return value.toString() + TuningPanel::tr(", sounding now");
+        return value;
+    }
+
+private:
+    bool sounding_ = false;
+};
+
 } // namespace
 
 TuningPanel::TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent)
-    : QDockWidget(tr("Tuning"), parent), host_(std::move(host)) {
+    : TuningPanel(HostMaker(), parent) {
+    host_ = std::move(host);
+}
+
+TuningPanel::TuningPanel(HostMaker makeHost, QWidget* parent)
+    : QDockWidget(tr("Tuning"), parent), makeHost_(std::move(makeHost)) {
     setObjectName(QStringLiteral("tuningPanel"));
+}
+
+TuningHost& TuningPanel::host() const {
+    if (!host_)
+        host_ = makeHost_();
+    return *host_;
+}
+
+const TuningPanel& TuningPanel::built() const {
+    if (!built_)
+        const_cast<TuningPanel*>(this)->build();
+    return *this;
+}
+
+void TuningPanel::setVisible(bool visible) {
+    if (visible && !built_)
+        build();
+    QDockWidget::setVisible(visible);
+}
+
+void TuningPanel::build() {
+    built_ = true;
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(buildFields(page));
@@ -233,8 +285,11 @@ QWidget* TuningPanel::buildChart(QWidget* page) {
         table->setTabKeyNavigation(false);
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Sized to the cells each time the chart is filled (fitRows), not
+        // by the headers themselves: those would measure every cell again
+        // each time the table is shown, at every switch of the neck.
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         QStringList strings;
         for (int s = 1; s <= copedent::StringCount; ++s)
             strings << QString::number(s);
@@ -445,21 +500,21 @@ void TuningPanel::mirror() {
         if (isVisible())
             showSounding();
     });
-    follows_.emplace_back(controls().live->changed, [this] { showLive(); });
+    follow(controls().live->changed, [this] { showLive(); });
 }
 
 TuningPanel::~TuningPanel() = default;
 
 tuning::TuningControls& TuningPanel::controls() const {
-    return host_->controls();
+    return host().controls();
 }
 
 QTableWidget* TuningPanel::table(NeckId neck) const {
-    return tables_[static_cast<std::size_t>(neck)];
+    return built().tables_[static_cast<std::size_t>(neck)];
 }
 
 std::optional<std::pair<int, int>> TuningPanel::cellOf(ChartPlace place) const {
-    const QTableWidget* t = table(place.neck);
+    const QTableWidget* t = built().table(place.neck);
     for (int col = 0; col < t->columnCount(); ++col) {
         const QTableWidgetItem* item = t->item(place.string - 1, col);
         if (item && item->data(PlaceRole).isValid() &&
@@ -514,7 +569,7 @@ void TuningPanel::showChart(NeckId neck) {
     for (int string = 1; string <= copedent::StringCount; ++string) {
         const auto& row = chart.rows[static_cast<std::size_t>(string - 1)];
         for (std::size_t col = 0; col < row.size(); ++col) {
-            auto* item = new QTableWidgetItem;
+            auto* item = new ChartItem;
             const QString header = headers[static_cast<int>(col)];
             if (!row[col]) {
                 item->setFlags(Qt::NoItemFlags);
@@ -555,15 +610,18 @@ void TuningPanel::showChart(NeckId neck) {
     updateClear();
 }
 
-// A chart is never shorter than its ten strings, its header and the scroll
-// bar that a chart wider than the panel shows below them.
+// Each column and row as wide and tall as its cells; a chart is never
+// shorter than its ten strings, its header and the scroll bar that a chart
+// wider than the panel shows below them.
 void TuningPanel::fitRows(QTableWidget* t) {
+    t->resizeColumnsToContents();
     t->resizeRowsToContents();
     t->setMinimumHeight(t->horizontalHeader()->sizeHint().height() + t->verticalHeader()->length() +
                         2 * t->frameWidth() + t->horizontalScrollBar()->sizeHint().height());
 }
 
 void TuningPanel::showEvent(QShowEvent* event) {
+    built();
     showSounding();
     QDockWidget::showEvent(event);
 }
@@ -586,19 +644,23 @@ void TuningPanel::showSounding() {
         }
     }
     std::vector<ChartPlace>& marked = marked_[static_cast<std::size_t>(neck)];
-    const QString suffix = tr(", sounding now");
     const auto mark = [&](ChartPlace place, bool sounding) {
         const auto at = cellOf(place);
         if (!at)
             return;
-        QTableWidgetItem* item = t->item(at->first, at->second);
-        item->setData(SoundingRole, sounding);
-        QString spoken = item->data(Qt::AccessibleTextRole).toString();
-        if (spoken.endsWith(suffix) && !sounding)
-            spoken.chop(suffix.size());
-        else if (!spoken.endsWith(suffix) && sounding)
-            spoken += suffix;
-        item->setData(Qt::AccessibleTextRole, spoken);
+        auto* item = static_cast<ChartItem*>(t->item(at->first, at->second));
+        item->setSounding(sounding);
+        t->update(t->model()->index(at->first, at->second));
+        // What the view tells a screen reader when a cell's data changes.
+        if (QAccessible::isActive()) {
+            QAccessibleTableModelChangeEvent changed(t,
+                                                     QAccessibleTableModelChangeEvent::DataChanged);
+            changed.setFirstRow(at->first);
+            changed.setLastRow(at->first);
+            changed.setFirstColumn(at->second);
+            changed.setLastColumn(at->second);
+            QAccessible::updateAccessibility(&changed);
+        }
     };
     for (const ChartPlace& place : marked) {
         if (std::find(now.begin(), now.end(), place) == now.end())
@@ -612,6 +674,7 @@ void TuningPanel::showSounding() {
 }
 
 void TuningPanel::hear(double hertz) {
+    built();
     const tuning::Reading reading = controls().hear(hertz);
     reading_->setText(qText(tuning::readingText(reading)));
     target_->setText(reading.target
@@ -630,6 +693,7 @@ void TuningPanel::heard(std::optional<double> hertz) {
 }
 
 void TuningPanel::takeFrame(std::optional<double> hertz, double levelDb) {
+    built();
     lastLevel_ = levelDb;
     heard(hertz);
 }
@@ -691,7 +755,7 @@ void TuningPanel::showDrops() {
 void TuningPanel::setDrop() {
     const auto neck = static_cast<NeckId>(std::max(0, dropNeck_->currentIndex()));
     const QString name = dropStance_->text().trimmed();
-    const auto stance = copedent::parseStanceName(host_->copedent().neck(neck), name.toStdString());
+    const auto stance = copedent::parseStanceName(host().copedent().neck(neck), name.toStdString());
     if (!stance) {
         status_->setText(tr("No stance \"%1\" on %2: its pedals and levers, each changing a "
                             "string there, in the window's order, joined by +.")
@@ -710,7 +774,7 @@ void TuningPanel::removeDrop() {
         return;
     const auto neck =
         static_cast<NeckId>(std::max(0, dropNeck_->findText(drops_->item(row, 0)->text())));
-    const auto stance = copedent::parseStanceName(host_->copedent().neck(neck),
+    const auto stance = copedent::parseStanceName(host().copedent().neck(neck),
                                                   drops_->item(row, 1)->text().toStdString());
     if (!stance)
         return;
@@ -764,6 +828,7 @@ void TuningPanel::listInputs() {
 }
 
 QString TuningPanel::startListening() {
+    built();
     listInputs();
     if (!ear_) {
         ear_ = new sound::TunerInput(this);
@@ -794,6 +859,7 @@ QString TuningPanel::startListening() {
 }
 
 void TuningPanel::stopListening() {
+    built();
     if (ear_)
         ear_->stop();
     controls().live->clear();
@@ -809,8 +875,8 @@ bool TuningPanel::eventFilter(QObject* watched, QEvent* event) {
     return QDockWidget::eventFilter(watched, event);
 }
 
-QAction* createTuningPanel(std::shared_ptr<TuningHost> host, QMainWindow& window) {
-    auto* panel = new TuningPanel(std::move(host), &window);
+QAction* createTuningPanel(TuningPanel::HostMaker makeHost, QMainWindow& window) {
+    auto* panel = new TuningPanel(std::move(makeHost), &window);
     window.addDockWidget(Qt::RightDockWidgetArea, panel);
     panel->hide();
     auto* action = new QAction(QObject::tr("&Tuning"), &window);

@@ -19,6 +19,11 @@
 // The panel holds no state of its own: it mirrors the panel's controls
 // (tuning/tuning_controls.h), which its host's controller keeps, and writes
 // only a person's edits into them.
+//
+// A window whose panel stays closed pays for none of it: the dock is there
+// from the start (the window's remembered places name it), but its contents
+// are built when it is first shown or any of its fields is first reached,
+// and its host when its controls are first needed.
 #pragma once
 
 #include "tuning_host.h"
@@ -26,6 +31,7 @@
 #include <QDockWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,8 +68,18 @@ public:
     // delegate draws it marked.
     static constexpr int SoundingRole = Qt::UserRole + 2;
 
+    // Makes the host when the panel first needs it.
+    using HostMaker = std::function<std::shared_ptr<TuningHost>()>;
+
     explicit TuningPanel(std::shared_ptr<TuningHost> host, QWidget* parent = nullptr);
+    explicit TuningPanel(HostMaker makeHost, QWidget* parent = nullptr);
     ~TuningPanel() override;
+
+    // Whether the contents are built, and whether the host is made.
+    bool isBuilt() const { return built_; }
+    bool hasHost() const { return host_ != nullptr; }
+    // Shown, it builds its contents first.
+    void setVisible(bool visible) override;
 
     // Shows what the tuner makes of a heard frequency (positive hertz).
     void hear(double hertz);
@@ -80,37 +96,37 @@ public:
 
     // The panel's fields, for the tests and the driver to reach as a person
     // does.
-    QDoubleSpinBox* referenceBox() const { return reference_; }
-    QSlider* sweeteningSlider() const { return sweeteningSlider_; }
-    QSpinBox* sweeteningBox() const { return sweeteningBox_; }
-    QDoubleSpinBox* offsetBox() const { return offset_; }
-    QTabWidget* neckTabs() const { return necks_; }
+    QDoubleSpinBox* referenceBox() const { return built().reference_; }
+    QSlider* sweeteningSlider() const { return built().sweeteningSlider_; }
+    QSpinBox* sweeteningBox() const { return built().sweeteningBox_; }
+    QDoubleSpinBox* offsetBox() const { return built().offset_; }
+    QTabWidget* neckTabs() const { return built().necks_; }
     QTableWidget* table(copedent::NeckId neck) const;
-    QPushButton* clearButton() const { return clear_; }
-    QPushButton* copyButton() const { return copy_; }
-    QLabel* tunerReading() const { return reading_; }
-    QLabel* tunerTarget() const { return target_; }
-    QComboBox* inputBox() const { return input_; }
-    QPushButton* listenButton() const { return listen_; }
+    QPushButton* clearButton() const { return built().clear_; }
+    QPushButton* copyButton() const { return built().copy_; }
+    QLabel* tunerReading() const { return built().reading_; }
+    QLabel* tunerTarget() const { return built().target_; }
+    QComboBox* inputBox() const { return built().input_; }
+    QPushButton* listenButton() const { return built().listen_; }
     // -50 to +50 cents from the string's target (or the nearest note).
-    QSlider* needle() const { return needle_; }
-    QLabel* tunerStatus() const { return status_; }
-    QProgressBar* levelMeter() const { return level_; }
+    QSlider* needle() const { return built().needle_; }
+    QLabel* tunerStatus() const { return built().status_; }
+    QProgressBar* levelMeter() const { return built().level_; }
     // The drops: one row a measured stance (neck, stance, drop), in the
     // file's order; the neck, the stance and the cents of a drop to set.
-    QTableWidget* dropList() const { return drops_; }
-    QComboBox* dropNeckBox() const { return dropNeck_; }
-    QLineEdit* dropStanceBox() const { return dropStance_; }
-    QDoubleSpinBox* dropCentsBox() const { return dropCents_; }
-    QPushButton* setDropButton() const { return setDrop_; }
-    QPushButton* removeDropButton() const { return removeDrop_; }
-    QPushButton* measureDropButton() const { return measureDrop_; }
+    QTableWidget* dropList() const { return built().drops_; }
+    QComboBox* dropNeckBox() const { return built().dropNeck_; }
+    QLineEdit* dropStanceBox() const { return built().dropStance_; }
+    QDoubleSpinBox* dropCentsBox() const { return built().dropCents_; }
+    QPushButton* setDropButton() const { return built().setDrop_; }
+    QPushButton* removeDropButton() const { return built().removeDrop_; }
+    QPushButton* measureDropButton() const { return built().measureDrop_; }
 
     // The tuner's readings while it listens, for every view of the tuner. A
     // view that listens to it keeps it alive as long as its connections.
     tuning::LiveTuner& liveTuner() const { return *controls().live; }
     std::shared_ptr<tuning::LiveTuner> sharedLiveTuner() const { return controls().live; }
-    TuningHost& host() const { return *host_; }
+    TuningHost& host() const;
     // The input's frames, as the sound device gives them (a level, then a
     // reading), for tests that feed the tuner without a sound server.
     void takeFrame(std::optional<double> hertz, double levelDb);
@@ -124,6 +140,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The panel, its contents built.
+    const TuningPanel& built() const;
+    void build();
     QLayout* buildFields(QWidget* page);
     QWidget* buildChart(QWidget* page);
     QLayout* buildChartButtons(QWidget* page);
@@ -149,7 +168,9 @@ private:
     void removeDrop();
     void measureDrop();
 
-    std::shared_ptr<TuningHost> host_;
+    HostMaker makeHost_;
+    mutable std::shared_ptr<TuningHost> host_;
+    bool built_ = false;
     QDoubleSpinBox* reference_ = nullptr;
     QSlider* sweeteningSlider_ = nullptr;
     QSpinBox* sweeteningBox_ = nullptr;
@@ -186,9 +207,9 @@ private:
     std::vector<Connection<>> follows_;
 };
 
-// Docks a Tuning panel over the host on the right of the window, hidden, and
-// returns the action that shows it and moves the focus into it ("Tuning",
-// Ctrl+U), for a menu to list.
-QAction* createTuningPanel(std::shared_ptr<TuningHost> host, QMainWindow& window);
+// Docks a Tuning panel on the right of the window, hidden, its contents and
+// host still to be made, and returns the action that shows it and moves the
+// focus into it ("Tuning", Ctrl+U), for a menu to list.
+QAction* createTuningPanel(TuningPanel::HostMaker makeHost, QMainWindow& window);
 
 } // namespace tolvane::view
