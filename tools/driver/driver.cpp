@@ -441,15 +441,18 @@ std::optional<std::pair<int, std::vector<int>>> Driver::fretAndStrings(std::stri
         error("the fret must be 0 to 24, not " + jsonString(fretText));
         return std::nullopt;
     }
+    // Up to the checked neck's strings.
+    const copedent::Neck* neck = backend_.form().checkedNeck();
+    const int count = neck ? neck->stringCount() : copedent::StringCount;
     std::vector<int> strings;
     std::size_t at = 0;
     while (true) {
         const std::size_t comma = stringsText.find(',', at);
         const std::string_view item = stringsText.substr(at, comma - at);
-        const std::optional<int> string = parseNumber(item, 1, copedent::StringCount);
+        const std::optional<int> string = parseNumber(item, 1, count);
         if (!string) {
-            error("the strings must be numbers 1 to 10 joined by commas, not " +
-                  jsonString(stringsText));
+            error("the strings must be numbers 1 to " + std::to_string(count) +
+                  " joined by commas, not " + jsonString(stringsText));
             return std::nullopt;
         }
         if (std::find(strings.begin(), strings.end(), *string) != strings.end()) {
