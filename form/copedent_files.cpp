@@ -25,6 +25,9 @@ copedent::LoadResult windowCopedent(copedent::LoadResult loaded, std::string_vie
 copedent::LoadResult presetCopedent(std::string_view name) {
     if (const copedent::Copedent* preset = copedent::presetNamed(name))
         return *preset;
+    // Found by its name, though the menu does not offer it yet.
+    if (name == copedent::Universal12().name)
+        return copedent::Universal12();
     std::string known;
     for (const copedent::Copedent* p : copedent::presets())
         known += (known.empty() ? "" : " or ") + p->name;
