@@ -1,10 +1,9 @@
 // The chord tools' costs: every grip of a chord on a neck of the Standard
-// set-up, and every name of a set of notes. Each beside a baseline that does
-// the same walk with no rule at all: for grips, the sounded pitch classes of
-// every string set at every fret under every stance the finder considers;
-// for names, every root of every type compared with the notes. The goals
-// are absolute times (a dialog must answer at once), the baselines show how
-// much of that time the rules cost.
+// set-up and on the Universal 12, and every name of a set of notes. Each beside a baseline that
+// does the same walk with no rule at all: for grips, the sounded pitch classes of every string set
+// at every fret under every stance the finder considers; for names, every root of every type
+// compared with the notes. The goals are absolute times (a dialog must answer at once), the
+// baselines show how much of that time the rules cost.
 #include "collector.h"
 #include "figures.h"
 
@@ -67,45 +66,85 @@ BENCHMARK(BM_FinderFind);
 // The walk alone: for the same stances, every fret and every set of three or
 // four strings within reach, the set of pitch classes sounded, summed so that
 // nothing can be skipped. Pitches under each stance are ready beforehand.
-void BM_GripsBaseline(benchmark::State& state) {
-    std::array<std::vector<std::array<int, copedent::StringCount>>, 2> pitches;
-    for (int n = 0; n < 2; ++n) {
-        const copedent::Neck& neck = standard(n);
-        for (const copedent::Stance stance : theory::GripFinder(neck).stances()) {
-            std::array<int, copedent::StringCount> pcs{};
-            for (int s = 1; s <= copedent::StringCount; ++s)
-                pcs[static_cast<std::size_t>(s - 1)] =
-                    neck.open(s).transposed(*copedent::stanceChange(neck, stance, s)).pitchClass();
-            pitches[static_cast<std::size_t>(n)].push_back(pcs);
-        }
-    }
+struct Walk {
+    int strings = 0;
+    std::vector<std::array<int, copedent::MaxStrings>> pitches; // one a stance
     std::vector<unsigned> sets;
-    for (unsigned set = 1; set < (1U << copedent::StringCount); ++set) {
+};
+
+Walk walkOf(const copedent::Controls& controls, const copedent::Neck& neck) {
+    Walk walk;
+    walk.strings = neck.stringCount();
+    for (const copedent::Stops stance : theory::GripFinder(controls, neck).stances()) {
+        std::array<int, copedent::MaxStrings> pcs{};
+        for (int s = 1; s <= walk.strings; ++s)
+            pcs[static_cast<std::size_t>(s - 1)] =
+                neck.open(s).transposed(*theory::stanceChange(neck, stance, s)).pitchClass();
+        walk.pitches.push_back(pcs);
+    }
+    for (unsigned set = 1; set < (1U << walk.strings); ++set) {
         const int count = std::popcount(set);
         if ((count == 3 || count == 4) &&
             std::bit_width(set) - std::countr_zero(set) - 1 <= theory::MaxGripSpan)
-            sets.push_back(set);
+            walk.sets.push_back(set);
     }
-    std::size_t i = 0;
-    for (auto _ : state) {
-        unsigned sum = 0;
-        for (const auto& pcs : pitches[i % 2]) {
-            for (int fret = 0; fret <= theory::MaxFret; ++fret) {
-                for (const unsigned set : sets) {
-                    unsigned sounded = 0;
-                    for (int s = 0; s < copedent::StringCount; ++s) {
-                        if ((set >> s) & 1U)
-                            sounded |= 1U << ((pcs[static_cast<std::size_t>(s)] + fret) % 12);
-                    }
-                    sum += sounded;
+    return walk;
+}
+
+unsigned walkOnce(const Walk& walk) {
+    unsigned sum = 0;
+    for (const auto& pcs : walk.pitches) {
+        for (int fret = 0; fret <= theory::MaxFret; ++fret) {
+            for (const unsigned set : walk.sets) {
+                unsigned sounded = 0;
+                for (int s = 0; s < walk.strings; ++s) {
+                    if ((set >> s) & 1U)
+                        sounded |= 1U << ((pcs[static_cast<std::size_t>(s)] + fret) % 12);
                 }
+                sum += sounded;
             }
         }
-        benchmark::DoNotOptimize(sum);
+    }
+    return sum;
+}
+
+void BM_GripsBaseline(benchmark::State& state) {
+    const std::array<Walk, 2> walks{walkOf(copedent::defaultControls(), standard(0)),
+                                    walkOf(copedent::defaultControls(), standard(1))};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(walkOnce(walks[i % 2]));
         ++i;
     }
 }
 BENCHMARK(BM_GripsBaseline);
+
+// A maker's twelve-string universal: fourteen controls with a lock and a half
+// stop, so some five hundred stances to weigh. One chord per run, the neck's
+// stances worked out inside each run.
+const copedent::Copedent& universal() {
+    return copedent::Universal12();
+}
+
+void BM_FindGripsUniversal12(benchmark::State& state) {
+    const copedent::Neck& neck = universal().neck(NeckId::E9th);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Chord& chord = Chords[i % Chords.size()];
+        auto grips = theory::findGrips(universal().controls, neck, chord.root,
+                                       *theory::chordType(chord.type));
+        benchmark::DoNotOptimize(grips.data());
+        ++i;
+    }
+}
+BENCHMARK(BM_FindGripsUniversal12);
+
+void BM_GripsBaselineUniversal12(benchmark::State& state) {
+    const Walk walk = walkOf(universal().controls, universal().neck(NeckId::E9th));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walkOnce(walk));
+}
+BENCHMARK(BM_GripsBaselineUniversal12);
 
 // Notes as column 0 and a fret give them: a triad over its third, a sixth
 // that is also a minor seventh, a diminished seventh with four roots, a
@@ -150,6 +189,8 @@ BENCHMARK(BM_NamesBaseline);
 const TimedFigure rows[] = {
     {"BM_FindGrips", "BM_GripsBaseline", "grips of a chord, Standard, neck set up", 20e6},
     {"BM_FinderFind", "BM_GripsBaseline", "grips of a chord, Standard, finder ready", 0},
+    {"BM_FindGripsUniversal12", "BM_GripsBaselineUniversal12",
+     "grips of a chord, Universal 12, neck set up", 20e6},
     {"BM_NameChord", "BM_NamesBaseline", "names of a set of notes", 50e3},
 };
 

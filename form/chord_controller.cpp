@@ -29,14 +29,31 @@ std::string listed(std::span<const std::string_view> items) {
     return text;
 }
 
-// " with A, B and LKL" for the controls down, nothing when none is.
-std::string withEngaged(copedent::Stance stance) {
-    std::vector<std::string_view> down;
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        if (copedent::engaged(stance, control))
-            down.push_back(copedent::ControlCaptions[static_cast<std::size_t>(control)]);
+// " with A, B and LKL" for the controls down, a control at its half stop
+// as "RKR/half", nothing when none is.
+std::string withEngaged(const copedent::Controls& controls, copedent::Stops stops) {
+    std::vector<std::string> down;
+    for (std::size_t control = 0; control < controls.size(); ++control) {
+        const auto state = stops.state(static_cast<int>(control));
+        if (state != copedent::ControlState::Released)
+            down.push_back(controls[control].name +
+                           (state == copedent::ControlState::Half ? "/half" : ""));
     }
-    return down.empty() ? std::string() : " with " + listed(down);
+    const std::vector<std::string_view> names(down.begin(), down.end());
+    return names.empty() ? std::string() : " with " + listed(names);
+}
+
+// The form's controls that act on the neck, at the stops they are at; a
+// control that does nothing on the neck counts as released.
+copedent::Stops stopsOn(const TSteelGuitar& form, const copedent::Neck& neck) {
+    copedent::Stops stops = form.stops();
+    for (int control = 0; control < copedent::MaxControls; ++control) {
+        if (!neck.acts(control)) {
+            stops.engaged &= ~(copedent::Stance{1} << control);
+            stops.half &= ~(copedent::Stance{1} << control);
+        }
+    }
+    return stops;
 }
 
 std::vector<theory::FrettedString> atFret(std::span<const int> strings, int fret) {
@@ -127,10 +144,10 @@ void ChordToolsController::name() {
     const copedent::Neck* neck = form_.checkedNeck();
     if (!neck)
         return showNames({}, "Choose a neck tuning first.");
-    const auto held = form_.heldPitches(*neck);
-    std::array<int, copedent::StringCount> notes{};
-    for (std::size_t i = 0; i < held.size(); ++i)
-        notes[i] = held[i].pitchClass();
+    const copedent::Stops stops = stopsOn(form_, *neck);
+    std::vector<int> notes;
+    for (int string = 1; string <= neck->stringCount(); ++string)
+        notes.push_back(copedent::heldPitch(*neck, stops, string).pitchClass());
 
     std::vector<int> strings;
     std::vector<int> frets;
@@ -156,20 +173,41 @@ void ChordToolsController::name() {
     const bool one = cells.size() == 1;
     showNames(theory::nameFretted(*neck, notes, cells),
               (one ? "String " : "Strings ") + joined(strings) + where +
-                  withEngaged(engagedStance(form_, *neck)) + (one ? " sounds " : " sound ") +
+                  withEngaged(form_.copedent().controls, stops) + (one ? " sounds " : " sound ") +
                   sounded + ".");
 }
 
-// Grips depend on the neck alone, not on what is engaged: the list stays as
-// it is through pedal presses, a grip's own among them.
+// Grips depend on the neck and the copedent's controls alone, not on what is
+// engaged: the list stays as it is through pedal presses, a grip's own among
+// them. A limit on the controls at the widest stance follows the new widest;
+// ticks of strings the neck lacks go.
 void ChordToolsController::followNeck() {
     const copedent::Neck* neck = form_.checkedNeck();
-    if (neck ? (neck_ && *neck_ == *neck) : !neck_)
+    const copedent::Controls& controls = form_.copedent().controls;
+    const bool sameControls = tools_.stanceControls.get() == controls;
+    if ((neck ? (neck_ && *neck_ == *neck) : !neck_) && sameControls)
         return;
-    if (neck)
+    if (!sameControls) {
+        const int wasWidest = tools_.widestStance.get();
+        const int widest = theory::widestStance(controls);
+        const int limit = tools_.maxControls.get();
+        tools_.stanceControls.set(controls);
+        tools_.widestStance.set(widest);
+        tools_.maxControls.set(limit >= wasWidest ? widest : std::min(limit, widest));
+    }
+    if (neck) {
         neck_ = *neck;
-    else
+        const int count = neck->stringCount();
+        tools_.neckStrings.set(count);
+        std::vector<int> strings = tools_.strings.get();
+        std::erase_if(strings, [count](int s) { return s > count; });
+        tools_.strings.set(std::move(strings));
+        std::vector<theory::FrettedString> cells = tools_.cells.get();
+        std::erase_if(cells, [count](const theory::FrettedString& c) { return c.string > count; });
+        tools_.cells.set(std::move(cells));
+    } else {
         neck_.reset();
+    }
     findGrips();
 }
 
@@ -178,7 +216,8 @@ void ChordToolsController::findGrips() {
     const int root = tools_.root.get();
     const theory::GripFilter filter = tools_.filter();
     tools_.chosenGrip.set(-1);
-    tools_.grips.set(neck_ ? grips_.find(*neck_, root, type, filter) : std::vector<theory::Grip>{});
+    tools_.grips.set(neck_ ? grips_.find(tools_.stanceControls.get(), *neck_, root, type, filter)
+                           : std::vector<theory::Grip>{});
 
     const std::size_t count = tools_.grips.get().size();
     const std::string chord = theory::chordLabel(root, type);
@@ -204,7 +243,11 @@ void ChordToolsController::applyGrip() {
     const copedent::Neck* neck = form_.checkedNeck();
     if (!neck)
         return;
-    const auto clicks = toggles::clicksToStance(*neck, engagedStance(form_, *neck), grip.stance);
+    // A control at its half stop is reached by its Shift+click, which the
+    // clicks of the pedal and lever buttons do not give.
+    const auto clicks =
+        grip.half != 0 ? std::nullopt
+                       : toggles::clicksToStance(*neck, engagedStance(form_, *neck), grip.stance);
     {
         showingGrip_ = true;
         const struct Reset {
@@ -219,12 +262,15 @@ void ChordToolsController::applyGrip() {
     tools_.cells.set(atFret(grip.strings, grip.fret));
     name();
 
-    const bool sounded = clicks && engagedStance(form_, *neck) == grip.stance;
-    const std::string where = "fret " + std::to_string(grip.fret) + ", " +
-                              theory::stanceText(grip.stance) + ", strings " + joined(grip.strings);
+    const bool sounded = clicks && stopsOn(form_, *neck) == grip.stops();
+    const std::string where = "fret " + std::to_string(grip.fret) + ", " + tools_.stanceText(grip) +
+                              ", strings " + joined(grip.strings);
     tools_.gripStatus.set(sounded ? "Showing: F" + where.substr(1) + "."
-                                  : "The window cannot sound " + where +
-                                        ": a pedal or lever of it does not act on this neck.");
+                          : grip.half != 0
+                              ? "The window cannot sound " + where +
+                                    ": set the half stop of it by its Shift+click."
+                              : "The window cannot sound " + where +
+                                    ": a pedal or lever of it does not act on this neck.");
 }
 
 } // namespace tolvane

@@ -19,10 +19,19 @@
 
 namespace tolvane::theory {
 
-// The Find tab's widest stance: two pedals and one lever on each knee.
+// The Find tab's widest stance over the window's default thirteen: two
+// pedals and one lever on each knee. A copedent's own is widestStance().
 inline constexpr int MaxStanceControls = 4;
 
 struct ChordTools {
+    // ---- The guitar: what the tools work over ------------------------------
+    // The checked neck's strings: the Name tab has a tick for each.
+    Property<int> neckStrings{copedent::StringCount};
+    // The copedent's controls, that the grips' stances are made of and named by.
+    Property<copedent::Controls> stanceControls{copedent::defaultControls()};
+    // The most controls a stance over them holds: the top of maxControls.
+    Property<int> widestStance{MaxStanceControls};
+
     // ---- Name: what is named ----------------------------------------------
     // The ticked strings, ascending, and the fret they are named at.
     Property<std::vector<int>> strings;
@@ -57,6 +66,10 @@ struct ChordTools {
     }
 
     const ChordType& chordType() const;
+    // "P5+RKR/half", "open": the grip's stance in the copedent's names.
+    std::string stanceText(const Grip& grip) const {
+        return theory::stanceText(stanceControls.get(), grip.stops());
+    }
     GripFilter filter() const {
         return {maxControls.get(), lowestFret.get(), highestFret.get(), stringCount.get()};
     }

@@ -5,9 +5,13 @@
 // which stances are legal, the rules a grip obeys, their one total order and
 // the grip's line of text; the copedent supplies the pitches.
 //
-// "No split" is read as a property of the stance on the whole neck: a stance
-// that raises and lowers any string of the neck, played or not, is a split
-// stance, and the chord tools never offer one.
+// The stances are made over the copedent's own list of controls, by their
+// kinds: pedals, the levers of each knee and wrist, locks; a control with a
+// half stop may be at it. "No split unless declared" is read as a property of
+// the stance on the whole neck: a stance in which one control raises and
+// another lowers any string of the neck, played or not, is offered only when
+// the neck declares that pair of controls a split. The functions without a
+// list of controls are over the window's default thirteen.
 #pragma once
 
 #include "copedent/copedent.h"
@@ -29,29 +33,45 @@ inline constexpr int MaxGripSpan = 5; // highest string number minus lowest
 
 struct Grip {
     int fret = 0;
+    // The controls of the stance (engaged or at their half stop), and those
+    // of them at their half stop.
     copedent::Stance stance = 0;
     std::vector<int> strings; // ascending
     std::vector<int> notes;   // the strings' pitch classes, in the same order
+    copedent::Stance half = 0;
 
+    copedent::Stops stops() const { return {stance & ~half, half}; }
     bool operator==(const Grip&) const = default;
 };
 
 // The contract's total order: fewer controls, lower fret, lower lowest
 // string, the strings compared in ascending order, then the controls
-// compared in the window's order.
+// compared in the window's order, then of the same controls, one at its half
+// stop before the same engaged.
 bool gripBefore(const Grip& a, const Grip& b);
-// The last step alone: of two stances with as many controls, the first to
-// engage a control the other leaves released, in the window's order.
+// The last steps alone: of two stances with as many controls, the first to
+// hold a control the other leaves released, in the window's order; of two
+// with the same controls, the first to have one at its half stop that the
+// other has engaged.
 bool stanceBefore(copedent::Stance a, copedent::Stance b);
+bool stanceBefore(copedent::Stops a, copedent::Stops b);
 
-// Only controls that act on the neck; no pedal, one, or two next to each
-// other in the window's order; at most one left-knee and one right-knee
-// lever; no string of the neck split.
+// Only controls of the list that act on the neck; no pedal, one, or two next
+// to each other among the pedals in the list's order; at most one lever of
+// each knee and each wrist; any locks; a control at its half stop only where
+// it has one; no string of the neck raised by one control and lowered by
+// another unless the neck declares the pair a split.
+bool isLegalStance(const copedent::Controls& controls, const copedent::Neck& neck,
+                   copedent::Stops stance);
 bool isLegalStance(const copedent::Neck& neck, copedent::Stance stance);
+
+// The most controls a legal stance can hold over the list: two pedals, a
+// lever of each knee and wrist the list has, and every lock.
+int widestStance(const copedent::Controls& controls);
 
 // What a dialog narrows the list to. The defaults keep every grip.
 struct GripFilter {
-    int maxControls = copedent::ControlCount;
+    int maxControls = copedent::MaxControls;
     int lowestFret = 0;
     int highestFret = MaxFret;
     int stringCount = 0; // 3 or 4 for only those grips; 0 for both
@@ -64,26 +84,33 @@ struct GripFilter {
 // cost only the search.
 class GripFinder {
 public:
+    GripFinder(const copedent::Controls& controls, const copedent::Neck& neck);
     explicit GripFinder(const copedent::Neck& neck);
 
     // Every grip of the chord on `root` (a pitch class), in order.
     std::vector<Grip> find(int root, const ChordType& type, const GripFilter& filter = {}) const;
 
-    // The legal stances in which every control moves some string.
-    std::vector<copedent::Stance> stances() const;
+    // The legal stances in which every control moves some string, in the
+    // grips' order of stances.
+    std::vector<copedent::Stops> stances() const;
+    int stringCount() const { return strings_; }
 
 private:
     struct Candidate {
-        copedent::Stance stance;
+        copedent::Stops stops;
+        copedent::Stance stance; // engaged or at the half stop
         int controls;
-        std::array<int, copedent::StringCount> openPitchClass; // string 1 first
+        std::array<int, copedent::MaxStrings> openPitchClass; // string 1 first
         // For each engaged control, the strings (bit s-1) whose note its
         // release would change; a grip must play one of each.
         std::vector<unsigned> releaseMoves;
     };
     std::vector<Candidate> candidates_;
+    int strings_ = 0;
 };
 
+std::vector<Grip> findGrips(const copedent::Controls& controls, const copedent::Neck& neck,
+                            int root, const ChordType& type, const GripFilter& filter = {});
 std::vector<Grip> findGrips(const copedent::Neck& neck, int root, const ChordType& type,
                             const GripFilter& filter = {});
 
@@ -94,11 +121,15 @@ std::vector<Grip> findGrips(const copedent::Neck& neck, int root, const ChordTyp
 // necks and the lists kept are bounded; the oldest go first.
 class GripLibrary {
 public:
-    // The finder of this neck, built if no neck equal to it has one.
+    // The finder of this neck under these controls, built if no equal neck
+    // and list has one.
+    const GripFinder& finder(const copedent::Controls& controls, const copedent::Neck& neck);
     const GripFinder& finder(const copedent::Neck& neck);
     // GripFinder::find on that neck, from the lists kept when it was asked
     // before. The list stays valid until the library drops it: another
     // MaxLists chords later on that neck, or MaxNecks other necks later.
+    const std::vector<Grip>& find(const copedent::Controls& controls, const copedent::Neck& neck,
+                                  int root, const ChordType& type, const GripFilter& filter = {});
     const std::vector<Grip>& find(const copedent::Neck& neck, int root, const ChordType& type,
                                   const GripFilter& filter = {});
 
@@ -120,19 +151,24 @@ private:
         }
     };
     struct Shelf {
+        copedent::Controls controls;
         copedent::Neck neck;
         std::unique_ptr<GripFinder> finder;
         std::deque<std::pair<Query, std::unique_ptr<std::vector<Grip>>>> lists; // oldest first
     };
-    Shelf& shelf(const copedent::Neck& neck);
+    Shelf& shelf(const copedent::Controls& controls, const copedent::Neck& neck);
     std::deque<Shelf> shelves_; // the neck asked about last at the back
 };
 
-// "open", or the engaged controls' captions joined by "+" in the window's order.
+// "open", or the names of the stance's controls joined by "+" in the list's
+// order, a control at its half stop written "NAME/half": "P5+RKR/half".
+std::string stanceText(const copedent::Controls& controls, copedent::Stops stance);
 std::string stanceText(copedent::Stance stance);
 // "grip FRET STANCE STRINGS NOTES": "grip 0 open 3,4,5 Ab,E,B".
+std::string gripLine(const copedent::Controls& controls, const Grip& grip);
 std::string gripLine(const Grip& grip);
 // Each grip's line, then "grips: N", every line ending in "\n".
+std::string gripsText(const copedent::Controls& controls, std::span<const Grip> grips);
 std::string gripsText(std::span<const Grip> grips);
 
 } // namespace tolvane::theory

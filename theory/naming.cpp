@@ -14,12 +14,13 @@ std::string_view spelling(int pc) {
     return copedent::PitchClassNames[static_cast<std::size_t>(pitchClass(pc))];
 }
 
-void checkStrings(std::span<const int> strings) {
+void checkStrings(std::span<const int> strings, std::size_t count) {
     if (strings.empty())
         throw std::invalid_argument("no strings to name");
     for (const int s : strings) {
-        if (s < 1 || s > copedent::StringCount)
-            throw std::out_of_range("string " + std::to_string(s) + " is not 1 to 10");
+        if (s < 1 || static_cast<std::size_t>(s) > count)
+            throw std::out_of_range("string " + std::to_string(s) + " is not 1 to " +
+                                    std::to_string(count));
     }
 }
 
@@ -64,9 +65,37 @@ std::vector<ChordName> nameChord(std::span<const int> pitchClasses, int bass) {
     return names;
 }
 
-std::vector<ChordName> nameStrings(std::span<const copedent::Pitch, copedent::StringCount> open,
-                                   int fret, std::span<const int> strings) {
-    checkStrings(strings);
+std::optional<int> stanceChange(const copedent::Neck& neck, copedent::Stops stance, int string) {
+    const copedent::Hold h = copedent::hold(neck, stance, string);
+    if (!h.split())
+        return h.change();
+    // Every control of the stance that raises the string with every one that
+    // lowers it must be a declared pair.
+    std::vector<int> raising;
+    std::vector<int> lowering;
+    const copedent::Stance held = stance.engaged | stance.half;
+    for (int control = 0; control < copedent::MaxControls; ++control) {
+        if (!copedent::engaged(held, control))
+            continue;
+        const auto move = neck.move(control, string);
+        const int change = move ? copedent::moveAt(*move, stance.state(control)).value_or(0) : 0;
+        if (change > 0)
+            raising.push_back(control);
+        else if (change < 0)
+            lowering.push_back(control);
+    }
+    for (const int up : raising) {
+        for (const int down : lowering) {
+            if (!neck.declares({std::min(up, down), std::max(up, down)}))
+                return std::nullopt;
+        }
+    }
+    return h.change();
+}
+
+std::vector<ChordName> nameStrings(std::span<const copedent::Pitch> open, int fret,
+                                   std::span<const int> strings) {
+    checkStrings(strings, open.size());
     std::vector<int> sounded;
     copedent::Pitch bass = open[static_cast<std::size_t>(strings.front() - 1)];
     for (const int s : strings) {
@@ -77,23 +106,21 @@ std::vector<ChordName> nameStrings(std::span<const copedent::Pitch, copedent::St
     return nameChord(sounded, bass.pitchClass() + fret);
 }
 
-std::vector<ChordName> nameStrings(const copedent::Neck& neck,
-                                   std::span<const int, copedent::StringCount> columnZero, int fret,
-                                   std::span<const int> strings) {
-    std::array<copedent::Pitch, copedent::StringCount> open{};
-    for (int s = 1; s <= copedent::StringCount; ++s) {
-        const auto i = static_cast<std::size_t>(s - 1);
-        open[i] = copedent::soundingPitch(neck.open(s), columnZero[i]);
-    }
+std::vector<ChordName> nameStrings(const copedent::Neck& neck, std::span<const int> columnZero,
+                                   int fret, std::span<const int> strings) {
+    const auto count = std::min(columnZero.size(), static_cast<std::size_t>(neck.stringCount()));
+    std::vector<copedent::Pitch> open(count);
+    for (std::size_t i = 0; i < count; ++i)
+        open[i] = copedent::soundingPitch(neck.open(static_cast<int>(i) + 1), columnZero[i]);
     return nameStrings(open, fret, strings);
 }
 
-std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance stance, int fret,
+std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stops stance, int fret,
                                    std::span<const int> strings) {
-    checkStrings(strings);
-    std::array<copedent::Pitch, copedent::StringCount> open{};
+    checkStrings(strings, static_cast<std::size_t>(neck.stringCount()));
+    std::vector<copedent::Pitch> open(static_cast<std::size_t>(neck.stringCount()));
     for (const int s : strings) {
-        const auto change = copedent::stanceChange(neck, stance, s);
+        const auto change = stanceChange(neck, stance, s);
         if (!change)
             throw std::invalid_argument("the stance splits string " + std::to_string(s));
         open[static_cast<std::size_t>(s - 1)] = neck.open(s).transposed(*change);
@@ -101,8 +128,12 @@ std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance 
     return nameStrings(open, fret, strings);
 }
 
-std::vector<ChordName> nameFretted(const copedent::Neck& neck,
-                                   std::span<const int, copedent::StringCount> columnZero,
+std::vector<ChordName> nameStrings(const copedent::Neck& neck, copedent::Stance stance, int fret,
+                                   std::span<const int> strings) {
+    return nameStrings(neck, copedent::Stops{stance, 0}, fret, strings);
+}
+
+std::vector<ChordName> nameFretted(const copedent::Neck& neck, std::span<const int> columnZero,
                                    std::span<const FrettedString> cells) {
     std::vector<int> strings;
     for (const FrettedString& cell : cells) {
@@ -111,7 +142,8 @@ std::vector<ChordName> nameFretted(const copedent::Neck& neck,
                                         " is stopped twice");
         strings.push_back(cell.string);
     }
-    checkStrings(strings);
+    checkStrings(strings,
+                 std::min(columnZero.size(), static_cast<std::size_t>(neck.stringCount())));
     std::vector<int> sounded;
     std::optional<copedent::Pitch> bass;
     for (const FrettedString& cell : cells) {

@@ -270,5 +270,51 @@ TEST_F(ChordToolsTest, TheTuningSwitchAndACopedentRefindTheGrips) {
     EXPECT_NE(tools().gripStatus.get().find("on C6th (Standard)."), std::string::npos);
 }
 
+// A twelve-string with fourteen controls: a tick for each string, stances in
+// its own names with /half, the widest stance its own. Back on Classic, all
+// is as before; a person's own limit stays.
+TEST_F(ChordToolsTest, AGuitarOfItsOwnStringsAndControls) {
+    const copedent::Copedent& u12 = copedent::Universal12();
+    form->loadCopedent(u12);
+    EXPECT_EQ(tools().neckStrings.get(), 12);
+    EXPECT_EQ(tools().stanceControls.get(), u12.controls);
+    EXPECT_EQ(tools().widestStance.get(), 5);
+    EXPECT_EQ(tools().maxControls.get(), 5); // it was at the widest
+    tools().strings.userSet({10, 11, 12});
+    EXPECT_EQ(names(), "E/B"); // G#2, E2, B1
+    tools().strings.userSet({9, 10, 11, 12});
+    tools().fret.userSet(1);
+    EXPECT_EQ(names(), "F/C"); // C3, A2, F2, C2
+
+    tools().root.userSet(2);
+    tools().type.userSet(theory::vocabularyIndex(*theory::chordType("m7")));
+    const copedent::Neck& neck = u12.neck(copedent::NeckId::E9th);
+    EXPECT_EQ(tools().grips.get(),
+              theory::findGrips(u12.controls, neck, 2, *theory::chordType("m7")));
+    const auto& grips = tools().grips.get();
+    const auto half = std::find_if(grips.begin(), grips.end(), [](const theory::Grip& g) {
+        return g.fret == 3 && g.strings == std::vector<int>{2, 3, 5} && g.half != 0;
+    });
+    ASSERT_NE(half, grips.end());
+    EXPECT_EQ(tools().stanceText(*half), "P2+RKR/half");
+    EXPECT_EQ(theory::gripLine(tools().stanceControls.get(), *half),
+              "grip 3 P2+RKR/half 2,3,5 F,C,D");
+    // The board cannot reach a half stop by clicks: said, nothing clicked.
+    tools().chosenGrip.userSet(static_cast<int>(half - grips.begin()));
+    EXPECT_EQ(form->stops(), copedent::Stops{});
+    EXPECT_NE(tools().gripStatus.get().find("cannot sound fret 3, P2+RKR/half"), std::string::npos)
+        << tools().gripStatus.get();
+
+    tools().strings.userSet({9, 10, 11, 12});
+    form->loadCopedent(copedent::Classic());
+    EXPECT_EQ(tools().neckStrings.get(), copedent::StringCount);
+    EXPECT_EQ(tools().strings.get(), (std::vector<int>{9, 10}));
+    EXPECT_EQ(tools().widestStance.get(), theory::MaxStanceControls);
+    EXPECT_EQ(tools().maxControls.get(), theory::MaxStanceControls);
+    tools().maxControls.userSet(2);
+    form->loadCopedent(u12);
+    EXPECT_EQ(tools().maxControls.get(), 2);
+}
+
 } // namespace
 } // namespace tolvane::unit

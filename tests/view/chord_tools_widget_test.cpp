@@ -4,6 +4,7 @@
 // degrees the board's kept cells describe.
 #include "app/chord_wiring.h"
 #include "app/form_copedent_host.h"
+#include "form/chord_controller.h"
 #include "form/steel.h"
 #include "tests/common/drop_down.h"
 #include "tests/common/note_names.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -507,6 +509,61 @@ TEST_F(ChordToolsTest, KeptCellsTellTheirDegree) {
     clickRadio("RadioButton3");
     EXPECT_EQ(grid()->item(4, 12)->toolTip(), "");
     EXPECT_EQ(cell->text(QAccessible::Description), "");
+}
+
+// The tool over a twelve-string with fourteen controls, its host the form's
+// controller alone: a tick for each string, a person's click on string 12
+// names it, the stances read in the guitar's own names, and the limit on
+// controls reaches its widest stance. Back on Classic, ten ticks again.
+TEST(ChordToolsOwnGuitar, TicksStancesAndLimitFollowTheCopedent) {
+    struct Host : ChordsHost {
+        explicit Host(TSteelGuitar& form) : controller(form) {}
+        theory::ChordTools& tools() override { return controller.tools(); }
+        ChordToolsController controller;
+    };
+    const std::unique_ptr<TSteelGuitar> form = CreateSteelGuitar();
+    auto host = std::make_shared<Host>(*form);
+    ChordToolsWidget widget(host);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const auto ticks = [&widget] {
+        return widget.findChildren<QCheckBox*>(QRegularExpression(QStringLiteral("^string\\d+$")));
+    };
+    ASSERT_EQ(ticks().size(), copedent::StringCount);
+
+    form->loadCopedent(copedent::Universal12());
+    ASSERT_EQ(ticks().size(), 12);
+    auto* twelve = widget.findChild<QCheckBox*>(QStringLiteral("string12"));
+    ASSERT_NE(twelve, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([twelve] { return twelve->isVisible(); }));
+    for (const char* name : {"string10", "string11"})
+        widget.findChild<QCheckBox*>(QString::fromLatin1(name))->click();
+    QTest::mouseClick(twelve, Qt::LeftButton, {}, QPoint(7, twelve->height() / 2));
+    EXPECT_EQ(host->tools().strings.get(), (std::vector<int>{10, 11, 12}));
+    EXPECT_EQ(widget.findChild<QLabel*>(QStringLiteral("bestName"))->text(), "E/B");
+
+    auto* limit = widget.findChild<QSpinBox*>(QStringLiteral("maxControls"));
+    EXPECT_EQ(limit->maximum(), 5);
+    EXPECT_EQ(limit->value(), 5);
+    host->tools().root.userSet(2);
+    host->tools().type.userSet(theory::vocabularyIndex(*theory::chordType("m7")));
+    const auto* table = widget.findChild<QTableWidget*>(QStringLiteral("grips"));
+    const auto& grips = widget.grips();
+    ASSERT_EQ(table->rowCount(), static_cast<int>(grips.size()));
+    bool sawHalf = false;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const theory::Grip& grip = grips[static_cast<std::size_t>(row)];
+        const QString stance = table->item(row, 1)->text();
+        EXPECT_EQ(stance.toStdString(),
+                  theory::stanceText(copedent::Universal12().controls, grip.stops()));
+        sawHalf = sawHalf || stance == QStringLiteral("P2+RKR/half");
+    }
+    EXPECT_TRUE(sawHalf);
+
+    form->loadCopedent(copedent::Classic());
+    EXPECT_EQ(ticks().size(), copedent::StringCount);
+    EXPECT_EQ(limit->maximum(), theory::MaxStanceControls);
+    EXPECT_EQ(host->tools().strings.get(), (std::vector<int>{10}));
 }
 
 } // namespace

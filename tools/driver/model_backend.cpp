@@ -156,7 +156,7 @@ std::vector<std::string> ModelBackend::gripLines(int root, const theory::ChordTy
     tools.type.userSet(theory::vocabularyIndex(type));
     std::vector<std::string> lines;
     for (const theory::Grip& grip : tools.grips.get())
-        lines.push_back(theory::gripLine(grip));
+        lines.push_back(theory::gripLine(tools.stanceControls.get(), grip));
     return lines;
 }
 

@@ -360,7 +360,8 @@ void WidgetsBackend::choose(QComboBox* box, int index) {
 // tab shows them; the main window is then the active one again.
 std::vector<std::string> WidgetsBackend::chordNames(int fret, const std::vector<int>& strings) {
     QWidget& panel = chordsPanel(0);
-    for (int string = 1; string <= copedent::StringCount; ++string) {
+    const int count = form().checkedNeck()->stringCount();
+    for (int string = 1; string <= count; ++string) {
         auto* box = panel.findChild<QCheckBox*>(QStringLiteral("string%1").arg(string));
         const bool wanted = std::find(strings.begin(), strings.end(), string) != strings.end();
         if (box->isChecked() != wanted) {

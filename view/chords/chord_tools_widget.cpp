@@ -147,28 +147,14 @@ QWidget* ChordToolsWidget::buildNameTab() {
     mirror(tools_.nameStatus.changed,
            [this, nameStatus] { nameStatus->setText(qText(tools_.nameStatus.get())); });
 
-    auto* stringsBox = new QGroupBox(tr("Strings"), page);
-    auto* stringsLayout = new QGridLayout(stringsBox);
-    for (int string = 1; string <= copedent::StringCount; ++string) {
-        auto* box = new QCheckBox(tr("String %1").arg(string), stringsBox);
-        box->setObjectName(QStringLiteral("string%1").arg(string));
-        stringsLayout->addWidget(box, (string - 1) % 5, (string - 1) / 5);
-        connect(box, &QCheckBox::clicked, this, [this] {
-            std::vector<int> ticked;
-            for (int s = 1; s <= copedent::StringCount; ++s) {
-                if (strings_.at(static_cast<std::size_t>(s - 1))->isChecked())
-                    ticked.push_back(s);
-            }
-            tools_.strings.userSet(std::move(ticked));
-        });
-        strings_.at(static_cast<std::size_t>(string - 1)) = box;
-    }
+    stringsBox_ = new QGroupBox(tr("Strings"), page);
+    mirror(tools_.neckStrings.changed, [this] { showStringTicks(); });
     mirror(tools_.strings.changed, [this] {
         const std::vector<int>& ticked = tools_.strings.get();
-        for (int string = 1; string <= copedent::StringCount; ++string) {
-            QCheckBox* box = strings_.at(static_cast<std::size_t>(string - 1));
-            const QSignalBlocker blocker(box);
-            box->setChecked(std::find(ticked.begin(), ticked.end(), string) != ticked.end());
+        for (std::size_t i = 0; i < strings_.size(); ++i) {
+            const QSignalBlocker blocker(strings_[i]);
+            strings_[i]->setChecked(
+                std::find(ticked.begin(), ticked.end(), static_cast<int>(i) + 1) != ticked.end());
         }
     });
 
@@ -180,11 +166,44 @@ QWidget* ChordToolsWidget::buildNameTab() {
     layout->addWidget(otherLabel);
     layout->addWidget(otherNames_);
     layout->addWidget(nameStatus);
-    layout->addWidget(stringsBox);
+    layout->addWidget(stringsBox_);
     layout->addLayout(fretRow);
     layout->addStretch(1);
     fitToEntries(*otherNames_);
     return page;
+}
+
+// A tick for each string of the neck, five to a column: the ticks past its
+// strings go, those it lacks are added.
+void ChordToolsWidget::showStringTicks() {
+    const auto count = static_cast<std::size_t>(tools_.neckStrings.get());
+    while (strings_.size() > count) {
+        delete strings_.back();
+        strings_.pop_back();
+    }
+    auto* grid = qobject_cast<QGridLayout*>(stringsBox_->layout());
+    if (!grid)
+        grid = new QGridLayout(stringsBox_);
+    while (strings_.size() < count) {
+        const int string = static_cast<int>(strings_.size()) + 1;
+        auto* box = new QCheckBox(tr("String %1").arg(string), stringsBox_);
+        box->setObjectName(QStringLiteral("string%1").arg(string));
+        grid->addWidget(box, (string - 1) % 5, (string - 1) / 5);
+        connect(box, &QCheckBox::clicked, this, [this] {
+            std::vector<int> ticked;
+            for (std::size_t i = 0; i < strings_.size(); ++i) {
+                if (strings_[i]->isChecked())
+                    ticked.push_back(static_cast<int>(i) + 1);
+            }
+            tools_.strings.userSet(std::move(ticked));
+        });
+        const std::vector<int>& ticked = tools_.strings.get();
+        box->setChecked(std::find(ticked.begin(), ticked.end(), string) != ticked.end());
+        // Tab goes from string to string, whenever a string was added.
+        if (!strings_.empty())
+            setTabOrder(strings_.back(), box);
+        strings_.push_back(box);
+    }
 }
 
 void ChordToolsWidget::showNames() {
@@ -218,9 +237,14 @@ QWidget* ChordToolsWidget::buildFindTab() {
     auto* form = new QFormLayout;
     form->addRow(tr("&Root:"), comboBox("root", tr("Root"), roots, tools_.root));
     form->addRow(tr("T&ype:"), comboBox("type", tr("Chord type"), types, tools_.type));
-    form->addRow(tr("At most pedals and le&vers:"),
-                 spinBox("maxControls", tr("At most pedals and levers"), 0,
-                         theory::MaxStanceControls, tools_.maxControls));
+    QSpinBox* maxControls = spinBox("maxControls", tr("At most pedals and levers"), 0,
+                                    tools_.widestStance.get(), tools_.maxControls);
+    mirror(tools_.widestStance.changed, [this, maxControls] {
+        const QSignalBlocker blocker(maxControls);
+        maxControls->setMaximum(tools_.widestStance.get());
+        maxControls->setValue(tools_.maxControls.get());
+    });
+    form->addRow(tr("At most pedals and le&vers:"), maxControls);
     QSpinBox* lowestFret =
         spinBox("lowestFret", tr("From fret"), 0, theory::MaxFret, tools_.lowestFret);
     QSpinBox* highestFret =
@@ -314,7 +338,7 @@ void ChordToolsWidget::showGrips() {
     for (int row = 0; row < table_->rowCount(); ++row) {
         const theory::Grip& grip = grips[static_cast<std::size_t>(row)];
         const QString texts[] = {QString::number(grip.fret),
-                                 QString::fromStdString(theory::stanceText(grip.stance)),
+                                 QString::fromStdString(tools_.stanceText(grip)),
                                  joined(grip.strings), notesWithDegrees(grip, root, type)};
         for (int col = 0; col < 4; ++col)
             table_->setItem(row, col, new QTableWidgetItem(texts[col]));

@@ -20,6 +20,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
@@ -65,6 +66,7 @@ private:
     QComboBox* comboBox(const char* name, const QString& spoken, const std::vector<Choice>& choices,
                         Property<int>& control);
 
+    void showStringTicks();
     void showNames();
     void showGrips();
     void showChosenGrip();
@@ -77,7 +79,9 @@ private:
 
     QLabel* bestName_ = nullptr;
     QListWidget* otherNames_ = nullptr;
-    std::array<QCheckBox*, copedent::StringCount> strings_{};
+    QGroupBox* stringsBox_ = nullptr;
+    // A tick for each string of the checked neck, string 1 first.
+    std::vector<QCheckBox*> strings_;
 
     QTableWidget* table_ = nullptr;
     QCheckBox* strum_ = nullptr;
