@@ -243,19 +243,20 @@ void ChordToolsController::applyGrip() {
     const copedent::Neck* neck = form_.checkedNeck();
     if (!neck)
         return;
-    // A control at its half stop is reached by its Shift+click, which the
-    // clicks of the pedal and lever buttons do not give.
-    const auto clicks =
-        grip.half != 0 ? std::nullopt
-                       : toggles::clicksToStance(*neck, engagedStance(form_, *neck), grip.stance);
+    // A control at its half stop is reached by its Shift+click.
+    const auto clicks = toggles::clicksToStops(*neck, stopsOn(form_, *neck), grip.stops());
     {
         showingGrip_ = true;
         const struct Reset {
             bool& flag;
             ~Reset() { flag = false; }
         } reset{showingGrip_};
-        for (const int control : clicks.value_or(std::vector<int>{}))
-            form_.buttonOf(control).userClick();
+        for (const toggles::StopClick& click : clicks.value_or(std::vector<toggles::StopClick>{})) {
+            if (click.shift)
+                form_.halfControl(click.control);
+            else
+                form_.buttonOf(click.control).userClick();
+        }
     }
     tools_.strings.set(grip.strings);
     tools_.fret.set(grip.fret);
@@ -266,11 +267,8 @@ void ChordToolsController::applyGrip() {
     const std::string where = "fret " + std::to_string(grip.fret) + ", " + tools_.stanceText(grip) +
                               ", strings " + joined(grip.strings);
     tools_.gripStatus.set(sounded ? "Showing: F" + where.substr(1) + "."
-                          : grip.half != 0
-                              ? "The window cannot sound " + where +
-                                    ": set the half stop of it by its Shift+click."
-                              : "The window cannot sound " + where +
-                                    ": a pedal or lever of it does not act on this neck.");
+                                  : "The window cannot sound " + where +
+                                        ": a pedal or lever of it does not act on this neck.");
 }
 
 } // namespace tolvane

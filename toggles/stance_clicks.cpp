@@ -27,6 +27,31 @@ std::optional<std::vector<int>> clicksToStance(const copedent::Neck& neck, coped
     return releases;
 }
 
+std::optional<std::vector<StopClick>> clicksToStops(const copedent::Neck& neck, copedent::Stops now,
+                                                    copedent::Stops wanted) {
+    std::vector<StopClick> releases;
+    std::vector<StopClick> settings;
+    for (int control = 0; control < copedent::MaxControls; ++control) {
+        const copedent::ControlState is = now.state(control);
+        const copedent::ControlState want = wanted.state(control);
+        if (!neck.acts(control)) {
+            if (want != copedent::ControlState::Released)
+                return std::nullopt;
+            continue;
+        }
+        if (want == copedent::ControlState::Half && !neck.hasHalfStop(control))
+            return std::nullopt;
+        if (is == want)
+            continue;
+        if (is != copedent::ControlState::Released)
+            releases.push_back({control, false});
+        if (want != copedent::ControlState::Released)
+            settings.push_back({control, want == copedent::ControlState::Half});
+    }
+    releases.insert(releases.end(), settings.begin(), settings.end());
+    return releases;
+}
+
 copedent::Stance releasedOnSwitch(const copedent::Copedent& copedent, copedent::NeckId to) {
     const bool toE9th = to == copedent::NeckId::E9th;
     copedent::Stance released = 0;

@@ -196,5 +196,42 @@ TEST(ReleasedOnSwitch, TheSeedsRuleThenWhatMovesNothingThere) {
               stanceOf({P4, P5, P6, P7, P8, LKL, RKL, RKR, 13}));
 }
 
+// Half stops are reached by Shift+click, after every release; a half stop a
+// control lacks, or a control that moves nothing on the neck, is no stance.
+TEST(ClicksToStops, ReleasesThenClicksAndShiftClicks) {
+    const copedent::Copedent& u12 = copedent::Universal12();
+    const copedent::Neck& neck = u12.neck(copedent::NeckId::E9th);
+    const auto at = [&u12](std::string_view name) {
+        return copedent::controlIndex(u12.controls, name).value();
+    };
+    const auto bit = [](int control) { return copedent::Stance{1} << control; };
+    const int rkr = at("RKR"), p8 = at("P8"), p1 = at("P1");
+    using Clicks = std::vector<toggles::StopClick>;
+    struct Case {
+        const char* why;
+        copedent::Stops now, wanted;
+        std::optional<Clicks> clicks;
+    };
+    const std::vector<Case> cases{
+        {"to the half stop", {}, {0, bit(rkr)}, Clicks{{rkr, true}}},
+        {"from engaged to the half stop: release, then Shift+click",
+         {bit(rkr), 0},
+         {0, bit(rkr)},
+         Clicks{{rkr, false}, {rkr, true}}},
+        {"from the half stop to engaged", {0, bit(rkr)}, {bit(rkr), 0}, Clicks{{rkr, false}, {rkr, false}}},
+        {"releases first, in window order",
+         {bit(p8), bit(rkr)},
+         {bit(p1), 0},
+         Clicks{{p8, false}, {rkr, false}, {p1, false}}},
+        {"nothing to do", {bit(p8), bit(rkr)}, {bit(p8), bit(rkr)}, Clicks{}},
+        {"a half stop P1 lacks", {}, {0, bit(p1)}, std::nullopt},
+        {"a control past the list", {}, {bit(20), 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(toggles::clicksToStops(neck, c.now, c.wanted), c.clicks);
+    }
+}
+
 } // namespace
 } // namespace tolvane::unit
