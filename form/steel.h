@@ -150,6 +150,8 @@ public:
     // the window's order. Their indicators show it.
     copedent::Stance engaged() const { return engaged_; }
     bool isEngaged(int control) const { return copedent::engaged(engaged_, control); }
+    // Every control's state: engaged, at its half stop, or released.
+    copedent::Stops stops() const { return {engaged_, 0}; }
     // What each string sounds open on the neck under the engaged controls,
     // string 1 first: column 0 shows these pitches' notes.
     std::array<copedent::Pitch, copedent::StringCount>
