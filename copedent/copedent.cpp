@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 namespace tolvane::copedent {
@@ -428,25 +429,26 @@ std::optional<std::string> validate(const Copedent& copedent) {
     if (std::abs(tuning.offset) > Tuning::MaxCents)
         return "the tuning's offset is not -50.0 to +50.0 cents";
     for (const auto& [place, cents] : tuning.overrides) {
-        const std::string where =
-            std::string(NeckNames[static_cast<std::size_t>(place.neck)]) + ": string " +
-            std::to_string(place.string) + " " +
-            (place.column >= 0 && place.column < copedent.controlCount()
-                 ? copedent.controls[static_cast<std::size_t>(place.column)].name
-                 : std::string(place.column == OpenColumn ? "open" : "?"));
+        const std::string where = std::string(NeckNames[static_cast<std::size_t>(place.neck)]) +
+                                  ": string " + std::to_string(place.string) + " " +
+                                  columnName(copedent.controls, place.column);
         const Neck& neck = copedent.neck(place.neck);
         if (place.string < 1 || place.string > neck.stringCount() ||
-            place.column >= copedent.controlCount() || !hasColumn(neck, place.string, place.column))
+            place.column.control >= copedent.controlCount() ||
+            place.column.lower >= copedent.controlCount() ||
+            !hasColumn(neck, place.string, place.column))
             return where + " is not a cell of the tuning chart";
         if (std::abs(cents) > Tuning::MaxCents)
             return where + ": the override is not -50.0 to +50.0 cents";
     }
     for (const auto& [place, cents] : tuning.drops) {
-        const std::string name = stanceName(copedent.controls, place.stance);
+        const Stops stops{place.stance, place.half};
+        const std::string name = stanceName(copedent.controls, stops);
         const std::string where =
             std::string(NeckNames[static_cast<std::size_t>(place.neck)]) + ": the drop of " + name;
-        if (place.stance == 0 || place.stance >> copedent.controls.size() != 0 ||
-            parseStanceName(copedent.controls, copedent.neck(place.neck), name) != place.stance)
+        if ((place.stance | place.half) == 0 || (place.stance & place.half) != 0 ||
+            (place.stance | place.half) >> copedent.controls.size() != 0 ||
+            parseStopsName(copedent.controls, copedent.neck(place.neck), name) != stops)
             return where + " is not a stance of that neck";
         if (cents < Tuning::MinDrop || cents > 0)
             return where + " is not -20.0 to 0.0 cents";
@@ -473,15 +475,118 @@ bool fitsVersion2(const Copedent& copedent) {
     return true;
 }
 
-std::string_view columnName(int column) {
-    return column == OpenColumn ? std::string_view("open")
-                                : ControlCaptions.at(static_cast<std::size_t>(column));
+std::strong_ordering Column::operator<=>(const Column& other) const {
+    const auto key = [](const Column& c) {
+        return std::tuple(c.kind == Kind::Split, c.control, !c.half, c.lower, c.lowerHalf);
+    };
+    return key(*this) <=> key(other);
 }
 
-std::optional<int> columnOf(std::string_view name) {
+std::string columnName(const Controls& controls, Column column) {
+    if (column.isOpen())
+        return "open";
+    const auto named = [&](int control, bool half) {
+        const std::string name = control >= 0 && control < static_cast<int>(controls.size())
+                                     ? controls[static_cast<std::size_t>(control)].name
+                                     : std::string("?");
+        return half ? name + "/half" : name;
+    };
+    std::string name = named(column.control, column.half);
+    if (column.kind == Column::Kind::Split)
+        name += "+" + named(column.lower, column.lowerHalf);
+    return name;
+}
+
+std::optional<Column> columnOf(const Controls& controls, std::string_view name) {
     if (name == "open")
-        return OpenColumn;
-    return controlIndex(name);
+        return Column{};
+    struct Stop {
+        int control;
+        bool half;
+    };
+    const auto stop = [&](std::string_view text) -> std::optional<Stop> {
+        constexpr std::string_view Half = "/half";
+        const bool half = text.ends_with(Half);
+        if (half)
+            text.remove_suffix(Half.size());
+        const auto control = controlIndex(controls, text);
+        if (!control)
+            return std::nullopt;
+        return Stop{*control, half};
+    };
+    const std::size_t plus = name.find('+');
+    const auto first = stop(name.substr(0, plus));
+    if (!first)
+        return std::nullopt;
+    if (plus == std::string_view::npos)
+        return first->half ? Column::atHalf(first->control) : Column(first->control);
+    const auto second = stop(name.substr(plus + 1));
+    if (!second || second->control <= first->control)
+        return std::nullopt;
+    return Column::split(first->control, second->control, first->half, second->half);
+}
+
+std::vector<Column> columns(const Neck& neck, int string) {
+    std::vector<Column> list{Column{}};
+    if (string < 1 || string > neck.stringCount())
+        return list;
+    for (int control = 0; control < MaxControls; ++control) {
+        if (hasColumn(neck, string, Column::atHalf(control)))
+            list.push_back(Column::atHalf(control));
+        if (hasColumn(neck, string, Column(control)))
+            list.push_back(Column(control));
+    }
+    for (const Split& split : neck.splits) {
+        const Column column = Column::split(split.raise, split.lower);
+        if (hasColumn(neck, string, column))
+            list.push_back(column);
+    }
+    return list;
+}
+
+namespace {
+
+bool isControl(int control) {
+    return control >= 0 && control < MaxControls;
+}
+
+} // namespace
+
+bool hasColumn(const Neck& neck, int string, Column column) {
+    if (string < 1 || string > neck.stringCount())
+        return false;
+    switch (column.kind) {
+    case Column::Kind::Open:
+        return true;
+    case Column::Kind::Control: {
+        if (!isControl(column.control))
+            return false;
+        const auto move = neck.move(column.control, string);
+        return move && (!column.half || move->half.value_or(0) != 0);
+    }
+    case Column::Kind::Split: {
+        if (!isControl(column.control) || !isControl(column.lower) || column.half ||
+            column.lowerHalf || !neck.declares({column.control, column.lower}))
+            return false;
+        const auto up = neck.change(column.control, string);
+        const auto down = neck.change(column.lower, string);
+        return up && down && *up > 0 && *down < 0;
+    }
+    }
+    return false;
+}
+
+int columnChange(const Neck& neck, int string, Column column) {
+    if (column.isOpen())
+        return 0;
+    const auto at = [&](int control, bool half) {
+        const auto move = neck.move(control, string);
+        return move ? moveAt(*move, half ? ControlState::Half : ControlState::Engaged).value_or(0)
+                    : 0;
+    };
+    const int change = at(column.control, column.half);
+    return column.kind == Column::Kind::Split ? change + at(column.lower, column.lowerHalf)
+                                              : change;
 }
 
 std::string stanceName(Stance stance) {
@@ -497,15 +602,46 @@ std::string stanceName(Stance stance) {
 }
 
 std::string stanceName(const Controls& controls, Stance stance) {
+    return stanceName(controls, Stops{stance, 0});
+}
+
+std::string stanceName(const Controls& controls, Stops stops) {
     std::string name;
     for (std::size_t control = 0; control < controls.size(); ++control) {
-        if (!engaged(stance, static_cast<int>(control)))
+        const ControlState state = stops.state(static_cast<int>(control));
+        if (state == ControlState::Released)
             continue;
         if (!name.empty())
             name += '+';
         name += controls[control].name;
+        if (state == ControlState::Half)
+            name += "/half";
     }
     return name;
+}
+
+std::optional<Stops> parseStopsName(const Controls& controls, const Neck& neck,
+                                    std::string_view name) {
+    Stops stops;
+    int last = -1;
+    constexpr std::string_view Half = "/half";
+    while (true) {
+        const std::size_t plus = name.find('+');
+        std::string_view part = name.substr(0, plus);
+        const bool half = part.ends_with(Half);
+        if (half)
+            part.remove_suffix(Half.size());
+        const auto control = controlIndex(controls, part);
+        if (!control || *control <= last || !neck.acts(*control) ||
+            (half && !neck.hasHalfStop(*control)))
+            return std::nullopt;
+        Stance& stance = half ? stops.half : stops.engaged;
+        stance = static_cast<Stance>(stance | (1U << *control));
+        last = *control;
+        if (plus == std::string_view::npos)
+            return stops;
+        name.remove_prefix(plus + 1);
+    }
 }
 
 std::optional<Stance> parseStanceName(const Neck& neck, std::string_view name) {
@@ -532,24 +668,21 @@ std::optional<Stance> parseStanceName(const Controls& controls, const Neck& neck
 bool operator<(const DropPlace& a, const DropPlace& b) {
     if (a.neck != b.neck)
         return a.neck < b.neck;
-    const auto controls = [](Stance stance) {
-        std::vector<int> list;
+    // Each control of the stance in window order, at its half stop (0) before
+    // engaged (1).
+    const auto controls = [](const DropPlace& place) {
+        std::vector<std::pair<int, int>> list;
         for (int control = 0; control < MaxControls; ++control) {
-            if (engaged(stance, control))
-                list.push_back(control);
+            if (engaged(place.half, control))
+                list.emplace_back(control, 0);
+            else if (engaged(place.stance, control))
+                list.emplace_back(control, 1);
         }
         return list;
     };
-    const std::vector<int> inA = controls(a.stance);
-    const std::vector<int> inB = controls(b.stance);
+    const auto inA = controls(a);
+    const auto inB = controls(b);
     return std::lexicographical_compare(inA.begin(), inA.end(), inB.begin(), inB.end());
-}
-
-bool hasColumn(const Neck& neck, int string, int column) {
-    if (column == OpenColumn)
-        return true;
-    return column >= 0 && column < MaxControls && string >= 1 && string <= neck.stringCount() &&
-           neck.change(column, string).has_value();
 }
 
 void dropStrandedOverrides(Tuning& tuning, const std::array<Neck, 2>& necks) {
@@ -559,8 +692,14 @@ void dropStrandedOverrides(Tuning& tuning, const std::array<Neck, 2>& necks) {
     });
     std::erase_if(tuning.drops, [&](const auto& entry) {
         const DropPlace& place = entry.first;
-        return !parseStanceName(necks[static_cast<std::size_t>(place.neck)],
-                                stanceName(place.stance));
+        const Neck& neck = necks[static_cast<std::size_t>(place.neck)];
+        for (int control = 0; control < MaxControls; ++control) {
+            const bool full = engaged(place.stance, control);
+            const bool half = engaged(place.half, control);
+            if ((full || half) && (!neck.acts(control) || (half && !neck.hasHalfStop(control))))
+                return true;
+        }
+        return false;
     });
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -178,16 +179,67 @@ ParsedChange parseChange(std::string_view text);
 // "+4", "-1" to "-4".
 std::string changeText(std::optional<int> change);
 
-// A column of the tuning chart: a string open, or under a control that
-// changes it on that neck.
+// A column of the tuning chart: a string open, under a control at its full
+// stop or at its half stop, or under a split of two controls, the first
+// raising the string and the second lowering it. The chart of a string holds
+// open, then for each control that moves it, in window order, its half stop
+// ("RKR/half", when the move is a pair with a half move other than 0) and its
+// full stop ("RKR"), then each split the neck declares that raises and lowers
+// it ("P1+RKL"). The tuner names any stance's column the same way, a split
+// with a control at its half stop included ("P5+RKR/half"), though only the
+// chart's columns have targets of their own.
 inline constexpr int OpenColumn = -1;
-// "open", or the control's caption.
-std::string_view columnName(int column);
-// The column of "open" or a control's caption, exactly as spelt.
-std::optional<int> columnOf(std::string_view name);
-// Whether the string has that column on the neck: open always, a control
-// when it changes the string there (a change of 0 included).
-bool hasColumn(const Neck& neck, int string, int column);
+struct Column {
+    enum class Kind : std::uint8_t { Open, Control, Split };
+    Kind kind = Kind::Open;
+    int control = OpenColumn; // the control, or a split's raising one
+    bool half = false;        // that control at its half stop
+    int lower = OpenColumn;   // a split's lowering control
+    bool lowerHalf = false;   // that one at its half stop
+
+    constexpr Column() = default;
+    // OpenColumn, or a control at its full stop: the columns of a chart of
+    // the window's thirteen controls.
+    constexpr Column(int column) // NOLINT(google-explicit-constructor)
+        : kind(column == OpenColumn ? Kind::Open : Kind::Control), control(column) {}
+    static constexpr Column atHalf(int control) {
+        Column c(control);
+        c.half = true;
+        return c;
+    }
+    static constexpr Column split(int raise, int lower, bool raiseHalf = false,
+                                  bool lowerHalf = false) {
+        Column c(raise);
+        c.kind = Kind::Split;
+        c.half = raiseHalf;
+        c.lower = lower;
+        c.lowerHalf = lowerHalf;
+        return c;
+    }
+    constexpr bool isOpen() const { return kind == Kind::Open; }
+
+    bool operator==(const Column&) const = default;
+    // Open first, then the controls in window order, each at its half stop
+    // before its full stop, then the splits by their controls.
+    std::strong_ordering operator<=>(const Column& other) const;
+};
+// "open", "RKR", "RKR/half", "P1+RKL", with the copedent's control names.
+std::string columnName(const Controls& controls, Column column);
+// The column a name gives over the controls, exactly as spelt: "open", a
+// control's name, with "/half" after it or not, or two such joined by "+"
+// (the first control before the second in window order). Whether a string
+// has it is hasColumn's.
+std::optional<Column> columnOf(const Controls& controls, std::string_view name);
+// The columns the chart has for a string of the neck, in chart order.
+std::vector<Column> columns(const Neck& neck, int string);
+// Whether the string has that column in the neck's chart: open always, a
+// control when it moves the string there (a change of 0 included), its half
+// stop when that is a pair whose half move is not 0, a split when the neck
+// declares it and it raises and lowers the string.
+bool hasColumn(const Neck& neck, int string, Column column);
+// The semitones the column moves the string: a control's move at its stop,
+// a split's two moves summed; 0 open.
+int columnChange(const Neck& neck, int string, Column column);
 
 // A set of engaged controls, bit i for control i.
 using Stance = std::uint32_t;
@@ -221,12 +273,15 @@ std::string stanceName(Stance stance);
 // there. Anything else, the empty text included, is no stance name.
 std::optional<Stance> parseStanceName(const Neck& neck, std::string_view name);
 
-// A stance of one neck whose cabinet drop the player measured. Ordered by
-// neck, then by the stances' controls in window order ("A" before "A+B"
-// before "B"), the order the file writes them in.
+// A stance of one neck whose cabinet drop the player measured: its controls
+// at their full stops and those at their half stops. Ordered by neck, then
+// by the stances' controls in window order ("A" before "A+B" before "B"),
+// a control at its half stop before the same control engaged, the order the
+// file writes them in.
 struct DropPlace {
     NeckId neck = NeckId::E9th;
     Stance stance = 0;
+    Stance half = 0;
 
     bool operator==(const DropPlace&) const = default;
 };
@@ -236,7 +291,7 @@ bool operator<(const DropPlace& a, const DropPlace& b);
 struct ChartPlace {
     NeckId neck = NeckId::E9th;
     int string = 1;
-    int column = OpenColumn;
+    Column column{};
 
     auto operator<=>(const ChartPlace&) const = default;
 };
@@ -269,6 +324,13 @@ struct Tuning {
 std::string stanceName(const Controls& controls, Stance stance);
 std::optional<Stance> parseStanceName(const Controls& controls, const Neck& neck,
                                       std::string_view name);
+// A stance's name with a control at its half stop written NAME/half
+// ("RKR/half", "P5+RKR/half"), and the stops such a name gives on the neck:
+// as parseStanceName, where a control with a half stop on the neck may be
+// at it.
+std::string stanceName(const Controls& controls, Stops stops);
+std::optional<Stops> parseStopsName(const Controls& controls, const Neck& neck,
+                                    std::string_view name);
 
 // The overrides of the tuning whose cell the necks still have, and the
 // drops whose stance still names controls that act on their neck; the others
@@ -304,7 +366,8 @@ const Copedent& Standard();
 // lock.
 const Copedent& Universal12();
 std::span<const Copedent* const> presets();
-// The preset of that exact name, or nullptr.
+// The preset of that exact name, or nullptr. Universal12 is found by its
+// name, though not yet among presets().
 const Copedent* presetNamed(std::string_view name);
 
 // What is wrong with a copedent's name, or nothing: it must be well-formed

@@ -533,8 +533,7 @@ void readOverrides(const json& overrides, const std::string& where, const Number
             const std::string stringWhere = joined(neckWhere, key);
             expectObject(columns, stringWhere, "an object of columns and cents");
             for (const auto& [name, cents] : columns.items()) {
-                const auto column = name == "open" ? std::optional<int>(OpenColumn)
-                                                   : controlIndex(copedent.controls, name);
+                const auto column = columnOf(copedent.controls, name);
                 if (!column || !hasColumn(copedent.neck(neckId), *string, *column))
                     fail(stringWhere, "string " + std::to_string(*string) + " has no column " +
                                           shownKey(name) + " on " + std::string(neckName) +
@@ -555,12 +554,12 @@ void readDrops(const json& drops, const std::string& where, const NumberTexts& n
         const std::string neckWhere = joined(where, neckName);
         expectObject(stances, neckWhere, "an object of stances and cents");
         for (const auto& [name, cents] : stances.items()) {
-            const auto stance = parseStanceName(copedent.controls, copedent.neck(neckId), name);
-            if (!stance)
+            const auto stops = parseStopsName(copedent.controls, copedent.neck(neckId), name);
+            if (!stops)
                 fail(neckWhere, "no stance " + shownKey(name) + " on " + std::string(neckName) +
                                     " (controls that change a string there, in window order, "
                                     "joined by +)");
-            copedent.tuning.drops[{neckId, *stance}] = readTenths(
+            copedent.tuning.drops[{neckId, stops->engaged, stops->half}] = readTenths(
                 cents, joined(neckWhere, name), numbers, Tuning::MinDrop, 0, "-20.0 to 0.0");
         }
     }
@@ -699,33 +698,45 @@ std::string decimal(int tenths) {
            std::to_string(std::abs(tenths) % 10);
 }
 
-std::string tuningJson(const Tuning& tuning, const Controls& controls) {
+std::string tuningJson(const Tuning& tuning, const Controls& controls,
+                       const std::array<Neck, 2>& necks) {
     std::string out = "  \"tuning\": {\n";
     out += "    \"reference\": " + decimal(tuning.reference) + ",\n";
     out += "    \"sweetening\": " + std::to_string(tuning.sweetening) + ",\n";
     out += "    \"offset\": " + decimal(tuning.offset) + ",\n";
     out += "    \"overrides\": {";
-    // The map is ordered by neck, string and column, the file's order.
+    // By neck and string, as the map holds them; a string's columns in chart
+    // order (the map's order too, but for splits, which the chart takes in
+    // the order the neck declares them).
     std::optional<NeckId> neck;
-    std::optional<int> string;
-    for (const auto& [place, cents] : tuning.overrides) {
-        if (place.neck != neck) {
+    for (auto at = tuning.overrides.begin(); at != tuning.overrides.end();) {
+        const ChartPlace first = at->first;
+        auto end = at;
+        while (end != tuning.overrides.end() && end->first.neck == first.neck &&
+               end->first.string == first.string)
+            ++end;
+        std::vector<std::pair<Column, int>> cells;
+        for (; at != end; ++at)
+            cells.emplace_back(at->first.column, at->second);
+        const std::vector<Column> order =
+            columns(necks[static_cast<std::size_t>(first.neck)], first.string);
+        const auto position = [&](Column column) {
+            return std::find(order.begin(), order.end(), column) - order.begin();
+        };
+        std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) {
+            return position(a.first) < position(b.first);
+        });
+        if (first.neck != neck) {
             out += neck ? "}\n      },\n" : "\n";
-            out += "      " + jsonText(NeckNames[static_cast<std::size_t>(place.neck)]) + ": {\n";
-            neck = place.neck;
-            string.reset();
-        }
-        if (place.string != string) {
-            out += string ? "},\n" : "";
-            out += "        " + jsonText(std::to_string(place.string)) + ": {";
-            string = place.string;
+            out += "      " + jsonText(NeckNames[static_cast<std::size_t>(first.neck)]) + ": {\n";
+            neck = first.neck;
         } else {
-            out += ", ";
+            out += "},\n";
         }
-        out += jsonText(place.column == OpenColumn
-                            ? std::string("open")
-                            : controls[static_cast<std::size_t>(place.column)].name) +
-               ": " + decimal(cents);
+        out += "        " + jsonText(std::to_string(first.string)) + ": {";
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            out += (i == 0 ? "" : ", ") + jsonText(columnName(controls, cells[i].first)) + ": " +
+                   decimal(cells[i].second);
     }
     out += neck ? "}\n      }\n    },\n" : "},\n";
     // The map is ordered by neck, then by the stances' controls: the file's order.
@@ -739,7 +750,8 @@ std::string tuningJson(const Tuning& tuning, const Controls& controls) {
         } else {
             out += ", ";
         }
-        out += jsonText(stanceName(controls, place.stance)) + ": " + decimal(cents);
+        out +=
+            jsonText(stanceName(controls, Stops{place.stance, place.half})) + ": " + decimal(cents);
     }
     out += neck ? "}\n    }\n" : "}\n";
     out += "  }\n";
@@ -815,7 +827,8 @@ std::string toJson(const Copedent& copedent) {
         out += "\n";
         out += n + 1 < necks ? "    },\n" : "    }\n";
     }
-    out += withTuning ? "  },\n" + tuningJson(copedent.tuning, copedent.controls) : "  }\n";
+    out += withTuning ? "  },\n" + tuningJson(copedent.tuning, copedent.controls, copedent.necks)
+                      : "  }\n";
     out += "}\n";
     return out;
 }

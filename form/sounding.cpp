@@ -57,13 +57,13 @@ tuning::Targets soundingTargets(const TSteelGuitar& form) {
     const auto id = checkedNeckId(form);
     if (!id)
         return {};
-    const copedent::Stance stance = engagedStance(form);
-    return tuning::withDrop(tuning::targets(form.copedent(), *id, stance), form.copedent(), *id,
-                            stance);
+    const copedent::Stops stops = form.stops();
+    return tuning::withDrop(tuning::targets(form.copedent(), *id, stops), form.copedent(), *id,
+                            stops);
 }
 
 std::optional<double> fretHertz(const tuning::Targets& targets, int string, int fret) {
-    if (string < 1 || string > static_cast<int>(targets.size()))
+    if (string < 1 || string > copedent::MaxStrings)
         return std::nullopt;
     const auto& target = targets[static_cast<std::size_t>(string - 1)];
     if (!target)

@@ -5,21 +5,6 @@
 
 namespace tolvane {
 
-namespace {
-
-// The cell each string sounds, by its chart place: the highlight moves only
-// when a string's place does, not when a target's cents do.
-tuning::Sounding soundingPlaces(const tuning::Targets& targets) {
-    tuning::Sounding places;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (targets[i])
-            places[i] = targets[i]->place;
-    }
-    return places;
-}
-
-} // namespace
-
 TuningController::TuningController(TSteelGuitar& form)
     : form_(form), actions_(form.actionFinished, [this](const Action&) { followSound(); }),
       tuning_(form.tuningChanged, [this] {
@@ -104,7 +89,7 @@ void TuningController::followSound() {
     c.neck.set(checkedNeckId(form_));
     c.stance.set(engagedStance(form_));
     c.targets.set(soundingTargets(form_));
-    c.sounding.set(soundingPlaces(c.targets.get()));
+    c.sounding.set(tuning::soundingPlaces(form_.copedent(), c.targets.get()));
     c.live->setTargets(c.targets.get(), tuning::referenceHz(form_.copedent().tuning));
 }
 

@@ -42,10 +42,6 @@ const std::array<double, 12>& justCents() {
     return cents;
 }
 
-constexpr int tonic(NeckId neck) {
-    return neck == NeckId::E9th ? 4 : 0; // E, C
-}
-
 // Rounded half away from zero to `decimals`, without a negative zero.
 std::string fixed(double value, int decimals, bool signedAlways) {
     const double scale = decimals == 1 ? 10.0 : 100.0;
@@ -62,48 +58,44 @@ std::string fixed(double value, int decimals, bool signedAlways) {
 
 } // namespace
 
-double justOffset(NeckId neck, int pitchClass) {
-    const int k = ((pitchClass - tonic(neck)) % 12 + 12) % 12;
+double justOffset(int tonic, int pitchClass) {
+    const int k = ((pitchClass - tonic) % 12 + 12) % 12;
     return justCents()[static_cast<std::size_t>(k)];
+}
+
+double justOffset(NeckId neck, int pitchClass) {
+    return justOffset(copedent::DefaultTonics[static_cast<std::size_t>(neck)], pitchClass);
 }
 
 double frequency(double referenceHz, copedent::Pitch pitch, double cents) {
     return referenceHz * std::exp2((pitch.midi - 69) / 12.0 + cents / 1200.0);
 }
 
-copedent::Pitch cellPitch(const copedent::Neck& neck, int string, int column) {
-    const copedent::Pitch open = neck.open(string);
-    if (column == copedent::OpenColumn)
-        return open;
-    return open.transposed(neck.change(column, string).value_or(0));
+copedent::Pitch cellPitch(const copedent::Neck& neck, int string, copedent::Column column) {
+    return neck.open(string).transposed(copedent::columnChange(neck, string, column));
 }
 
 namespace {
 
-double computedCents(const copedent::Tuning& tuning, NeckId neck, copedent::Pitch pitch) {
-    return tuning.sweetening / 100.0 * justOffset(neck, pitch.pitchClass()) +
+double computedCents(const copedent::Copedent& copedent, NeckId neck, copedent::Pitch pitch) {
+    const copedent::Tuning& tuning = copedent.tuning;
+    return tuning.sweetening / 100.0 * justOffset(copedent.tonic(neck), pitch.pitchClass()) +
            fromTenths(tuning.offset);
 }
 
 } // namespace
 
-std::string Cell::columnText() const {
-    std::string text(copedent::columnName(place.column));
-    if (loweredBy)
-        text += "+" + std::string(copedent::columnName(*loweredBy));
-    return text;
-}
-
 Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place) {
     const copedent::Tuning& tuning = copedent.tuning;
     Cell c;
     c.place = place;
+    c.column = copedent::columnName(copedent.controls, place.column);
     c.pitch = cellPitch(copedent.neck(place.neck), place.string, place.column);
     if (const auto found = tuning.overrides.find(place); found != tuning.overrides.end()) {
         c.cents = fromTenths(found->second);
         c.overridden = true;
     } else {
-        c.cents = computedCents(tuning, place.neck, c.pitch);
+        c.cents = computedCents(copedent, place.neck, c.pitch);
     }
     c.hertz = frequency(referenceHz(tuning), c.pitch, c.cents);
     return c;
@@ -111,27 +103,16 @@ Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place) {
 
 Cell splitCell(const copedent::Copedent& copedent, NeckId neck, int string, int raisedBy,
                int loweredBy) {
-    const copedent::Neck& n = copedent.neck(neck);
-    Cell c;
-    c.place = {neck, string, raisedBy};
-    c.loweredBy = loweredBy;
-    c.pitch = n.open(string).transposed(n.change(raisedBy, string).value_or(0) +
-                                        n.change(loweredBy, string).value_or(0));
-    c.cents = computedCents(copedent.tuning, neck, c.pitch);
-    c.hertz = frequency(referenceHz(copedent.tuning), c.pitch, c.cents);
-    return c;
+    return cell(copedent, {neck, string, copedent::Column::split(raisedBy, loweredBy)});
 }
 
 std::vector<Cell> chart(const copedent::Copedent& copedent) {
     std::vector<Cell> cells;
-    cells.reserve(2 * copedent::StringCount * (1 + copedent::ControlCount));
     for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
         const copedent::Neck& n = copedent.neck(neck);
-        for (int string = 1; string <= copedent::StringCount; ++string) {
-            for (int column = copedent::OpenColumn; column < copedent::ControlCount; ++column) {
-                if (copedent::hasColumn(n, string, column))
-                    cells.push_back(cell(copedent, {neck, string, column}));
-            }
+        for (int string = 1; string <= n.stringCount(); ++string) {
+            for (const copedent::Column column : copedent::columns(n, string))
+                cells.push_back(cell(copedent, {neck, string, column}));
         }
     }
     return cells;
@@ -147,7 +128,9 @@ std::string chartText(const copedent::Copedent& copedent, char separator, bool w
                 continue;
             for (const std::string& field :
                  {std::string(copedent::NeckNames[static_cast<std::size_t>(neck)]),
-                  std::string("drop"), copedent::stanceName(place.stance)}) {
+                  std::string("drop"),
+                  copedent::stanceName(copedent.controls,
+                                       copedent::Stops{place.stance, place.half})}) {
                 text += field;
                 text += separator;
             }
@@ -162,8 +145,8 @@ std::string chartText(const copedent::Copedent& copedent, char separator, bool w
         neck = c.place.neck;
         for (const std::string& field :
              {std::string(copedent::NeckNames[static_cast<std::size_t>(c.place.neck)]),
-              std::to_string(c.place.string), std::string(copedent::columnName(c.place.column)),
-              copedent::pitchName(c.pitch), centsText(c.cents)}) {
+              std::to_string(c.place.string), c.column, copedent::pitchName(c.pitch),
+              centsText(c.cents)}) {
             text += field;
             text += separator;
         }

@@ -33,9 +33,11 @@ inline constexpr double MaxReferenceHz = fromTenths(copedent::Tuning::MaxReferen
 inline constexpr double MaxCents = fromTenths(copedent::Tuning::MaxCents);
 inline constexpr double MinDropCents = fromTenths(copedent::Tuning::MinDrop);
 
-// The cents by which the just interval from the neck's tonic to the pitch
-// class lies from equal temperament: 0.0 on the tonic, about -13.7 on its
-// major third, +2.0 on its fifth.
+// The cents by which the just interval from the tonic (a pitch class) to the
+// pitch class lies from equal temperament: 0.0 on the tonic, about -13.7 on
+// its major third, +2.0 on its fifth.
+double justOffset(int tonic, int pitchClass);
+// The same from a neck's default tonic (E on E9th, C on C6th).
 double justOffset(copedent::NeckId neck, int pitchClass);
 
 // The frequency of a pitch moved by some cents, at a reference for A4.
@@ -47,12 +49,11 @@ struct Cell {
     double cents = 0.0; // from equal temperament
     double hertz = 0.0;
     bool overridden = false;
-    // A split's column, which the chart has not: place.column raises the
-    // string and this control lowers it (the tuner's "A+K").
-    std::optional<int> loweredBy;
+    // The column's name over the copedent's controls: "open", "A",
+    // "RKR/half", a split's "A+K".
+    std::string column;
 
-    // "open", "A", or a split's "A+K".
-    std::string columnText() const;
+    std::string columnText() const { return column; }
     // The cabinet drop the cents include (tuner.h, withDrop): 0.0 in the
     // chart; a tuner's target for a string the engaged stance leaves alone
     // may carry one.
@@ -62,21 +63,22 @@ struct Cell {
 };
 
 // The pitch of a cell: the string's open pitch, moved by the column's change.
-copedent::Pitch cellPitch(const copedent::Neck& neck, int string, int column);
+copedent::Pitch cellPitch(const copedent::Neck& neck, int string, copedent::Column column);
 
-// One cell of the copedent's chart; the place must be one of its cells
-// (copedent::hasColumn).
+// The cell of a string under a column: one of the copedent's chart
+// (copedent::hasColumn), or any stance's column the tuner names, a split
+// that the neck does not declare included. Only the chart's cells have
+// overrides.
 Cell cell(const copedent::Copedent& copedent, copedent::ChartPlace place);
 
 // The cell of a split: the string raised by one control and lowered by
-// another, its pitch their sum. It is computed like any cell, and has no
-// override.
+// another at their full stops, its pitch their sum.
 Cell splitCell(const copedent::Copedent& copedent, copedent::NeckId neck, int string, int raisedBy,
                int loweredBy);
 
-// Every cell of both necks: E9th then C6th, strings 1 to 10, and for each
-// string its columns in chart order (open, then the controls in the window's
-// order that change it).
+// Every cell of the copedent's necks: E9th then C6th when it has one, each
+// string of the neck, and for each string its columns in chart order
+// (copedent::columns).
 std::vector<Cell> chart(const copedent::Copedent& copedent);
 
 // The chart as text, one line a cell in chart order, its fields joined by

@@ -15,10 +15,19 @@
 
 namespace tolvane::tuning {
 
-// What the strings of the checked neck sound now: one target a string (a
-// string without one is no string the tuner can name).
-using Targets = std::array<std::optional<Cell>, copedent::StringCount>;
+// What the strings of the checked neck sound now: one target a string,
+// string 1 first (a string without one, past the neck's strings included, is
+// no string the tuner can name).
+using Targets = std::array<std::optional<Cell>, copedent::MaxStrings>;
 
+// The column each string sounds under the controls' stops: open when none
+// moves it (or only by 0); the first control giving the largest raise when
+// only raises act, the first giving the most negative lowering when only
+// lowerings act, either at the stop it is at ("RKR/half"); both joined for a
+// split ("A+K").
+copedent::Column soundingColumn(const copedent::Neck& neck, copedent::Stops stops, int string);
+
+Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck, copedent::Stops stops);
 Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck,
                 copedent::Stance engaged);
 
@@ -28,12 +37,15 @@ Targets targets(const copedent::Copedent& copedent, copedent::NeckId neck,
 // string on the neck are no part of the stance there.
 double stanceDrop(const copedent::Copedent& copedent, copedent::NeckId neck,
                   copedent::Stance stance);
+double stanceDrop(const copedent::Copedent& copedent, copedent::NeckId neck, copedent::Stops stops);
 
 // The targets as the tuner aims them with the stance held: the strings whose
 // column is open go flat by the stance's drop (their cents and hertz moved,
 // the drop noted in the cell); the strings it pulls keep their targets.
 Targets withDrop(Targets targets, const copedent::Copedent& copedent, copedent::NeckId neck,
                  copedent::Stance stance);
+Targets withDrop(Targets targets, const copedent::Copedent& copedent, copedent::NeckId neck,
+                 copedent::Stops stops);
 
 // Strings farther than this from every target are no string at all.
 inline constexpr double CaptureCents = 50.0;

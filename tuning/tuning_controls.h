@@ -23,22 +23,27 @@
 
 namespace tolvane::tuning {
 
-// One neck's table of the chart: its columns (open, then each control that
-// changes a string on the neck, in window order) and, string 1 first, each
-// string's cell under each column; nothing where the string has no such
-// column.
+// One neck's table of the chart: its columns (open, then for each control
+// that moves a string on the neck, in window order, its half stop when some
+// string has one and its full stop, then the splits the neck declares, in
+// its order), their names, and one row a string of the neck, string 1
+// first, each string's cell under each column; nothing where the string has
+// no such column. A neck the guitar has not has no columns and no rows.
 struct ChartTable {
-    std::vector<int> columns;
-    std::array<std::vector<std::optional<Cell>>, copedent::StringCount> rows;
+    std::vector<copedent::Column> columns;
+    std::vector<std::string> names;
+    std::vector<std::vector<std::optional<Cell>>> rows;
 
     bool operator==(const ChartTable&) const = default;
 };
 ChartTable chartTable(const copedent::Copedent& copedent, copedent::NeckId neck);
 
 // The chart place each string of the checked neck sounds now, string 1
-// first: what the panel highlights. A split sounds under its raising
-// control's column.
-using Sounding = std::array<std::optional<copedent::ChartPlace>, copedent::StringCount>;
+// first: what the panel highlights. A split the neck does not declare, and a
+// split with a control at its half stop, sound under the raising control's
+// column at its stop.
+using Sounding = std::array<std::optional<copedent::ChartPlace>, copedent::MaxStrings>;
+Sounding soundingPlaces(const copedent::Copedent& copedent, const Targets& targets);
 
 struct TuningControls {
     // ---- What the player sets: the tuning in force, field by field --------

@@ -9,24 +9,21 @@ namespace {
 
 using copedent::NeckId;
 
-int tonicOf(NeckId neck) {
-    return neck == NeckId::E9th ? 4 : 0; // E, C
-}
-
 bool leftAlone(const copedent::Neck& neck, copedent::Stance stance, int string) {
-    for (int control = 0; control < copedent::ControlCount; ++control) {
+    for (int control = 0; control < copedent::MaxControls; ++control) {
         if (copedent::engaged(stance, control) && neck.change(control, string))
             return false;
     }
     return true;
 }
 
-std::string tuneText(const Cell& cell, copedent::Stance stance) {
+std::string tuneText(const copedent::Controls& controls, const Cell& cell,
+                     copedent::Stance stance) {
     const std::string what = "tune string " + std::to_string(cell.place.string) + " to " +
                              anyPitchName(cell.pitch) + ", " + centsText(cell.cents) + " cents";
     if (stance == 0)
         return "Open: " + what;
-    return "Hold " + copedent::stanceName(stance) + ": " + what;
+    return "Hold " + copedent::stanceName(controls, stance) + ": " + what;
 }
 
 } // namespace
@@ -40,24 +37,24 @@ std::vector<WalkStep> walkSteps(const copedent::Copedent& copedent, NeckId neck)
                                                      : static_cast<copedent::Stance>(1U << column);
         step.string = string;
         step.cell = cell(copedent, {neck, string, column});
-        step.text = tuneText(step.cell, step.stance);
+        step.text = tuneText(copedent.controls, step.cell, step.stance);
         steps.push_back(step);
     };
     // The open strings: the tonic's first, then the others from string 1.
     std::vector<int> strings;
-    for (int string = 1; string <= copedent::StringCount; ++string) {
-        if (n.open(string).pitchClass() == tonicOf(neck))
+    for (int string = 1; string <= n.stringCount(); ++string) {
+        if (n.open(string).pitchClass() == copedent.tonic(neck))
             strings.push_back(string);
     }
-    for (int string = 1; string <= copedent::StringCount; ++string) {
-        if (n.open(string).pitchClass() != tonicOf(neck))
+    for (int string = 1; string <= n.stringCount(); ++string) {
+        if (n.open(string).pitchClass() != copedent.tonic(neck))
             strings.push_back(string);
     }
     for (const int string : strings)
         tune(string, copedent::OpenColumn);
     // Each control's changes, one control at a time.
-    for (int control = 0; control < copedent::ControlCount; ++control) {
-        for (int string = 1; string <= copedent::StringCount; ++string) {
+    for (int control = 0; control < copedent.controlCount(); ++control) {
+        for (int string = 1; string <= n.stringCount(); ++string) {
             if (n.change(control, string))
                 tune(string, control);
         }
@@ -65,8 +62,10 @@ std::vector<WalkStep> walkSteps(const copedent::Copedent& copedent, NeckId neck)
     // The drops to measure: each pedal alone, then the first two together.
     std::vector<copedent::Stance> stances;
     std::vector<int> pedals;
-    for (int control = 0; control < copedent::PedalCount; ++control) {
-        if (n.acts(control)) {
+    for (int control = 0; control < copedent.controlCount(); ++control) {
+        const bool pedal = copedent.controls[static_cast<std::size_t>(control)].kind ==
+                           copedent::ControlKind::Pedal;
+        if (pedal && n.acts(control)) {
             stances.push_back(static_cast<copedent::Stance>(1U << control));
             pedals.push_back(control);
         }
@@ -86,7 +85,7 @@ std::vector<WalkStep> walkSteps(const copedent::Copedent& copedent, NeckId neck)
         step.stance = stance;
         step.string = *chosen;
         step.cell = cell(copedent, {neck, *chosen, copedent::OpenColumn});
-        step.text = "Hold " + copedent::stanceName(stance) + ": pluck string " +
+        step.text = "Hold " + copedent::stanceName(copedent.controls, stance) + ": pluck string " +
                     std::to_string(*chosen) + ", open " + anyPitchName(step.cell.pitch) +
                     ", to measure the cabinet drop";
         steps.push_back(step);

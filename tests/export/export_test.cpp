@@ -9,8 +9,8 @@
 #include "theory/grips.h"
 #include "tuning/temperament.h"
 #include "view/documents/export_files.h"
-#include "view/window/main_window.h"
 #include "view/documents/printed_pages.h"
+#include "view/window/main_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,6 +288,43 @@ TEST_F(Export, TuningChartGivesEveryCellInItsRowWithTheTuningAbove) {
     }
     EXPECT_TRUE(tuningRows(text, QStringLiteral("E9th"))[3].contains(QStringLiteral("-17.6*")));
     keepPictures(pdf, QStringLiteral("export-tuning-letter"));
+}
+
+// The player's own guitar: one neck, one page, a row a string of its twelve,
+// RKR's half stop in a column of its own before RKR.
+TEST_F(Export, TuningChartOfTheUniversal12HasItsTwelveStringsAndItsHalfStop) {
+    REQUIRE_POPPLER();
+    copedent::Copedent mine = copedent::Universal12();
+    const int rkr = *copedent::controlIndex(mine.controls, "RKR");
+    mine.tuning.overrides[{NeckId::E9th, 2, copedent::Column::atHalf(rkr)}] = 160;
+    const QString pdf =
+        exportDocument(view::tuningChartDocument(mine, printedOn), QStringLiteral("u12.pdf"),
+                       view::paperFor(QLocale::MetricSystem));
+    EXPECT_EQ(pageCount(pdf), 1);
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("C6th")));
+    const QStringList header =
+        words(text.split(QLatin1Char('\n')).filter(QStringLiteral("String")).value(0));
+    EXPECT_EQ(header.indexOf(QStringLiteral("RKR/half")) + 1, header.indexOf(QStringLiteral("RKR")))
+        << header.join(QLatin1Char(' ')).toStdString();
+    std::map<int, QStringList> expected;
+    for (const tuning::Cell& cell : tuning::chart(mine)) {
+        QStringList& row = expected[cell.place.string];
+        if (row.isEmpty())
+            row.append(QString::number(cell.place.string));
+        row << qs(copedent::pitchName(cell.pitch))
+            << qs(tuning::centsText(cell.cents)) +
+                   (cell.overridden ? QStringLiteral("*") : QString())
+            << qs(tuning::hertzText(cell.hertz));
+    }
+    const std::vector<QStringList> rows = tuningRows(text, QStringLiteral("E9th"));
+    ASSERT_EQ(rows.size(), 12u);
+    for (int string = 1; string <= 12; ++string)
+        EXPECT_EQ(rows[static_cast<std::size_t>(string - 1)].join(QLatin1Char(' ')),
+                  expected[string].join(QLatin1Char(' ')))
+            << "string " << string;
+    EXPECT_TRUE(rows[1].join(QLatin1Char(' ')).contains(QStringLiteral("D4 +16.0* 296.39")));
+    keepPictures(pdf, QStringLiteral("export-tuning-universal12"));
 }
 
 // Read at arm's length on a music stand: no text of the tuning chart is under

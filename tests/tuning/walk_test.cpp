@@ -43,7 +43,7 @@ TEST(TuningWalk, StandardE9thTonicStringsFirstThenTheOthersThenEachControl) {
     // Each control's steps together, controls in window order.
     int lastControl = -1;
     for (std::size_t i = 10; i < tunes; ++i) {
-        const int column = steps[i].cell.place.column;
+        const int column = steps[i].cell.place.column.control;
         EXPECT_GE(column, lastControl);
         lastControl = column;
         EXPECT_EQ(steps[i].stance, 1U << column);

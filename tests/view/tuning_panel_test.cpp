@@ -287,6 +287,29 @@ TEST_F(TuningPanelTest, AHiddenPanelShowsTheSoundingCellOnceOpened) {
 
 // Copy chart gives a spreadsheet the tuning and one row a string, each value
 // in a field of its own, and says which targets are the player's own.
+// The player's own guitar: a row a string of its one neck, RKR's half stop
+// in a column before RKR, no second tab; a guitar of two necks brings it back.
+TEST_F(TuningPanelTest, ShowsTheUniversal12sTwelveStringsAndItsHalfStop) {
+    ASSERT_EQ(host->choosePreset("Universal 12"), "");
+    openPanel();
+    EXPECT_EQ(e9th()->rowCount(), 12);
+    EXPECT_EQ(e9th()->verticalHeaderItem(11)->text(), "12");
+    QStringList headers;
+    for (int col = 0; col < e9th()->columnCount(); ++col)
+        headers << e9th()->horizontalHeaderItem(col)->text();
+    EXPECT_EQ(headers.indexOf("RKR/half") + 1, headers.indexOf("RKR"))
+        << headers.join(' ').toStdString();
+    EXPECT_EQ(headers.mid(0, 5), (QStringList{"open", "LKL", "LKV", "lock", "LKR"}));
+    const int rkr = *copedent::controlIndex(form->copedent().controls, "RKR");
+    EXPECT_EQ(item({NeckId::E9th, 2, copedent::Column::atHalf(rkr)})->text(),
+              "D4 +17.6\n296.66 Hz");
+    EXPECT_EQ(item({NeckId::E9th, 12, OpenColumn})->text(), "B1 +2.0\n61.81 Hz");
+    EXPECT_FALSE(panel->neckTabs()->isTabVisible(1));
+    ASSERT_EQ(host->choosePreset("Standard"), "");
+    EXPECT_TRUE(panel->neckTabs()->isTabVisible(1));
+    EXPECT_EQ(e9th()->rowCount(), 10);
+}
+
 TEST_F(TuningPanelTest, CopyChartGivesATabSeparatedTable) {
     copedent::Tuning tuning = form->copedent().tuning;
     tuning.reference = 4415;

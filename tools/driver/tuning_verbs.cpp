@@ -95,7 +95,12 @@ void Driver::tuningVerb(std::string_view argument) {
             error("the neck must be E9th or C6th, not " + jsonString(parts[1]));
             return std::nullopt;
         }
-        return static_cast<copedent::NeckId>(neck - copedent::NeckNames.begin());
+        const auto id = static_cast<copedent::NeckId>(neck - copedent::NeckNames.begin());
+        if (!backend_.form().copedent().has(id)) {
+            error("the guitar has no " + std::string(parts[1]) + " neck");
+            return std::nullopt;
+        }
+        return id;
     };
     if (what == "reference") {
         if (!needs(2, "a frequency in hertz: tuning reference 440.0"))
@@ -137,14 +142,17 @@ void Driver::tuningVerb(std::string_view argument) {
         if (!named)
             return;
         const copedent::NeckId neckId = *named;
+        const copedent::Copedent& guitar = backend_.form().copedent();
+        const int strings = guitar.neck(neckId).stringCount();
         const auto string = parseTenths(parts[2], false);
         if (!string || parts[2].find('.') != std::string_view::npos || *string < 10 ||
-            *string > 100)
-            return error("the string must be 1 to 10, not " + jsonString(parts[2]));
-        const auto column = copedent::columnOf(parts[3]);
-        const copedent::ChartPlace place{neckId, *string / 10, column.value_or(0)};
-        if (!column ||
-            !copedent::hasColumn(backend_.form().copedent().neck(neckId), place.string, *column))
+            *string > 10 * std::max(strings, copedent::StringCount))
+            return error("the string must be 1 to " +
+                         std::to_string(std::max(strings, copedent::StringCount)) + ", not " +
+                         jsonString(parts[2]));
+        const auto column = copedent::columnOf(guitar.controls, parts[3]);
+        const copedent::ChartPlace place{neckId, *string / 10, column.value_or(copedent::Column{})};
+        if (!column || !copedent::hasColumn(guitar.neck(neckId), place.string, *column))
             return error("string " + std::to_string(place.string) + " has no column " +
                          jsonString(parts[3]) + " on " + std::string(parts[1]) +
                          " (open, or a control that changes it)");
@@ -170,13 +178,14 @@ void Driver::tuningVerb(std::string_view argument) {
         if (!named)
             return;
         const copedent::NeckId neckId = *named;
+        const copedent::Copedent& guitar = backend_.form().copedent();
         const auto stance =
-            copedent::parseStanceName(backend_.form().copedent().neck(neckId), parts[2]);
+            copedent::parseStopsName(guitar.controls, guitar.neck(neckId), parts[2]);
         if (!stance)
             return error("the stance must be controls that change a string on " +
                          std::string(parts[1]) + ", in window order, joined by +, not " +
                          jsonString(parts[2]));
-        const copedent::DropPlace place{neckId, *stance};
+        const copedent::DropPlace place{neckId, stance->engaged, stance->half};
         if (!set)
             return backend_.clearDrop(place);
         const auto cents = parseTenths(parts[3], true);

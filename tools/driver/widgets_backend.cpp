@@ -528,7 +528,9 @@ void WidgetsBackend::setDrop(copedent::DropPlace place, int tenths) {
         QTest::keyClick(neck, Qt::Key_Down);
     settle();
     retype(panel.dropCentsBox(), qText(tuning::tenthsText(tenths, true)));
-    retype(panel.dropStanceBox(), qText(copedent::stanceName(place.stance)));
+    retype(panel.dropStanceBox(),
+           qText(copedent::stanceName(form().copedent().controls,
+                                      copedent::Stops{place.stance, place.half})));
 }
 
 namespace {
@@ -550,7 +552,8 @@ void WidgetsBackend::clearDrop(copedent::DropPlace place) {
     view::TuningPanel& panel = tuningPanel();
     QTableWidget* list = panel.dropList();
     const QString neck = qText(copedent::NeckNames[static_cast<std::size_t>(place.neck)]);
-    const QString stance = qText(copedent::stanceName(place.stance));
+    const QString stance = qText(copedent::stanceName(form().copedent().controls,
+                                                      copedent::Stops{place.stance, place.half}));
     for (int row = 0; row < list->rowCount(); ++row) {
         if (list->item(row, 0)->text() != neck || list->item(row, 1)->text() != stance)
             continue;

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace tolvane::view {
 
@@ -80,14 +81,14 @@ qreal paintHeader(QPainter& painter, const QRectF& area, const Points& pt, const
     return y - area.top() + pt(8);
 }
 
-// A grid of strings by columns: the header row (bold, shaded) and ten rows,
-// the string number first. Each line of a cell is one run of text, so that a
-// reader of the PDF gets each row as one line, or two, in order.
+// A grid of strings by columns: the header row (bold, shaded) and a row a
+// string, the string number first. Each line of a cell is one run of text, so
+// that a reader of the PDF gets each row as one line, or two, in order.
 struct Table {
     QString neckName;
     QStringList header; // after the string column
     // cells[string - 1][column]
-    std::array<QStringList, StringCount> cells;
+    std::vector<QStringList> cells;
 };
 
 qreal paintTable(QPainter& painter, const QRectF& area, const Points& pt, const Table& table,
@@ -116,7 +117,7 @@ qreal paintTable(QPainter& painter, const QRectF& area, const Points& pt, const 
         painter.drawText(cellRect(column, y), Qt::AlignCenter, table.header[column]);
     y += rowHeight;
 
-    for (int string = 1; string <= StringCount; ++string) {
+    for (int string = 1; string <= static_cast<int>(table.cells.size()); ++string) {
         if (string % 2 == 0)
             painter.fillRect(QRectF(area.left(), y, area.width(), rowHeight),
                              QColor(244, 244, 244));
@@ -166,8 +167,9 @@ QString changeText(int change) {
 
 Table copedentTable(const copedent::Copedent& copedent, NeckId id) {
     const copedent::Neck& neck = copedent.neck(id);
-    Table table{qText(copedent::NeckNames[static_cast<std::size_t>(id)]), columnCaptions(), {}};
-    for (int string = 1; string <= StringCount; ++string) {
+    Table table{qText(copedent::NeckNames[static_cast<std::size_t>(id)]), columnCaptions(),
+                std::vector<QStringList>(static_cast<std::size_t>(neck.stringCount()))};
+    for (int string = 1; string <= neck.stringCount(); ++string) {
         QStringList& row = table.cells[static_cast<std::size_t>(string - 1)];
         row.append(qText(copedent::pitchName(neck.open(string))));
         for (int control = 0; control < ControlCount; ++control) {
@@ -188,17 +190,38 @@ QString tuningCellText(const tuning::Cell& cell, bool twoLines) {
              qText(tuning::hertzText(cell.hertz)));
 }
 
+// The tuning chart's columns of a neck: open, then every control of the
+// list, each after its half stop when the neck has one, then the splits the
+// neck declares.
+std::vector<copedent::Column> tuningColumns(const copedent::Copedent& copedent, NeckId id) {
+    const copedent::Neck& neck = copedent.neck(id);
+    std::vector<copedent::Column> columns{copedent::Column{}};
+    for (int control = 0; control < copedent.controlCount(); ++control) {
+        if (neck.hasHalfStop(control))
+            columns.push_back(copedent::Column::atHalf(control));
+        columns.emplace_back(control);
+    }
+    for (const copedent::Split& split : neck.splits)
+        columns.push_back(copedent::Column::split(split.raise, split.lower));
+    return columns;
+}
+
 Table tuningTable(const copedent::Copedent& copedent, NeckId id, bool twoLines) {
-    Table table{qText(copedent::NeckNames[static_cast<std::size_t>(id)]), columnCaptions(), {}};
-    for (QStringList& row : table.cells)
-        row = QStringList(1 + ControlCount, QString());
+    const std::vector<copedent::Column> columns = tuningColumns(copedent, id);
+    QStringList header;
+    for (const copedent::Column column : columns)
+        header.append(column.isOpen() ? QStringLiteral("Open")
+                                      : qText(copedent::columnName(copedent.controls, column)));
+    const auto strings = static_cast<std::size_t>(copedent.neck(id).stringCount());
+    Table table{qText(copedent::NeckNames[static_cast<std::size_t>(id)]), header,
+                std::vector<QStringList>(strings, QStringList(header.size(), QString()))};
     for (const tuning::Cell& cell : tuning::chart(copedent)) {
         const auto& place = cell.place;
         if (place.neck != id)
             continue;
         QStringList& row = table.cells[static_cast<std::size_t>(place.string - 1)];
-        row[place.column == copedent::OpenColumn ? 0 : place.column + 1] =
-            tuningCellText(cell, twoLines);
+        const auto at = std::find(columns.begin(), columns.end(), place.column);
+        row[static_cast<qsizetype>(at - columns.begin())] = tuningCellText(cell, twoLines);
     }
     return table;
 }
@@ -367,7 +390,6 @@ void paintTuningChart(QPainter& painter, const QRectF& page, const copedent::Cop
     // One line a string where the widest cell fits its column at 9 points;
     // otherwise two.
     const qreal firstColumn = pt(32);
-    const qreal room = (area.width() - firstColumn) / (1 + ControlCount) - pt(2.5);
     const QFont font = pt.font(9);
     const auto widest = [&](const Table& table) {
         qreal width = 0;
@@ -380,6 +402,8 @@ void paintTuningChart(QPainter& painter, const QRectF& page, const copedent::Cop
         return width;
     };
     Table table = tuningTable(copedent, neck, false);
+    const qreal room =
+        (area.width() - firstColumn) / static_cast<qreal>(table.header.size()) - pt(2.5);
     qreal rowHeight = pt(16);
     if (widest(table) > room) {
         table = tuningTable(copedent, neck, true);
@@ -472,7 +496,7 @@ Document copedentChartDocument(const copedent::Copedent& copedent, QDate date) {
 
 Document tuningChartDocument(const copedent::Copedent& copedent, QDate date) {
     return {QStringLiteral("Tuning chart: %1").arg(qText(copedent.name)), QPageLayout::Landscape,
-            [](const QSizeF&) { return 2; },
+            [necks = copedent.has(NeckId::C6th) ? 2 : 1](const QSizeF&) { return necks; },
             [copedent, date](QPainter& painter, const QRectF& page, int index) {
                 paintTuningChart(painter, page, copedent, index == 0 ? NeckId::E9th : NeckId::C6th,
                                  date);

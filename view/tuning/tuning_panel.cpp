@@ -51,12 +51,22 @@ constexpr int CentsRole = Qt::UserRole + 1; // its cents, for the editor
 
 constexpr std::array<NeckId, 2> Necks{NeckId::E9th, NeckId::C6th};
 
+// A place in bits: the neck (1), the string (5), the column's kind (2), its
+// control and lowering control (5 each, past OpenColumn) and their half stops.
 int pack(ChartPlace place) {
-    return static_cast<int>(place.neck) * 10000 + place.string * 100 + place.column + 1;
+    const copedent::Column& c = place.column;
+    return static_cast<int>(place.neck) | place.string << 1 | static_cast<int>(c.kind) << 6 |
+           (c.control + 1) << 8 | int{c.half} << 13 | (c.lower + 1) << 14 | int{c.lowerHalf} << 19;
 }
 
 ChartPlace unpack(int packed) {
-    return {static_cast<NeckId>(packed / 10000), packed / 100 % 100, packed % 100 - 1};
+    copedent::Column column;
+    column.kind = static_cast<copedent::Column::Kind>(packed >> 6 & 3);
+    column.control = (packed >> 8 & 31) - 1;
+    column.half = (packed >> 13 & 1) != 0;
+    column.lower = (packed >> 14 & 31) - 1;
+    column.lowerHalf = (packed >> 19 & 1) != 0;
+    return {static_cast<NeckId>(packed & 1), packed >> 1 & 31, column};
 }
 
 // "A flat 4", "F sharp 3": how a screen reader should say a pitch.
@@ -290,10 +300,6 @@ QWidget* TuningPanel::buildChart(QWidget* page) {
         // each time the table is shown, at every switch of the neck.
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        QStringList strings;
-        for (int s = 1; s <= copedent::StringCount; ++s)
-            strings << QString::number(s);
-        table->setVerticalHeaderLabels(strings);
         tables_[static_cast<std::size_t>(neck)] = table;
         necks_->addTab(table, neck == NeckId::E9th ? tr("E&9th") : tr("C&6th"));
     }
@@ -515,6 +521,8 @@ QTableWidget* TuningPanel::table(NeckId neck) const {
 
 std::optional<std::pair<int, int>> TuningPanel::cellOf(ChartPlace place) const {
     const QTableWidget* t = built().table(place.neck);
+    if (place.string < 1 || place.string > t->rowCount())
+        return std::nullopt;
     for (int col = 0; col < t->columnCount(); ++col) {
         const QTableWidgetItem* item = t->item(place.string - 1, col);
         if (item && item->data(PlaceRole).isValid() &&
@@ -561,12 +569,19 @@ void TuningPanel::showChart(NeckId neck) {
     const int currentColumn = t->currentColumn();
     t->clearContents();
     marked_[static_cast<std::size_t>(neck)].clear();
+    // A guitar of one neck has no second chart.
+    necks_->setTabVisible(static_cast<int>(neck), !chart.rows.empty());
     t->setColumnCount(static_cast<int>(chart.columns.size()));
+    t->setRowCount(static_cast<int>(chart.rows.size()));
     QStringList headers;
-    for (const int column : chart.columns)
-        headers << qText(copedent::columnName(column));
+    for (const std::string& name : chart.names)
+        headers << qText(name);
     t->setHorizontalHeaderLabels(headers);
-    for (int string = 1; string <= copedent::StringCount; ++string) {
+    QStringList strings;
+    for (std::size_t s = 1; s <= chart.rows.size(); ++s)
+        strings << QString::number(s);
+    t->setVerticalHeaderLabels(strings);
+    for (int string = 1; string <= static_cast<int>(chart.rows.size()); ++string) {
         const auto& row = chart.rows[static_cast<std::size_t>(string - 1)];
         for (std::size_t col = 0; col < row.size(); ++col) {
             auto* item = new ChartItem;
@@ -731,7 +746,8 @@ void TuningPanel::showDrops() {
     int row = 0;
     for (const auto& [place, tenths] : drops) {
         const QString neck = qText(copedent::NeckNames[static_cast<std::size_t>(place.neck)]);
-        const QString stance = qText(copedent::stanceName(place.stance));
+        const QString stance = qText(copedent::stanceName(
+            host().copedent().controls, copedent::Stops{place.stance, place.half}));
         const QString cents = qText(tuning::tenthsText(tenths, true));
         const QStringList texts{neck, stance, cents};
         for (int col = 0; col < 3; ++col) {
@@ -755,7 +771,8 @@ void TuningPanel::showDrops() {
 void TuningPanel::setDrop() {
     const auto neck = static_cast<NeckId>(std::max(0, dropNeck_->currentIndex()));
     const QString name = dropStance_->text().trimmed();
-    const auto stance = copedent::parseStanceName(host().copedent().neck(neck), name.toStdString());
+    const auto stance = copedent::parseStopsName(host().copedent().controls,
+                                                 host().copedent().neck(neck), name.toStdString());
     if (!stance) {
         status_->setText(tr("No stance \"%1\" on %2: its pedals and levers, each changing a "
                             "string there, in the window's order, joined by +.")
@@ -764,7 +781,7 @@ void TuningPanel::setDrop() {
     }
     dropCents_->interpretText();
     auto drops = controls().drops.get();
-    drops[{neck, *stance}] = tuning::toTenths(dropCents_->value());
+    drops[{neck, stance->engaged, stance->half}] = tuning::toTenths(dropCents_->value());
     controls().drops.userSet(std::move(drops));
 }
 
@@ -774,12 +791,13 @@ void TuningPanel::removeDrop() {
         return;
     const auto neck =
         static_cast<NeckId>(std::max(0, dropNeck_->findText(drops_->item(row, 0)->text())));
-    const auto stance = copedent::parseStanceName(host().copedent().neck(neck),
-                                                  drops_->item(row, 1)->text().toStdString());
+    const auto stance =
+        copedent::parseStopsName(host().copedent().controls, host().copedent().neck(neck),
+                                 drops_->item(row, 1)->text().toStdString());
     if (!stance)
         return;
     auto drops = controls().drops.get();
-    drops.erase({neck, *stance});
+    drops.erase({neck, stance->engaged, stance->half});
     controls().drops.userSet(std::move(drops));
 }
 
@@ -796,7 +814,7 @@ void TuningPanel::measureDrop() {
                             "reads steadily."));
         return;
     }
-    const QString name = qText(copedent::stanceName(stance));
+    const QString name = qText(copedent::stanceName(host().copedent().controls, stance));
     auto drops = controls().drops.get();
     drops[{*neck, stance}] = *tenths;
     controls().drops.userSet(std::move(drops));
