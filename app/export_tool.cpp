@@ -226,8 +226,10 @@ std::optional<view::Document> documentOf(TSteelGuitar& form, const ExportRequest
                               form.copedent().neck(*neck),
                               request.root,
                               request.type,
-                              {}};
-        sheet.grips = theory::findGrips(sheet.neckValues, request.root, *request.type);
+                              {},
+                              form.copedent().controls};
+        sheet.grips =
+            theory::findGrips(sheet.controls, sheet.neckValues, request.root, *request.type);
         return view::gripSheetDocument(std::move(sheet), date);
     }
     }

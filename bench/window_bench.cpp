@@ -272,6 +272,15 @@ public:
         // The keys go round the circle of fourths: every pick changes the board.
         run("list pick, Get Chord", 1.3, count,
             [this](int i) { return pickItem((i * 5 + 1) % 12); });
+        clickRadio("RadioButton3"); // Get Note
+        // The twelve-string universal with fourteen controls: P8 retunes
+        // three strings of twelve.
+        host_.choosePreset("Universal 12");
+        settle();
+        const auto p8 = copedent::controlIndex(form_->copedent().controls, "P8");
+        const std::string button = form_->buttonOf(p8.value()).name();
+        run("pedal click, Universal 12", 0.3, count,
+            [this, button](int) { return [this, button] { clickCentre(button.c_str()); }; });
     }
 
     void runClickAndSwitch(const std::string& suffix, int count) {

@@ -43,19 +43,6 @@ std::string withEngaged(const copedent::Controls& controls, copedent::Stops stop
     return names.empty() ? std::string() : " with " + listed(names);
 }
 
-// The form's controls that act on the neck, at the stops they are at; a
-// control that does nothing on the neck counts as released.
-copedent::Stops stopsOn(const TSteelGuitar& form, const copedent::Neck& neck) {
-    copedent::Stops stops = form.stops();
-    for (int control = 0; control < copedent::MaxControls; ++control) {
-        if (!neck.acts(control)) {
-            stops.engaged &= ~(copedent::Stance{1} << control);
-            stops.half &= ~(copedent::Stance{1} << control);
-        }
-    }
-    return stops;
-}
-
 std::vector<theory::FrettedString> atFret(std::span<const int> strings, int fret) {
     std::vector<theory::FrettedString> cells;
     for (const int string : strings)

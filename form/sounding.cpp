@@ -57,7 +57,7 @@ tuning::Targets soundingTargets(const TSteelGuitar& form) {
     const auto id = checkedNeckId(form);
     if (!id)
         return {};
-    const copedent::Stops stops = form.stops();
+    const copedent::Stops stops = stopsOn(form, form.copedent().neck(*id));
     return tuning::withDrop(tuning::targets(form.copedent(), *id, stops), form.copedent(), *id,
                             stops);
 }

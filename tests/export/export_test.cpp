@@ -188,13 +188,18 @@ TEST_F(Export, CopedentChartGivesEveryRowInOrderOnOnePage) {
         // The chart's text, what Copy as chart gives, row by row: the
         // string, the open pitch, and each change in control order.
         const QStringList chart = qs(copedent::toChart(*preset)).split(QLatin1Char('\n'));
-        for (const QString& neck : {QStringLiteral("E9th"), QStringLiteral("C6th")}) {
+        for (const NeckId id : {NeckId::E9th, NeckId::C6th}) {
+            const QString neck = qs(copedent::NeckNames[static_cast<std::size_t>(id)]);
+            const int strings = preset->neck(id).stringCount();
             const std::vector<QStringList> rows = neckRows(text, neck);
-            ASSERT_EQ(rows.size(), 10u) << neck.toStdString() << "\n" << text.toStdString();
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(strings))
+                << neck.toStdString() << "\n" << text.toStdString();
+            if (strings == 0)
+                continue; // a single-neck guitar's chart shows no second neck
             qsizetype header = 0;
             while (!chart[header].startsWith(neck + QLatin1Char('\t')))
                 ++header;
-            for (int string = 1; string <= 10; ++string) {
+            for (int string = 1; string <= strings; ++string) {
                 QStringList expected = chart[header + string].split(QLatin1Char('\t'));
                 expected.removeAll(QString());
                 EXPECT_EQ(rows[static_cast<std::size_t>(string - 1)].join(QLatin1Char(' ')),
@@ -422,7 +427,8 @@ TEST_F(Export, LongGripSheetBreaksBetweenDiagrams) {
     const copedent::Copedent& standard = copedent::Standard();
     view::GripSheet sheet{qs(standard.name),           NeckId::E9th,
                           standard.neck(NeckId::E9th), 0,
-                          theory::chordType("maj"),    {}};
+                          theory::chordType("maj"),    {},
+                          standard.controls};
     sheet.grips = theory::findGrips(sheet.neckValues, 0, *sheet.type);
     const auto total = static_cast<int>(sheet.grips.size());
     const QPageSize paper = view::paperFor(QLocale::MetricSystem);

@@ -207,12 +207,12 @@ TEST(ClicksToStops, ReleasesThenClicksAndShiftClicks) {
     const auto bit = [](int control) { return copedent::Stance{1} << control; };
     const int rkr = at("RKR"), p8 = at("P8"), p1 = at("P1");
     using Clicks = std::vector<toggles::StopClick>;
-    struct Case {
+    struct StopsCase {
         const char* why;
         copedent::Stops now, wanted;
         std::optional<Clicks> clicks;
     };
-    const std::vector<Case> cases{
+    const std::vector<StopsCase> cases{
         {"to the half stop", {}, {0, bit(rkr)}, Clicks{{rkr, true}}},
         {"from engaged to the half stop: release, then Shift+click",
          {bit(rkr), 0},
@@ -227,7 +227,7 @@ TEST(ClicksToStops, ReleasesThenClicksAndShiftClicks) {
         {"a half stop P1 lacks", {}, {0, bit(p1)}, std::nullopt},
         {"a control past the list", {}, {bit(20), 0}, std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const StopsCase& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(toggles::clicksToStops(neck, c.now, c.wanted), c.clicks);
     }

@@ -1206,7 +1206,7 @@ TEST_F(StartupTest, CommandLineNameThatIsNeitherSaysBoth) {
     const auto bad = start("standard");
     EXPECT_EQ(bad->form->copedent(), copedent::Classic());
     EXPECT_TRUE(bad->message.endsWith("\n\nno preset or file \"standard\"; presets: Classic, "
-                                      "Standard"))
+                                      "Standard, Universal 12"))
         << bad->message.toStdString();
 }
 

@@ -17,9 +17,7 @@ namespace tolvane::view {
 
 namespace {
 
-using copedent::ControlCount;
 using copedent::NeckId;
-using copedent::StringCount;
 
 // A face every Debian desktop has (fonts-liberation2), with the metrics of the
 // common sans serif; the PDF embeds the glyphs it uses.
@@ -154,10 +152,10 @@ qreal paintTable(QPainter& painter, const QRectF& area, const Points& pt, const 
     return y - area.top();
 }
 
-QStringList columnCaptions() {
+QStringList columnCaptions(const copedent::Controls& controls) {
     QStringList captions{QStringLiteral("Open")};
-    for (const std::string_view caption : copedent::ControlCaptions)
-        captions.append(qText(caption));
+    for (const copedent::Control& control : controls)
+        captions.append(qText(control.name));
     return captions;
 }
 
@@ -167,14 +165,19 @@ QString changeText(int change) {
 
 Table copedentTable(const copedent::Copedent& copedent, NeckId id) {
     const copedent::Neck& neck = copedent.neck(id);
-    Table table{qText(copedent::NeckNames[static_cast<std::size_t>(id)]), columnCaptions(),
+    Table table{qText(copedent::NeckNames[static_cast<std::size_t>(id)]),
+                columnCaptions(copedent.controls),
                 std::vector<QStringList>(static_cast<std::size_t>(neck.stringCount()))};
     for (int string = 1; string <= neck.stringCount(); ++string) {
         QStringList& row = table.cells[static_cast<std::size_t>(string - 1)];
         row.append(qText(copedent::pitchName(neck.open(string))));
-        for (int control = 0; control < ControlCount; ++control) {
-            const auto change = neck.change(control, string);
-            row.append(change ? changeText(*change) : QString());
+        for (int control = 0; control < copedent.controlCount(); ++control) {
+            // A half-stop pair as the chart writes it: "-1/-2".
+            const auto move = neck.move(control, string);
+            row.append(!move         ? QString()
+                       : move->half ? changeText(*move->half) + QLatin1Char('/') +
+                                          changeText(move->full)
+                                    : changeText(move->full));
         }
     }
     return table;
@@ -233,26 +236,35 @@ constexpr qreal gripCellHeight = 156.0; // points: the diagram, its caption and 
 constexpr qreal sheetHeaderHeight = 58.0;
 constexpr qreal stringSpacing = 8.5;
 
-QString stanceCaption(copedent::Stance stance) {
-    if (stance == 0)
-        return QStringLiteral("open");
+// "open", "A + B", "P2 + RKR/half".
+QString stanceCaption(const copedent::Controls& controls, copedent::Stops stops) {
     QStringList names;
-    for (int control = 0; control < ControlCount; ++control) {
-        if (copedent::engaged(stance, control))
-            names.append(qText(copedent::ControlCaptions[static_cast<std::size_t>(control)]));
+    for (int control = 0; control < static_cast<int>(controls.size()); ++control) {
+        const QString name = qText(controls[static_cast<std::size_t>(control)].name);
+        if (copedent::engaged(stops.engaged, control))
+            names.append(name);
+        else if (copedent::engaged(stops.half, control))
+            names.append(name + QStringLiteral("/half"));
     }
-    return names.join(QStringLiteral(" + "));
+    return names.isEmpty() ? QStringLiteral("open") : names.join(QStringLiteral(" + "));
 }
 
-// What the stance does to a string: "A +2", "B +1 + RKL -1", or nothing.
-QString stanceMarks(const copedent::Neck& neck, copedent::Stance stance, int string) {
+// What the stance does to a string: "A +2", "B +1, RKL -1", "RKR/half -1",
+// or nothing.
+QString stanceMarks(const copedent::Controls& controls, const copedent::Neck& neck,
+                    copedent::Stops stops, int string) {
     QStringList marks;
-    for (int control = 0; control < ControlCount; ++control) {
-        if (!copedent::engaged(stance, control))
+    for (int control = 0; control < static_cast<int>(controls.size()); ++control) {
+        const copedent::ControlState state = stops.state(control);
+        const auto move = neck.move(control, string);
+        if (state == copedent::ControlState::Released || !move)
             continue;
-        if (const auto change = neck.change(control, string); change && *change != 0)
-            marks.append(qText(copedent::ControlCaptions[static_cast<std::size_t>(control)]) +
-                         QLatin1Char(' ') + changeText(*change));
+        const std::optional<int> change = copedent::moveAt(*move, state);
+        if (!change || *change == 0)
+            continue;
+        marks.append(qText(controls[static_cast<std::size_t>(control)].name) +
+                     (state == copedent::ControlState::Half ? QStringLiteral("/half") : QString()) +
+                     QLatin1Char(' ') + changeText(*change));
     }
     return marks.join(QStringLiteral(", "));
 }
@@ -276,7 +288,7 @@ void paintGrip(QPainter& painter, const QRectF& cell, const Points& pt, const Gr
                      QStringLiteral("#%1").arg(number));
     painter.setFont(pt.font(10, true));
     painter.drawText(QRectF(left + pt(24), cell.top(), width - pt(24), pt(14)),
-                     Qt::AlignLeft | Qt::AlignVCenter, stanceCaption(grip.stance));
+                     Qt::AlignLeft | Qt::AlignVCenter, stanceCaption(sheet.controls, grip.stops()));
 
     // The strings, 1 (nearest the player) at the top, across the fret the
     // bar lies at; the bar's fret above it.
@@ -288,18 +300,20 @@ void paintGrip(QPainter& painter, const QRectF& cell, const Points& pt, const Gr
     painter.drawText(QRectF(bar - pt(15), cell.top() + pt(14), pt(30), pt(12)), Qt::AlignCenter,
                      QString::number(grip.fret));
     painter.setPen(QPen(QColor(90, 90, 90), pt(1.6)));
-    painter.drawLine(QPointF(bar, top - pt(5)),
-                     QPointF(bar, top + (StringCount - 1) * pt(stringSpacing) + pt(5)));
+    const int strings = neck.stringCount();
+    // Up to sixteen strings in the diagram's height for ten.
+    const qreal spacing = pt(stringSpacing) * std::min(1.0, 9.0 / std::max(1, strings - 1));
+    painter.drawLine(QPointF(bar, top - pt(5)), QPointF(bar, top + (strings - 1) * spacing + pt(5)));
 
-    for (int string = 1; string <= StringCount; ++string) {
-        const qreal y = top + (string - 1) * pt(stringSpacing);
+    for (int string = 1; string <= strings; ++string) {
+        const qreal y = top + (string - 1) * spacing;
         painter.setPen(QColor(110, 110, 110));
         painter.setFont(pt.font(6));
         painter.drawText(QRectF(left, y - pt(4), pt(11), pt(8)), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(string));
         // What the stance does to the string, at its right end; lower
         // strings are heavier.
-        const QString marks = stanceMarks(neck, grip.stance, string);
+        const QString marks = stanceMarks(sheet.controls, neck, grip.stops(), string);
         const QFont markFont = pt.font(6);
         const qreal lineEnd =
             marks.isEmpty() ? lineRight : lineRight - pt.width(markFont, marks) - pt(3);
@@ -316,7 +330,7 @@ void paintGrip(QPainter& painter, const QRectF& cell, const Points& pt, const Gr
 
     // The played strings: a dot at the bar, the note and its degree beside it.
     for (std::size_t i = 0; i < grip.strings.size(); ++i) {
-        const qreal y = top + (grip.strings[i] - 1) * pt(stringSpacing);
+        const qreal y = top + (grip.strings[i] - 1) * spacing;
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         painter.drawEllipse(QPointF(bar, y), pt(3.2), pt(3.2));
@@ -330,12 +344,12 @@ void paintGrip(QPainter& painter, const QRectF& cell, const Points& pt, const Gr
     painter.setBrush(Qt::NoBrush);
 
     // The caption, wrapped within the cell.
-    const qreal captionTop = top + (StringCount - 1) * pt(stringSpacing) + pt(10);
+    const qreal captionTop = top + (strings - 1) * spacing + pt(10);
     painter.setPen(Qt::black);
     painter.setFont(pt.font(8));
     painter.drawText(QRectF(left, captionTop, width, cell.bottom() - captionTop - pt(6)),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     gripCaption(grip, sheet.root, *sheet.type));
+                     gripCaption(grip, sheet.root, *sheet.type, sheet.controls));
 }
 
 QPageSize::PageSizeId paperId(QLocale::MeasurementSystem system) {
@@ -359,10 +373,13 @@ void paintCopedentChart(QPainter& painter, const QRectF& page, const copedent::C
     qreal y =
         area.top() +
         paintHeader(painter, area, pt, QStringLiteral("Copedent: %1").arg(qText(copedent.name)),
-                    {QStringLiteral("Strings from 1 (nearest the player) to 10; open "
-                                    "pitches with their octave, changes in semitones.")},
+                    {QStringLiteral("Strings from 1 (nearest the player) to %1; open "
+                                    "pitches with their octave, changes in semitones.")
+                         .arg(copedent.neck(NeckId::E9th).stringCount())},
                     date);
     for (const NeckId id : {NeckId::E9th, NeckId::C6th}) {
+        if (!copedent.has(id))
+            continue;
         y += paintTable(painter, QRectF(area.left(), y, area.width(), area.bottom() - y), pt,
                         copedentTable(copedent, id), pt(44), pt(17), pt.font(10)) +
              pt(22);
@@ -413,7 +430,8 @@ void paintTuningChart(QPainter& painter, const QRectF& page, const copedent::Cop
                firstColumn, rowHeight, font);
 }
 
-QString gripCaption(const theory::Grip& grip, int root, const theory::ChordType& type) {
+QString gripCaption(const theory::Grip& grip, int root, const theory::ChordType& type,
+                    const copedent::Controls& controls) {
     QStringList strings;
     QStringList notes;
     for (std::size_t i = 0; i < grip.strings.size(); ++i) {
@@ -422,7 +440,7 @@ QString gripCaption(const theory::Grip& grip, int root, const theory::ChordType&
     }
     return QStringLiteral("fret %1, %2, strings %3: %4")
         .arg(grip.fret)
-        .arg(qText(theory::stanceText(grip.stance)), strings.join(QStringLiteral(", ")),
+        .arg(qText(theory::stanceText(controls, grip.stops())), strings.join(QStringLiteral(", ")),
              notes.join(QStringLiteral(", ")));
 }
 

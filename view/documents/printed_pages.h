@@ -56,11 +56,14 @@ struct GripSheet {
     int root = 0;              // pitch class
     const theory::ChordType* type = nullptr;
     std::vector<theory::Grip> grips;
+    // The copedent's controls, whose names the stances are written in.
+    copedent::Controls controls = copedent::defaultControls();
 };
 
 // The line under a grip's diagram: "fret 8, open, strings 3, 4, 5: E (3),
 // C (R), G (5)", each string's note with its degree in the chord.
-QString gripCaption(const theory::Grip& grip, int root, const theory::ChordType& type);
+QString gripCaption(const theory::Grip& grip, int root, const theory::ChordType& type,
+                    const copedent::Controls& controls = copedent::defaultControls());
 
 // How many diagrams a page of that size (in points) holds: as many as fit at
 // a legible size. A sheet breaks between diagrams, never through one.
