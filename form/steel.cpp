@@ -191,18 +191,20 @@ void TSteelGuitar::wireEvents() {
                         }};
     }
     for (Button* button : seedButtons_)
-        button->OnShiftClick = halfHandler(button->name() + "ShiftClick");
+        button->OnShiftClick =
+            toggleHandler(button->name() + "ShiftClick", &TSteelGuitar::halfToggle);
 }
 
-// A toggle's Shift+click: the control at its half stop, or released from it.
-Handler TSteelGuitar::halfHandler(std::string name) {
-    return Handler{std::move(name), [this](Control* sender) {
+// A toggle's click or Shift+click (`act`), on the control its button
+// toggles in the copedent in force.
+Handler TSteelGuitar::toggleHandler(std::string name, void (TSteelGuitar::*act)(int)) {
+    return Handler{std::move(name), [this, act](Control* sender) {
                        const std::optional<int> control =
                            sender ? controlOfButton(*sender) : std::nullopt;
                        if (dispatcher.depth() == 1)
                            running_ = Action{ActionKind::Toggled, control.value_or(-1)};
                        if (control)
-                           halfToggle(*control);
+                           (this->*act)(*control);
                    }};
 }
 
@@ -218,15 +220,8 @@ Button& TSteelGuitar::addToggleButton(std::size_t index) {
     indicator->setParent(this);
     indicator->setFont(seedIndicators_.front()->font());
     indicator->setColor(Color::clBtnShadow);
-    button->OnClick = Handler{button->name() + "Click", [this](Control* sender) {
-                                  const std::optional<int> control =
-                                      sender ? controlOfButton(*sender) : std::nullopt;
-                                  if (dispatcher.depth() == 1)
-                                      running_ = Action{ActionKind::Toggled, control.value_or(-1)};
-                                  if (control)
-                                      clickToggle(*control);
-                              }};
-    button->OnShiftClick = halfHandler(button->name() + "ShiftClick");
+    button->OnClick = toggleHandler(button->name() + "Click", &TSteelGuitar::clickToggle);
+    button->OnShiftClick = toggleHandler(button->name() + "ShiftClick", &TSteelGuitar::halfToggle);
     Button& made = *button;
     addedButtons_.push_back(std::move(button));
     addedIndicators_.push_back(std::move(indicator));

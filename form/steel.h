@@ -213,7 +213,7 @@ private:
     // Adds the form's next button and indicator for a control outside the
     // default thirteen.
     Button& addToggleButton(std::size_t index);
-    Handler halfHandler(std::string name);
+    Handler toggleHandler(std::string name, void (TSteelGuitar::*act)(int));
     // The neck the initialisation builds and column 0 shows.
     const copedent::Neck& boardNeck() const;
     // Writes column 0 (and the corner) as the checked neck's strings are held.

@@ -261,23 +261,27 @@ TEST(Synth, StrumDelaysEachString) {
 
 // Every string of the ten sounds alone, at its own pitch, and counts as
 // sounding until released: string 10 as much as string 1.
-TEST(Synth, EachOfTheTenStringsSoundsAlone) {
+TEST(Synth, EachOfSixteenStringsSoundsAlone) {
     const int rate = 48000;
+    // The E9th's ten, then a universal's low strings down to a sixteenth.
+    std::vector<double> open(OpenE9.begin(), OpenE9.end());
+    open.insert(open.end(), {82.41, 61.74, 55.0, 51.91, 46.25, 41.20});
+    ASSERT_EQ(open.size(), static_cast<std::size_t>(Synth::Strings));
     for (int string = 0; string < Synth::Strings; ++string) {
         SCOPED_TRACE("string " + std::to_string(string + 1));
         Synth synth(rate);
-        synth.pluck(string, OpenE9[static_cast<std::size_t>(string)]);
+        synth.pluck(string, open[static_cast<std::size_t>(string)]);
         EXPECT_TRUE(synth.sounding(string));
         for (int other = 0; other < Synth::Strings; ++other)
             EXPECT_EQ(synth.sounding(other), other == string) << "string " << other + 1;
         std::vector<float> out(static_cast<std::size_t>(0.6 * rate));
         synth.process(out);
-        const double f = OpenE9[static_cast<std::size_t>(string)];
+        const double f = open[static_cast<std::size_t>(string)];
         EXPECT_NEAR(cents(test::peakFrequency(stretch(out, rate, 0.1, 0.6), rate, f), f), 0.0, 0.5);
         synth.release(string);
         EXPECT_FALSE(synth.sounding(string));
     }
-    // A string past the tenth is no string: nothing sounds.
+    // A string past the sixteenth is no string: nothing sounds.
     Synth synth(rate);
     synth.pluck(Synth::Strings, 220.0);
     EXPECT_FALSE(synth.anySounding());

@@ -123,13 +123,17 @@ TEST(Stops, ControlsPastTheThirteenthHoldTheirStrings) {
 }
 
 TEST(Presets, TheFirstTwoStillFitTheTenStringFile) {
-    for (const Copedent* preset : presets()) {
+    for (const Copedent* preset : {&Classic(), &Standard()}) {
         SCOPED_TRACE(preset->name);
         EXPECT_TRUE(fitsVersion2(*preset));
         EXPECT_EQ(preset->controls, defaultControls());
         EXPECT_EQ(preset->neck(NeckId::E9th).stringCount(), 10);
         EXPECT_EQ(preset->neck(NeckId::C6th).stringCount(), 10);
     }
+    // The menu offers the twelve-string after them.
+    ASSERT_EQ(presets().size(), 3U);
+    EXPECT_EQ(presets()[2], &Universal12());
+    EXPECT_FALSE(fitsVersion2(Universal12()));
     std::string kinds;
     for (const Control& c : defaultControls())
         kinds += c.name + ":" + std::string(kindName(c.kind)) + " ";

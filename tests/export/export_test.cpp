@@ -192,8 +192,8 @@ TEST_F(Export, CopedentChartGivesEveryRowInOrderOnOnePage) {
             const QString neck = qs(copedent::NeckNames[static_cast<std::size_t>(id)]);
             const int strings = preset->neck(id).stringCount();
             const std::vector<QStringList> rows = neckRows(text, neck);
-            ASSERT_EQ(rows.size(), static_cast<std::size_t>(strings))
-                << neck.toStdString() << "\n" << text.toStdString();
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(strings)) << neck.toStdString() << "\n"
+                                                                      << text.toStdString();
             if (strings == 0)
                 continue; // a single-neck guitar's chart shows no second neck
             qsizetype header = 0;
@@ -425,9 +425,12 @@ TEST_F(Export, GripCaptionNamesEachStringsNoteAndDegree) {
 TEST_F(Export, LongGripSheetBreaksBetweenDiagrams) {
     REQUIRE_POPPLER();
     const copedent::Copedent& standard = copedent::Standard();
-    view::GripSheet sheet{qs(standard.name),           NeckId::E9th,
-                          standard.neck(NeckId::E9th), 0,
-                          theory::chordType("maj"),    {},
+    view::GripSheet sheet{qs(standard.name),
+                          NeckId::E9th,
+                          standard.neck(NeckId::E9th),
+                          0,
+                          theory::chordType("maj"),
+                          {},
                           standard.controls};
     sheet.grips = theory::findGrips(sheet.neckValues, 0, *sheet.type);
     const auto total = static_cast<int>(sheet.grips.size());

@@ -299,11 +299,15 @@ TEST_F(ChordToolsTest, AGuitarOfItsOwnStringsAndControls) {
     EXPECT_EQ(tools().stanceText(*half), "P2+RKR/half");
     EXPECT_EQ(theory::gripLine(tools().stanceControls.get(), *half),
               "grip 3 P2+RKR/half 2,3,5 F,C,D");
-    // The board cannot reach a half stop by clicks: said, nothing clicked.
+    // The grip is set up with RKR's Shift+click: P2 engaged, RKR at its
+    // half stop.
     tools().chosenGrip.userSet(static_cast<int>(half - grips.begin()));
-    EXPECT_EQ(form->stops(), copedent::Stops{});
-    EXPECT_NE(tools().gripStatus.get().find("cannot sound fret 3, P2+RKR/half"), std::string::npos)
-        << tools().gripStatus.get();
+    const int p2 = copedent::controlIndex(u12.controls, "P2").value();
+    const int rkr = copedent::controlIndex(u12.controls, "RKR").value();
+    EXPECT_EQ(form->stops(),
+              (copedent::Stops{copedent::Stance{1} << p2, copedent::Stance{1} << rkr}));
+    EXPECT_EQ(tools().gripStatus.get(), "Showing: Fret 3, P2+RKR/half, strings 2, 3, 5.");
+    EXPECT_EQ(form->StringGrid1.cell(3, 2), "F");
 
     tools().strings.userSet({9, 10, 11, 12});
     form->loadCopedent(copedent::Classic());

@@ -8,8 +8,8 @@
 #include "tests/common/change_spellings.h"
 #include "view/copedent/copedent_editor.h"
 #include "view/copedent/copedent_settings.h"
-#include "view/window/main_window.h"
 #include "view/qt_text.h"
+#include "view/window/main_window.h"
 
 #include <QAccessible>
 #include <QAccessibleTableCellInterface>

@@ -174,10 +174,10 @@ Table copedentTable(const copedent::Copedent& copedent, NeckId id) {
         for (int control = 0; control < copedent.controlCount(); ++control) {
             // A half-stop pair as the chart writes it: "-1/-2".
             const auto move = neck.move(control, string);
-            row.append(!move         ? QString()
-                       : move->half ? changeText(*move->half) + QLatin1Char('/') +
-                                          changeText(move->full)
-                                    : changeText(move->full));
+            row.append(!move ? QString()
+                       : move->half
+                           ? changeText(*move->half) + QLatin1Char('/') + changeText(move->full)
+                           : changeText(move->full));
         }
     }
     return table;
@@ -303,7 +303,8 @@ void paintGrip(QPainter& painter, const QRectF& cell, const Points& pt, const Gr
     const int strings = neck.stringCount();
     // Up to sixteen strings in the diagram's height for ten.
     const qreal spacing = pt(stringSpacing) * std::min(1.0, 9.0 / std::max(1, strings - 1));
-    painter.drawLine(QPointF(bar, top - pt(5)), QPointF(bar, top + (strings - 1) * spacing + pt(5)));
+    painter.drawLine(QPointF(bar, top - pt(5)),
+                     QPointF(bar, top + (strings - 1) * spacing + pt(5)));
 
     for (int string = 1; string <= strings; ++string) {
         const qreal y = top + (string - 1) * spacing;
@@ -371,12 +372,12 @@ void paintCopedentChart(QPainter& painter, const QRectF& page, const copedent::C
     const Points pt(painter);
     const QRectF area = content(page, pt);
     qreal y =
-        area.top() +
-        paintHeader(painter, area, pt, QStringLiteral("Copedent: %1").arg(qText(copedent.name)),
-                    {QStringLiteral("Strings from 1 (nearest the player) to %1; open "
-                                    "pitches with their octave, changes in semitones.")
-                         .arg(copedent.neck(NeckId::E9th).stringCount())},
-                    date);
+        area.top() + paintHeader(painter, area, pt,
+                                 QStringLiteral("Copedent: %1").arg(qText(copedent.name)),
+                                 {QStringLiteral("Strings from 1 (nearest the player) to %1; open "
+                                                 "pitches with their octave, changes in semitones.")
+                                      .arg(copedent.neck(NeckId::E9th).stringCount())},
+                                 date);
     for (const NeckId id : {NeckId::E9th, NeckId::C6th}) {
         if (!copedent.has(id))
             continue;
