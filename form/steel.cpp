@@ -86,6 +86,12 @@ TSteelGuitar::TSteelGuitar() : Form("SteelGuitar") {
 TSteelGuitar::~TSteelGuitar() {
     if (SteelGuitar == this)
         SteelGuitar = nullptr;
+    // The controls added for a guitar go before the form's own: they leave
+    // its tree first.
+    for (const auto& button : addedButtons_)
+        button->setParent(nullptr);
+    for (const auto& indicator : addedIndicators_)
+        indicator->setParent(nullptr);
 }
 
 // Loading the layout fires no handler: none is attached yet.

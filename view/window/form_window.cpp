@@ -177,6 +177,21 @@ void FormWindow::followLayout() {
     surface_->setMinimumSize(smallestSize());
     surface_->resize(surface_->size().expandedTo(surface_->minimumSize()));
     layOut(surface_->size());
+    // A taller form grows the window down as far as its screen has room,
+    // rather than scroll; a shorter one gives back what was grown for it.
+    QWidget* top = window();
+    if (!top->isVisible() || !top->screen())
+        return;
+    const int needed = surface_->minimumHeight() - scrollArea_->viewport()->height();
+    int change = needed > 0 ? needed : -std::min(grown_, -needed);
+    if (change > 0) {
+        const QRect room = top->screen()->availableGeometry();
+        change = std::min(change, room.bottom() - top->frameGeometry().bottom());
+    }
+    if (change == 0)
+        return;
+    grown_ = std::max(0, grown_ + change);
+    top->resize(top->width(), top->height() + change);
 }
 
 FormWindow::~FormWindow() = default;

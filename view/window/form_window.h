@@ -74,6 +74,7 @@ private:
     std::vector<std::unique_ptr<Binding>> bindings_; // the form's and every widget's
     Connection<Control&> added_;
     Connection<> moved_;
+    int grown_ = 0; // how much taller the window was made for a taller form
 };
 
 // Resizes a top-level window to `size` and moves it, frame included, within
