@@ -314,14 +314,18 @@ TEST_F(FitTest, WritesScreenshotsOnEveryScreen) {
     const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
     for (const QRect& screen : screens()) {
+        // "fit-offscreen-1x-1920x1080.png"
+        const auto shot = [&](const char* name) {
+            const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/%1-%2-%3x-%4x%5.png")
+                                     .arg(QLatin1String(name), QGuiApplication::platformName())
+                                     .arg(ratio)
+                                     .arg(qRound(screen.width() * ratio))
+                                     .arg(qRound(screen.height() * ratio));
+            EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+        };
         open(screen);
         QTest::mouseClick(board("Button2"), Qt::LeftButton);
-        const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/fit-%1-%2x-%3x%4.png")
-                                 .arg(QGuiApplication::platformName())
-                                 .arg(ratio)
-                                 .arg(qRound(screen.width() * ratio))
-                                 .arg(qRound(screen.height() * ratio));
-        ASSERT_TRUE(window->grab().save(path)) << path.toStdString();
+        shot("fit");
         // The twelve-string universal, its lock and P6 engaged and RKR at its
         // half stop.
         ASSERT_EQ(host->choosePreset("Universal 12"), "");
@@ -335,12 +339,7 @@ TEST_F(FitTest, WritesScreenshotsOnEveryScreen) {
         QTest::mouseClick(board(form->buttonOf(*rkr).name()), Qt::LeftButton, Qt::ShiftModifier);
         EXPECT_EQ(form->stateOf(*rkr), copedent::ControlState::Half);
         QApplication::processEvents();
-        const QString u12 = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/universal12-%1-%2x-%3x%4.png")
-                                .arg(QGuiApplication::platformName())
-                                .arg(ratio)
-                                .arg(qRound(screen.width() * ratio))
-                                .arg(qRound(screen.height() * ratio));
-        ASSERT_TRUE(window->grab().save(u12)) << u12.toStdString();
+        shot("universal12");
     }
 }
 
