@@ -18,7 +18,8 @@ using tests::kNotes;
 using tests::positionOf;
 
 // Returns what is wrong with the window, or the empty text:
-// - the grid is 25 columns by 11 rows; row 0 reads "0" to "24";
+// - the grid is 25 columns by a row per string of the neck shown, and one
+//   more; row 0 reads "0" to "24";
 // - column 0 holds a note name on every string;
 // - every fret cell is empty or the note that many semitones above its
 //   string's open note;
@@ -28,15 +29,19 @@ using tests::positionOf;
 inline std::string formProblems(const TSteelGuitar& form) {
     std::string wrong;
     const StringGrid& grid = form.StringGrid1;
-    if (grid.colCount() != 25 || grid.rowCount() != 11)
+    const copedent::Neck& shown = form.copedent().neck(
+        form.RadioButton2.checked() ? copedent::NeckId::C6th : copedent::NeckId::E9th);
+    const int strings = shown.stringCount();
+    if (grid.colCount() != 25 || grid.rowCount() != strings + 1)
         return "the grid is " + std::to_string(grid.colCount()) + " x " +
-               std::to_string(grid.rowCount()) + "\n";
+               std::to_string(grid.rowCount()) + " for " + std::to_string(strings) +
+               " strings\n";
     for (int col = 0; col < 25; ++col) {
         if (grid.cell(col, 0) != std::to_string(col))
             wrong +=
                 "row 0, column " + std::to_string(col) + " holds \"" + grid.cell(col, 0) + "\"\n";
     }
-    for (int row = 1; row <= 10; ++row) {
+    for (int row = 1; row <= strings; ++row) {
         const int open = positionOf(grid.cell(0, row));
         if (open < 0) {
             wrong += "string " + std::to_string(row) + " has the open note \"" + grid.cell(0, row) +
