@@ -34,8 +34,7 @@ inline std::string formProblems(const TSteelGuitar& form) {
     const int strings = shown.stringCount();
     if (grid.colCount() != 25 || grid.rowCount() != strings + 1)
         return "the grid is " + std::to_string(grid.colCount()) + " x " +
-               std::to_string(grid.rowCount()) + " for " + std::to_string(strings) +
-               " strings\n";
+               std::to_string(grid.rowCount()) + " for " + std::to_string(strings) + " strings\n";
     for (int col = 0; col < 25; ++col) {
         if (grid.cell(col, 0) != std::to_string(col))
             wrong +=
