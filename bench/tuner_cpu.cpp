@@ -15,9 +15,9 @@
 #include "form/copedent_files.h"
 #include "form/steel.h"
 #include "tuning/live_tuner.h"
-#include "view/window/main_window.h"
 #include "view/tuning/tuner_seat.h"
 #include "view/tuning/tuning_panel.h"
+#include "view/window/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

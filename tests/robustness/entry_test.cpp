@@ -5,8 +5,8 @@
 // was entered, row 0 and column 0 stay whole, and the window goes on working.
 #include "tests/common/form_invariants.h"
 #include "tests/common/note_names.h"
-#include "view/window/form_window.h"
 #include "view/qt_text.h"
+#include "view/window/form_window.h"
 
 #include <QApplication>
 #include <QClipboard>

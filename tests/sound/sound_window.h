@@ -8,8 +8,8 @@
 #include "app/form_copedent_host.h"
 #include "app/sound_tool.h"
 #include "form/steel.h"
-#include "view/window/main_window.h"
 #include "view/tuning/tuning_panel.h"
+#include "view/window/main_window.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,12 +5,12 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
-#include "view/window/accessibility.h"
 #include "view/copedent/copedent_editor.h"
+#include "view/tuning/tuning_panel.h"
+#include "view/window/accessibility.h"
 #include "view/window/help_menu.h"
 #include "view/window/main_window.h"
 #include "view/window/pedal_keys.h"
-#include "view/tuning/tuning_panel.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
