@@ -149,6 +149,22 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Each row of a copedent's tuning chart as the PDF must read it, by neck and
+// string: the string, then for each column it has, pitch, cents, hertz.
+std::map<std::pair<NeckId, int>, QStringList> chartRows(const copedent::Copedent& copedent) {
+    std::map<std::pair<NeckId, int>, QStringList> rows;
+    for (const tuning::Cell& cell : tuning::chart(copedent)) {
+        QStringList& row = rows[{cell.place.neck, cell.place.string}];
+        if (row.isEmpty())
+            row.append(QString::number(cell.place.string));
+        row << qs(copedent::pitchName(cell.pitch))
+            << qs(tuning::centsText(cell.cents)) +
+                   (cell.overridden ? QStringLiteral("*") : QString())
+            << qs(tuning::hertzText(cell.hertz));
+    }
+    return rows;
+}
+
 class Export : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -272,23 +288,14 @@ TEST_F(Export, TuningChartGivesEveryCellInItsRowWithTheTuningAbove) {
     EXPECT_TRUE(text.contains(QStringLiteral("* a target set by hand")));
 
     // Each row: the string, then for each column it has, pitch, cents, hertz.
-    std::map<std::pair<NeckId, int>, QStringList> expected;
-    for (const tuning::Cell& cell : tuning::chart(mine)) {
-        QStringList& row = expected[{cell.place.neck, cell.place.string}];
-        if (row.isEmpty())
-            row.append(QString::number(cell.place.string));
-        row << qs(copedent::pitchName(cell.pitch))
-            << qs(tuning::centsText(cell.cents)) +
-                   (cell.overridden ? QStringLiteral("*") : QString())
-            << qs(tuning::hertzText(cell.hertz));
-    }
+    const auto expected = chartRows(mine);
     for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
         const std::vector<QStringList> rows =
             tuningRows(text, qs(copedent::NeckNames[static_cast<std::size_t>(neck)]));
         ASSERT_EQ(rows.size(), 10u);
         for (int string = 1; string <= 10; ++string)
             EXPECT_EQ(rows[static_cast<std::size_t>(string - 1)].join(QLatin1Char(' ')),
-                      (expected[{neck, string}].join(QLatin1Char(' '))))
+                      (expected.at({neck, string}).join(QLatin1Char(' '))))
                 << "string " << string;
     }
     EXPECT_TRUE(tuningRows(text, QStringLiteral("E9th"))[3].contains(QStringLiteral("-17.6*")));
@@ -312,21 +319,12 @@ TEST_F(Export, TuningChartOfTheUniversal12HasItsTwelveStringsAndItsHalfStop) {
         words(text.split(QLatin1Char('\n')).filter(QStringLiteral("String")).value(0));
     EXPECT_EQ(header.indexOf(QStringLiteral("RKR/half")) + 1, header.indexOf(QStringLiteral("RKR")))
         << header.join(QLatin1Char(' ')).toStdString();
-    std::map<int, QStringList> expected;
-    for (const tuning::Cell& cell : tuning::chart(mine)) {
-        QStringList& row = expected[cell.place.string];
-        if (row.isEmpty())
-            row.append(QString::number(cell.place.string));
-        row << qs(copedent::pitchName(cell.pitch))
-            << qs(tuning::centsText(cell.cents)) +
-                   (cell.overridden ? QStringLiteral("*") : QString())
-            << qs(tuning::hertzText(cell.hertz));
-    }
+    const auto expected = chartRows(mine);
     const std::vector<QStringList> rows = tuningRows(text, QStringLiteral("E9th"));
     ASSERT_EQ(rows.size(), 12u);
     for (int string = 1; string <= 12; ++string)
         EXPECT_EQ(rows[static_cast<std::size_t>(string - 1)].join(QLatin1Char(' ')),
-                  expected[string].join(QLatin1Char(' ')))
+                  expected.at({NeckId::E9th, string}).join(QLatin1Char(' ')))
             << "string " << string;
     EXPECT_TRUE(rows[1].join(QLatin1Char(' ')).contains(QStringLiteral("D4 +16.0* 296.39")));
     keepPictures(pdf, QStringLiteral("export-tuning-universal12"));
