@@ -6,27 +6,6 @@
 
 namespace tolvane::toggles {
 
-std::optional<std::vector<int>> clicksToStance(const copedent::Neck& neck, copedent::Stance engaged,
-                                               copedent::Stance wanted) {
-    std::vector<int> releases;
-    std::vector<int> engagements;
-    for (int control = 0; control < copedent::MaxControls; ++control) {
-        const bool now = copedent::engaged(engaged, control);
-        const bool want = copedent::engaged(wanted, control);
-        if (!neck.acts(control)) {
-            if (want)
-                return std::nullopt;
-            continue;
-        }
-        if (now && !want)
-            releases.push_back(control);
-        else if (!now && want)
-            engagements.push_back(control);
-    }
-    releases.insert(releases.end(), engagements.begin(), engagements.end());
-    return releases;
-}
-
 std::optional<std::vector<StopClick>> clicksToStops(const copedent::Neck& neck, copedent::Stops now,
                                                     copedent::Stops wanted) {
     std::vector<StopClick> releases;
@@ -50,6 +29,17 @@ std::optional<std::vector<StopClick>> clicksToStops(const copedent::Neck& neck, 
     }
     releases.insert(releases.end(), settings.begin(), settings.end());
     return releases;
+}
+
+std::optional<std::vector<int>> clicksToStance(const copedent::Neck& neck, copedent::Stance engaged,
+                                               copedent::Stance wanted) {
+    const auto clicks = clicksToStops(neck, {engaged, 0}, {wanted, 0});
+    if (!clicks)
+        return std::nullopt;
+    std::vector<int> controls;
+    for (const StopClick& click : *clicks)
+        controls.push_back(click.control);
+    return controls;
 }
 
 copedent::Stance releasedOnSwitch(const copedent::Copedent& copedent, copedent::NeckId to) {
