@@ -5,6 +5,7 @@
 // nothing else, and names the line and column of the first thing wrong.
 #include "io.h"
 
+#include "move_text.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -203,21 +204,6 @@ std::string located(int line, std::size_t column, std::string_view what) {
 
 } // namespace
 
-namespace {
-
-// A cell as a chart writes it: empty, a signed move ("+2", "-1", "0"), or a
-// half-stop pair as its half and full moves ("-1/-2", "0/-2").
-std::string cellText(std::optional<Move> move) {
-    if (!move)
-        return {};
-    std::string text;
-    if (move->half)
-        text = changeText(*move->half) + "/";
-    return text + changeText(move->full);
-}
-
-} // namespace
-
 std::string toChart(const Copedent& copedent) {
     std::string out = "copedent\t" + copedent.name + "\n";
     for (std::size_t n = 0; n < copedent.necks.size(); ++n) {
@@ -236,7 +222,7 @@ std::string toChart(const Copedent& copedent) {
             out += std::to_string(s) + "\t" + pitchName(neck.open(s));
             for (int control = 0; control < copedent.controlCount(); ++control) {
                 out += '\t';
-                out += cellText(neck.move(control, s));
+                out += moveText(neck.move(control, s));
             }
             out += "\n";
         }
