@@ -23,6 +23,7 @@
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
 #include "fretboard/fretboard.h"
+#include "view/cell_images.h"
 #include "view/chords/chord_dock.h"
 #include "view/tuning/tuning_panel.h"
 #include "view/window/fonts.h"
@@ -348,6 +349,7 @@ int reportIdle(double seconds, double baselineMillis) {
 int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--actions EVEN_COUNT] [--only PART_OF_A_FIGURE_NAME]\n"
+                 "          [--cell-images on|off]\n"
                  "       %s --idle SECONDS BASELINE_CPU_MS\n",
                  program, program);
     return 2;
@@ -367,6 +369,11 @@ int main(int argc, char** argv) {
             return usage(argv[0]);
         if (args[i] == QStringLiteral("--actions"))
             count = args[i + 1].toInt();
+        // Off: every cell drawn directly, as before the cells' looks were
+        // kept, for a figure beside the same build's.
+        else if (args[i] == QStringLiteral("--cell-images") &&
+                 (args[i + 1] == QStringLiteral("on") || args[i + 1] == QStringLiteral("off")))
+            tolvane::view::keepCellImages(args[i + 1] == QStringLiteral("on"));
         else if (args[i] == QStringLiteral("--only"))
             only = args[i + 1].toStdString();
         else

@@ -7,6 +7,8 @@
 #include "app/tuning_tool.h"
 #include "form/steel.h"
 #include "tests/common/composed_window.h"
+#include "tests/common/pixels.h"
+#include "view/cell_images.h"
 #include "view/chords/chord_dock.h"
 #include "view/tuning/tuning_panel.h"
 #include "view/window/main_window.h"
@@ -22,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -215,6 +218,40 @@ TEST_F(TuningPanelTest, TheSoundingCellFollowsPedalsLeversAndTheTuningSwitch) {
     ASSERT_TRUE(form->RadioButton2.checked());
     EXPECT_FALSE(highlighted(open5));
     EXPECT_TRUE(highlighted({NeckId::C6th, 3, OpenColumn}));
+}
+
+// The chart's cells are copied from their looks once drawn: the copies are
+// the cells drawn directly, the sounding cell's mark and both necks' tables
+// included, the first time and from the cache.
+TEST_F(TuningPanelTest, CellsCopiedFromTheirDrawnLookAreTheCellsDrawnDirectly) {
+    openPanel();
+    const auto same = [this](const char* state) {
+        SCOPED_TRACE(state);
+        for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+            QTableWidget* table = panel->table(neck);
+            if (!table->isVisible())
+                continue;
+            const auto drawn = [table](bool kept) {
+                view::keepCellImages(kept);
+                const QImage image = table->grab().toImage();
+                view::keepCellImages(true);
+                return image;
+            };
+            QPixmapCache::clear();
+            const QImage direct = drawn(false);
+            ASSERT_FALSE(direct.isNull());
+            EXPECT_EQ(tests::differingPixels(drawn(true), direct), 0);
+            EXPECT_EQ(tests::differingPixels(drawn(true), direct), 0);
+        }
+    };
+    same("start-up");
+    clickPedal("Button2");
+    same("pedal A down");
+    QTest::mouseClick(window->formWindow().widgetFor("RadioButton2"), Qt::LeftButton, {},
+                      QPoint(7, 8));
+    QApplication::processEvents();
+    ASSERT_TRUE(form->RadioButton2.checked());
+    same("the C6th neck");
 }
 
 // A pedal click marks only the cells whose mark changes, in the table shown,

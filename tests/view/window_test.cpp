@@ -3,7 +3,9 @@
 #include "form/layout.h"
 #include "form/steel.h"
 #include "tests/common/note_names.h"
+#include "tests/common/pixels.h"
 #include "tests/common/window_fixture.h"
+#include "view/cell_images.h"
 #include "view/window/form_window.h"
 #include "view/window/palette.h"
 
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -141,6 +144,42 @@ TEST_F(WindowTest, TypedDbBecomesCSharpWithoutASubmit) {
     EXPECT_EQ(form->Edit1.text(), "C#");
     EXPECT_EQ(trace, (std::vector<std::string>{"Edit1Change", "Edit1Change", "  Edit1Change"}));
     EXPECT_EQ(cell(1, 1), "G"); // typing never filters the grid
+}
+
+// The grid draws each look of a cell once and copies it after: the copies
+// are the cells drawn directly, pixel for pixel, whatever the board shows
+// (notes, blanks left by a finder, the headers' numbers and markers, a
+// selected cell, the keyboard's focus), the first time and from the cache.
+TEST_F(WindowTest, CellsCopiedFromTheirDrawnLookAreTheCellsDrawnDirectly) {
+    auto* grid = widget<QTableWidget>("StringGrid1");
+    const auto drawn = [grid](bool cached) {
+        keepCellImages(cached);
+        const QImage image = grid->grab().toImage();
+        keepCellImages(true);
+        return image;
+    };
+    const auto same = [&](const char* state) {
+        SCOPED_TRACE(state);
+        QPixmapCache::clear();
+        const QImage direct = drawn(false);
+        const QImage first = drawn(true);
+        const QImage copied = drawn(true);
+        ASSERT_FALSE(direct.isNull());
+        EXPECT_EQ(tests::differingPixels(first, direct), 0);
+        EXPECT_EQ(tests::differingPixels(copied, direct), 0);
+    };
+    same("start-up");
+    clickButton("Button2");
+    clickButton("Button12");
+    same("pedal A and a knee lever engaged");
+    clickRadio("RadioButton4");
+    same("a chord found");
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_FALSE(grid->selectionModel()->selectedIndexes().isEmpty());
+    same("cells selected, the keyboard's focus on one");
 }
 
 TEST_F(WindowTest, ListPickFiltersAtOnce) {

@@ -3,6 +3,7 @@
 #include "sound/tuner_input.h"
 #include "tuning/live_tuner.h"
 #include "tuning/temperament.h"
+#include "view/cell_images.h"
 #include "view/qt_text.h"
 
 #include <QAbstractItemView>
@@ -129,6 +130,19 @@ public:
             [commit = commit_, place = unpack(index.data(PlaceRole).toInt()),
              tenths = tuning::toTenths(box->value())] { commit(place, tenths); },
             Qt::QueuedConnection);
+    }
+
+    // The chart shows again the cells it showed before (a neck's table
+    // shown again, a mark moved off and back): each look is copied once drawn.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        paintCellImage(painter, item, {}, [](QPainter* onto, const QStyleOptionViewItem& at) {
+            const QWidget* view = at.widget;
+            QStyle* style = view ? view->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &at, onto, view);
+        });
     }
 
     // Room for the bold text of a sounding cell, whether it sounds or not.

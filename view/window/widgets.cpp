@@ -2,6 +2,7 @@
 
 #include "focus_frame.h"
 #include "palette.h"
+#include "view/cell_images.h"
 #include "view/qt_text.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tolvane::view {
@@ -118,18 +120,43 @@ public:
         }
     }
 
+    // A cell as the style draws it, with a string's number or the inlay
+    // markers where the board has them, copied from its look once drawn
+    // (view/cell_images.h): a pedal repaints its strings' rows at the cost
+    // of copying them.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const bool numbered = index.row() >= grid_.fixedRows && index.column() < grid_.fixedCols;
-        const bool marked = index.row() < grid_.fixedRows && markers(index.column()) > 0;
-        if (!numbered && !marked)
-            return QStyledItemDelegate::paint(painter, option, index);
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
+        const QString extra =
+            QString::number(numberOf(index)) + QLatin1Char('/') + QString::number(markersOf(index));
+        paintCellImage(painter, item, extra,
+                       [this, &index](QPainter* onto, const QStyleOptionViewItem& at) {
+                           drawCell(onto, at, index);
+                       });
+    }
+
+private:
+    // What the cell shows beside its text: a string's number, or the
+    // fret's markers; nothing (0) for a plain cell.
+    int numberOf(const QModelIndex& index) const {
+        return index.row() >= grid_.fixedRows && index.column() < grid_.fixedCols ? index.row() : 0;
+    }
+    int markersOf(const QModelIndex& index) const {
+        return index.row() < grid_.fixedRows ? markers(index.column()) : 0;
+    }
+
+    void drawCell(QPainter* painter, QStyleOptionViewItem item, const QModelIndex& index) const {
+        const QWidget* view = item.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        const bool numbered = numberOf(index) > 0;
+        const bool marked = markersOf(index) > 0;
+        if (!numbered && !marked) {
+            style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+            return;
+        }
         const QString text = item.text;
         item.text.clear();
-        const QWidget* view = option.widget;
-        QStyle* style = view ? view->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
         painter->save();
         // Left to right, as the whole board: "F#" never reads "#F".
@@ -168,7 +195,6 @@ public:
         painter->restore();
     }
 
-private:
     static QFont numberFont(const QFont& font) {
         QFont small = font;
         small.setBold(false);
