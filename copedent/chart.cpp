@@ -93,6 +93,7 @@ public:
         Copedent copedent;
         copedent.name = readName();
         copedent.controls = readFirstHeader();
+        checkStringsFollow(copedent.controls);
         Neck& e9 = copedent.neck(NeckId::E9th);
         readBlock(NeckId::E9th, copedent.controls, e9);
         // The window's own chart of ten strings has both necks, as it
@@ -243,6 +244,27 @@ private:
             controls.begin(), controls.end(), ControlCaptions.begin(), ControlCaptions.end(),
             [](const Control& c, std::string_view n) { return c.name == n; });
         return controls;
+    }
+
+    // With no string line after it, a header other than the controls in
+    // force is the likelier fault: it is named where it departs from them.
+    void checkStringsFollow(const Controls& controls) {
+        const Mark before = mark();
+        const auto line = nextLine();
+        backTo(before);
+        if (inForce_.empty() || (line && fieldsOf(withoutTrailing(*line, " \t"))[0].text == "1"))
+            return;
+        for (std::size_t i = 0; i < controls.size() && i < inForce_.size(); ++i) {
+            if (controls[i].name != inForce_[i].name)
+                failInHeader(nameOffsets_[i], "expected " + inQuotes(inForce_[i].name) +
+                                                  ", found " + inQuotes(controls[i].name));
+        }
+        if (controls.size() < inForce_.size())
+            failInHeader(headerEnd_,
+                         "expected a tab and " + inQuotes(inForce_[controls.size()].name));
+        if (controls.size() > inForce_.size())
+            failInHeader(nameOffsets_[inForce_.size()],
+                         "unexpected text after " + inQuotes(inForce_.back().name));
     }
 
     // A later neck's header names the same controls.
