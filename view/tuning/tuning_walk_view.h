@@ -53,7 +53,7 @@ private:
     QLabel* step_;
     QLabel* progress_;
     Connection<> moved_;
-    Connection<copedent::Stance, int> dropMeasured_;
+    Connection<copedent::Stops, int> dropMeasured_;
     // Kept while the connection to it lives: the panel may go first.
     std::shared_ptr<tuning::LiveTuner> live_;
     Connection<> heard_;
