@@ -48,7 +48,7 @@ std::vector<WalkStep> walkSteps(const copedent::Copedent& copedent, NeckId neck)
     using copedent::Column;
     const copedent::Neck& n = copedent.neck(neck);
     std::vector<WalkStep> steps;
-    // The column's cell on each string that has it, string 1 first.
+    // The column's cell on each of the strings that has it, in their order.
     const auto tune = [&](Column column, const std::vector<int>& strings) {
         for (const int string : strings) {
             if (!copedent::hasColumn(n, string, column))
