@@ -56,20 +56,30 @@ LoadResult readJson(std::string_view bytes, std::string_view source);
 // with the path as the source.
 LoadResult loadFile(const std::filesystem::path& path);
 
-// The chart: line 1 "copedent<TAB>NAME", then for each neck (E9th, then C6th)
-// a header line (the neck, "open", the thirteen captions) and ten string
-// lines of fifteen fields (the number, the open pitch, one cell per control:
-// empty, "0", "+1" to "+4" or "-1" to "-4"), with one empty line between the
+// The chart: line 1 "copedent<TAB>NAME", then for each neck the copedent
+// has (E9th, then C6th) a header line (the neck, "open", the controls'
+// names in window order) and one line a string (the number, the open
+// pitch, one cell per control: empty, "0", a signed move "+2", or a
+// half-stop pair "-1/-2"), then, when the neck declares splits, a line
+// "splits" with one field a split ("P1+RKL"); one empty line between the
 // necks. Every line, the last included, ends with "\n".
 std::string toChart(const Copedent& copedent);
 
 // Reads a chart as toChart() writes it. Also accepts "\r\n" line ends, a last
 // line without a line end, blanks (spaces, tabs) at the ends of the header
 // and string lines, string lines short of trailing empty cells, tabs after
-// the name, and empty lines after the C6th neck. A change is spelt exactly
-// as parseChange reads it, as the editor reads it too. Anything else is an error
+// the name, and empty lines after the last neck. Anything else is an error
 // "line L, column C: WHAT", C counting characters from 1. The name is taken
 // as written, spaces included.
-LoadResult readChart(std::string_view text);
+//
+// The header's names are the controls, 1 to 24, each taking the kind of the
+// control of that name in `inForce` (the copedent in force), or a pedal.
+// Against the controls in force, a header that lists them in another order,
+// or cut short where the string lines hold more cells, or followed by names
+// whose columns are empty throughout, is refused as the mistake it is. A
+// chart whose header is the window's thirteen captions is the chart as it
+// always was: its cells are changes -4 to +4 as parseChange reads them (or
+// half-stop pairs of two), and with ten E9th strings it has its C6th neck.
+LoadResult readChart(std::string_view text, const Controls& inForce = defaultControls());
 
 } // namespace tolvane::copedent

@@ -31,7 +31,7 @@ std::string openCopedentFile(TSteelGuitar& form, const std::filesystem::path& pa
 }
 
 std::string pasteCopedentChart(TSteelGuitar& form, std::string_view chart) {
-    return putInForce(form, copedent::readChart(chart));
+    return putInForce(form, copedent::readChart(chart, form.copedent().controls));
 }
 
 std::string copedentChart(const TSteelGuitar& form) {

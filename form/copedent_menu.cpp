@@ -62,7 +62,7 @@ std::string CopedentMenu::openFile(const std::filesystem::path& path) {
 }
 
 std::string CopedentMenu::pasteChart(std::string_view chart) {
-    const copedent::LoadResult pasted = copedent::readChart(chart);
+    const copedent::LoadResult pasted = copedent::readChart(chart, copedent().controls);
     if (!pasted)
         return std::string(pasted.error());
     // A chart carries no tuning: the one in force stays, less the targets of

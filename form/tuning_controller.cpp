@@ -41,14 +41,18 @@ TuningController::TuningController(TSteelGuitar& form)
     };
     // As the chord tools set up a grip: the clicks the window's own handlers
     // need, in their order.
-    c.engage = [this](copedent::Stance stance) {
+    c.engage = [this](copedent::Stops stops) {
         const copedent::Neck* neck = form_.checkedNeck();
         if (!neck)
             return false;
-        const auto clicks = toggles::clicksToStance(*neck, engagedStance(form_, *neck), stance);
-        for (const int control : clicks.value_or(std::vector<int>{}))
-            form_.buttonOf(control).userClick();
-        return clicks && engagedStance(form_, *neck) == stance;
+        const auto clicks = toggles::clicksToStops(*neck, stopsOn(form_, *neck), stops);
+        for (const toggles::StopClick& click : clicks.value_or(std::vector<toggles::StopClick>{})) {
+            if (click.shift)
+                form_.halfControl(click.control);
+            else
+                form_.buttonOf(click.control).userClick();
+        }
+        return clicks && stopsOn(form_, *neck) == stops;
     };
     followTuning();
     followSound();
@@ -88,6 +92,8 @@ void TuningController::followSound() {
     tuning::TuningControls& c = controls_;
     c.neck.set(checkedNeckId(form_));
     c.stance.set(engagedStance(form_));
+    const copedent::Neck* neck = form_.checkedNeck();
+    c.stops.set(neck ? stopsOn(form_, *neck) : copedent::Stops{});
     c.targets.set(soundingTargets(form_));
     c.sounding.set(tuning::soundingPlaces(form_.copedent(), c.targets.get()));
     c.live->setTargets(c.targets.get(), tuning::referenceHz(form_.copedent().tuning));

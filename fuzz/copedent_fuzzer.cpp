@@ -3,8 +3,8 @@
 // an empty message; whatever either accepts must be a sound copedent that
 // writes and reads back the same through both forms (the chart without its
 // tuning), with the file's bytes stable from one write to the next, and
-// whose tuning chart holds only finite targets (both charts for what a
-// version 1 or 2 file holds).
+// whose tuning chart holds only finite targets (for what a version 1 or 2
+// file holds).
 #include "copedent/io.h"
 #include "tuning/temperament.h"
 
@@ -26,6 +26,30 @@ using namespace tolvane::copedent;
     std::abort();
 }
 
+// Whether the chart carries the copedent: any, unless its controls are the
+// window's thirteen and it moves a string farther than -4 to +4 or has a
+// single neck of ten strings.
+bool chartHolds(const Copedent& copedent) {
+    bool windows = copedent.controls.size() == ControlCaptions.size();
+    for (std::size_t i = 0; windows && i < ControlCaptions.size(); ++i)
+        windows = copedent.controls[i].name == ControlCaptions[i];
+    if (!windows)
+        return true;
+    if (!copedent.has(NeckId::C6th) && copedent.neck(NeckId::E9th).stringCount() == StringCount)
+        return false;
+    for (const Neck& neck : copedent.necks) {
+        for (int control = 0; control < ControlCount; ++control) {
+            for (int s = 1; s <= neck.stringCount(); ++s) {
+                const auto move = neck.move(control, s);
+                if (move && (std::abs(move->full) > MaxChange ||
+                             std::abs(move->half.value_or(0)) > MaxChange))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 void check(const LoadResult& read, std::string_view reader) {
     if (!read) {
         if (read.error().empty())
@@ -45,19 +69,24 @@ void check(const LoadResult& read, std::string_view reader) {
     if (toJson(fromJson.value()) != json)
         fail(std::string(reader) + ": the file's bytes change from one write to the next", json);
 
-    // The chart and the tuning chart hold the ten-string model so far.
-    if (!fitsVersion2(copedent))
+    // The chart holds any guitar but its tonics, its kinds (a paste takes
+    // those of the controls in force) and its tuning; a chart headed by the
+    // window's thirteen captions is read as that chart always was.
+    if (!chartHolds(copedent))
         return;
     const std::string chart = toChart(copedent);
-    const LoadResult fromChart = readChart(chart);
+    const LoadResult fromChart = readChart(chart, copedent.controls);
     if (!fromChart)
         fail(std::string(reader) + ": the written chart does not read back", fromChart.error());
-    // The chart carries no tuning: it reads back as the copedent tuned by default.
     Copedent untuned = copedent;
     untuned.tuning = {};
+    untuned.tonics = DefaultTonics;
     if (fromChart.value() != untuned)
         fail(std::string(reader) + ": the written chart reads back different", chart);
 
+    // The tuning chart holds the ten-string model so far.
+    if (!fitsVersion2(copedent))
+        return;
     // Every cell of the tuning chart is a finite target within reach of its
     // equal-tempered pitch.
     for (const tolvane::tuning::Cell& cell : tolvane::tuning::chart(copedent)) {

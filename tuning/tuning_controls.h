@@ -61,6 +61,8 @@ struct TuningControls {
     Property<std::optional<copedent::NeckId>> neck;
     // The controls engaged on the checked neck (none while no neck is).
     Property<copedent::Stance> stance{0};
+    // Where the controls are on the checked neck, half stops included.
+    Property<copedent::Stops> stops{};
     // What each string of the checked neck sounds now, as the tuner aims it
     // (the stance's cabinet drop included).
     Property<Targets> targets;
@@ -70,10 +72,10 @@ struct TuningControls {
     // and forgets its reading when the tuning changes.
     std::shared_ptr<LiveTuner> live = std::make_shared<LiveTuner>();
 
-    // Sets up the stance on the checked neck as a person would, by clicks on
-    // the pedal and lever buttons; false when the window cannot sound it
-    // exactly. The controller provides it.
-    std::function<bool(copedent::Stance)> engage;
+    // Sets up the stops on the checked neck as a person would, by clicks on
+    // the pedal and lever buttons (a Shift+click for a half stop); false
+    // when the window cannot sound them exactly. The controller provides it.
+    std::function<bool(copedent::Stops)> engage;
 
     Property<ChartTable>& table(copedent::NeckId id) {
         return tables[static_cast<std::size_t>(id)];

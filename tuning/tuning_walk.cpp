@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace tolvane::tuning {
 
@@ -9,36 +10,56 @@ namespace {
 
 using copedent::NeckId;
 
-bool leftAlone(const copedent::Neck& neck, copedent::Stance stance, int string) {
+// Whether no control the stops hold moves the string (a move of 0 counts).
+bool leftAlone(const copedent::Neck& neck, copedent::Stops stops, int string) {
     for (int control = 0; control < copedent::MaxControls; ++control) {
-        if (copedent::engaged(stance, control) && neck.change(control, string))
+        if (stops.state(control) != copedent::ControlState::Released && neck.move(control, string))
             return false;
     }
     return true;
 }
 
-std::string tuneText(const copedent::Controls& controls, const Cell& cell,
-                     copedent::Stance stance) {
+// What the player holds to sound a column: its control at the stop the
+// column names, or both controls of a split.
+copedent::Stops stopsFor(copedent::Column column) {
+    copedent::Stops stops;
+    const auto hold = [&stops](int control, bool half) {
+        (half ? stops.half : stops.engaged) |= copedent::Stance{1} << control;
+    };
+    if (column.isOpen())
+        return stops;
+    hold(column.control, column.half);
+    if (column.kind == copedent::Column::Kind::Split)
+        hold(column.lower, column.lowerHalf);
+    return stops;
+}
+
+std::string tuneText(const copedent::Controls& controls, const Cell& cell, copedent::Stops stops) {
     const std::string what = "tune string " + std::to_string(cell.place.string) + " to " +
                              anyPitchName(cell.pitch) + ", " + centsText(cell.cents) + " cents";
-    if (stance == 0)
+    if (stops == copedent::Stops{})
         return "Open: " + what;
-    return "Hold " + copedent::stanceName(controls, stance) + ": " + what;
+    return "Hold " + copedent::stanceName(controls, stops) + ": " + what;
 }
 
 } // namespace
 
 std::vector<WalkStep> walkSteps(const copedent::Copedent& copedent, NeckId neck) {
+    using copedent::Column;
     const copedent::Neck& n = copedent.neck(neck);
     std::vector<WalkStep> steps;
-    const auto tune = [&](int string, int column) {
-        WalkStep step;
-        step.stance = column == copedent::OpenColumn ? copedent::Stance{0}
-                                                     : static_cast<copedent::Stance>(1U << column);
-        step.string = string;
-        step.cell = cell(copedent, {neck, string, column});
-        step.text = tuneText(copedent.controls, step.cell, step.stance);
-        steps.push_back(step);
+    // The column's cell on each of the strings that has it, in their order.
+    const auto tune = [&](Column column, const std::vector<int>& strings) {
+        for (const int string : strings) {
+            if (!copedent::hasColumn(n, string, column))
+                continue;
+            WalkStep step;
+            step.stops = stopsFor(column);
+            step.string = string;
+            step.cell = cell(copedent, {neck, string, column});
+            step.text = tuneText(copedent.controls, step.cell, step.stops);
+            steps.push_back(step);
+        }
     };
     // The open strings: the tonic's first, then the others from string 1.
     std::vector<int> strings;
@@ -51,14 +72,17 @@ std::vector<WalkStep> walkSteps(const copedent::Copedent& copedent, NeckId neck)
             strings.push_back(string);
     }
     for (const int string : strings)
-        tune(string, copedent::OpenColumn);
-    // Each control's changes, one control at a time.
+        tune(Column{}, {string});
+    // Each control's columns, one control at a time: its half stop, then its
+    // full stop; then the splits the neck declares.
+    std::vector<int> inOrder(static_cast<std::size_t>(n.stringCount()));
+    std::iota(inOrder.begin(), inOrder.end(), 1);
     for (int control = 0; control < copedent.controlCount(); ++control) {
-        for (int string = 1; string <= n.stringCount(); ++string) {
-            if (n.change(control, string))
-                tune(string, control);
-        }
+        tune(Column::atHalf(control), inOrder);
+        tune(Column(control), inOrder);
     }
+    for (const copedent::Split& split : n.splits)
+        tune(Column::split(split.raise, split.lower), inOrder);
     // The drops to measure: each pedal alone, then the first two together.
     std::vector<copedent::Stance> stances;
     std::vector<int> pedals;
@@ -73,19 +97,20 @@ std::vector<WalkStep> walkSteps(const copedent::Copedent& copedent, NeckId neck)
     if (pedals.size() >= 2)
         stances.push_back(static_cast<copedent::Stance>((1U << pedals[0]) | (1U << pedals[1])));
     for (const copedent::Stance stance : stances) {
+        const copedent::Stops stops{stance, 0};
         std::optional<int> chosen;
         for (const int string : strings) {
-            if (!chosen && leftAlone(n, stance, string))
+            if (!chosen && leftAlone(n, stops, string))
                 chosen = string;
         }
         if (!chosen)
             continue;
         WalkStep step;
         step.kind = WalkStep::Kind::MeasureDrop;
-        step.stance = stance;
+        step.stops = stops;
         step.string = *chosen;
         step.cell = cell(copedent, {neck, *chosen, copedent::OpenColumn});
-        step.text = "Hold " + copedent::stanceName(copedent.controls, stance) + ": pluck string " +
+        step.text = "Hold " + copedent::stanceName(copedent.controls, stops) + ": pluck string " +
                     std::to_string(*chosen) + ", open " + anyPitchName(step.cell.pitch) +
                     ", to measure the cabinet drop";
         steps.push_back(step);
@@ -153,10 +178,10 @@ void TuningWalk::take(const LiveTuner& tuner, double seconds) {
     if (steady_ + 1e-9 < SteadySeconds)
         return;
     if (now.kind == WalkStep::Kind::MeasureDrop) {
-        const copedent::Stance stance = now.stance;
+        const copedent::Stops stops = now.stops;
         const int tenths = std::clamp(toTenths(*cents), copedent::Tuning::MinDrop, 0);
         next();
-        dropMeasured.emit(stance, tenths);
+        dropMeasured.emit(stops, tenths);
         return;
     }
     next();

@@ -1,12 +1,14 @@
 // The guided walk through a neck's chart, "Tune the guitar": one step a
 // cell, the open strings first (the tonic strings first, E9th's 4 then 8,
-// then the others from string 1), then each control's changes, one control
-// at a time in window order; then, offered last, the cabinet drops to
-// measure. A step says what to hold and what to tune ("Hold A: tune string
-// 5 to C#4, -15.6 cents"), and the walk moves on once the tuner reads that
-// string within a cent of its target, steadily, for a second, or when the
-// player says so. Engaging the step's stance in the window, showing the
-// step and remembering where the player stopped are the caller's.
+// then the others from string 1), then each control's columns, one control
+// at a time in window order, its half stop on every string before its full
+// stop; then the splits the neck declares; then, offered last, the cabinet
+// drops to measure. A step says what to hold and what to tune ("Hold A: tune
+// string 5 to C#4, -15.6 cents", "Hold RKR/half: ...", "Hold P1+RKL: ..."),
+// and the walk moves on once the tuner reads that string within a cent of
+// its target, steadily, for a second, or when the player says so. Setting
+// up the step's stops in the window, showing the step and remembering where
+// the player stopped are the caller's.
 #pragma once
 
 #include "base/signal.h"
@@ -20,11 +22,13 @@ namespace tolvane::tuning {
 
 struct WalkStep {
     enum class Kind {
-        Tune,        // tune `string` to `cell` with `stance` held
-        MeasureDrop, // hold `stance`, pluck `string` (which it leaves alone), measure
+        Tune,        // tune `string` to `cell` with `stops` held
+        MeasureDrop, // hold `stops`, pluck `string` (which they leave alone), measure
     };
     Kind kind = Kind::Tune;
-    copedent::Stance stance = 0;
+    // What the player holds: a control at its full stop or its half stop
+    // for its column, both controls of a split engaged.
+    copedent::Stops stops{};
     int string = 1;
     Cell cell; // the target: for a drop, the string's open cell
     std::string text;
@@ -68,8 +72,8 @@ public:
 
     // After every move to another step (or the walk's start, stop or end).
     Signal<> moved;
-    // A drop measured by a drop step: its stance and tenths of a cent.
-    Signal<copedent::Stance, int> dropMeasured;
+    // A drop measured by a drop step: its stops and tenths of a cent.
+    Signal<copedent::Stops, int> dropMeasured;
 
 private:
     void moveTo(int index);

@@ -298,5 +298,222 @@ TEST(Change, IsWrittenSignedAndReadsBack) {
     }
 }
 
+// A fourteen-string E9/B6 of one neck with its own controls: two pedals, a
+// left knee lever, a right knee lever with a half stop on string 2, moves
+// past a major third, and two declared splits.
+Copedent fourteenStrings() {
+    Copedent c;
+    c.name = "Fourteen";
+    c.controls = {{"P1", ControlKind::Pedal},
+                  {"P2", ControlKind::Pedal},
+                  {"LKL", ControlKind::LeftKnee},
+                  {"RKR", ControlKind::RightKnee}};
+    Neck& neck = c.neck(NeckId::E9th);
+    neck.strings.clear();
+    for (const char* pitch :
+         {"G#4", "F#4", "D#4", "E4", "B3", "G#3", "F#3", "E3", "D3", "B2", "G#2", "E2", "B1", "E1"})
+        neck.strings.push_back(*parsePitch(pitch));
+    neck.setMove(0, 5, Move{2, std::nullopt});
+    neck.setMove(0, 10, Move{2, std::nullopt});
+    neck.setMove(1, 3, Move{1, std::nullopt});
+    neck.setMove(1, 14, Move{5, std::nullopt});
+    neck.setMove(2, 4, Move{1, std::nullopt});
+    neck.setMove(3, 2, Move{-2, -1});
+    neck.setMove(3, 5, Move{-1, std::nullopt});
+    neck.setMove(3, 13, Move{-6, std::nullopt});
+    neck.splits = {{0, 3}, {1, 3}};
+    neck.setMove(1, 13, Move{1, std::nullopt});
+    c.neck(NeckId::C6th).strings.clear();
+    return c;
+}
+
+TEST(GuitarChart, ABlockPerNeckALinePerStringPairsAndSplits) {
+    const std::string chart = toChart(fourteenStrings());
+    EXPECT_EQ(chart.substr(0, chart.find('\n', chart.find("\n3\t") + 1)),
+              "copedent\tFourteen\n"
+              "E9th\topen\tP1\tP2\tLKL\tRKR\n"
+              "1\tAb4\t\t\t\t\n"
+              "2\tF#4\t\t\t\t-1/-2\n"
+              "3\tEb4\t\t+1\t\t");
+    EXPECT_TRUE(chart.ends_with("14\tE1\t\t+5\t\t\nsplits\tP1+RKR\tP2+RKR\n")) << chart;
+}
+
+TEST(GuitarChart, CopyThenPasteGivesTheSameGuitarWithTheKindsInForce) {
+    struct Case {
+        const char* why;
+        Copedent copedent;
+    };
+    const std::vector<Case> cases{{"Classic", Classic()},
+                                  {"Standard", Standard()},
+                                  {"Universal 12", Universal12()},
+                                  {"fourteen strings", fourteenStrings()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string chart = toChart(c.copedent);
+        // With the guitar itself in force, every kind is its own.
+        const LoadResult same = readChart(chart, c.copedent.controls);
+        ASSERT_TRUE(same) << same.error();
+        EXPECT_EQ(same.value(), c.copedent);
+        // With Classic in force, the names it shares take its kinds and the
+        // others are pedals; nothing else differs.
+        const LoadResult overClassic = readChart(chart);
+        ASSERT_TRUE(overClassic) << overClassic.error();
+        Copedent want = c.copedent;
+        for (Control& control : want.controls) {
+            const auto shared = controlIndex(defaultControls(), control.name);
+            control.kind = shared ? defaultControls()[static_cast<std::size_t>(*shared)].kind
+                                  : ControlKind::Pedal;
+        }
+        EXPECT_EQ(overClassic.value(), want);
+        EXPECT_EQ(toChart(overClassic.value()), chart);
+    }
+}
+
+TEST(GuitarChart, KindsComeFromTheCopedentInForce) {
+    const LoadResult read = readChart(toChart(Universal12()));
+    ASSERT_TRUE(read) << read.error();
+    const Controls& controls = read.value().controls;
+    ASSERT_EQ(controls.size(), Universal12().controls.size());
+    const std::vector<std::pair<std::string, ControlKind>> kinds{
+        {"LKL", ControlKind::LeftKnee}, {"LKV", ControlKind::Pedal},
+        {"lock", ControlKind::Pedal},   {"LKR", ControlKind::LeftKnee},
+        {"P1", ControlKind::Pedal},     {"RKR", ControlKind::RightKnee}};
+    for (const auto& [name, kind] : kinds) {
+        SCOPED_TRACE(name);
+        const auto at = controlIndex(controls, name);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(controls[static_cast<std::size_t>(*at)].kind, kind);
+    }
+    EXPECT_FALSE(read.value().has(NeckId::C6th));
+    EXPECT_EQ(read.value().neck(NeckId::E9th).stringCount(), 12);
+}
+
+TEST(GuitarChart, EmptyLinesMayFollowAOneNeckChart) {
+    const LoadResult read =
+        readChart(eachLine(toChart(fourteenStrings()), "\r\n") + "\r\n \t\n\n", {});
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value().neck(NeckId::E9th), fourteenStrings().neck(NeckId::E9th));
+}
+
+// The fourteen-string chart with the first `from` replaced.
+std::string fourteenWith(std::string_view from, std::string_view to) {
+    std::string chart = toChart(fourteenStrings());
+    const auto at = chart.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        chart.replace(at, from.size(), to);
+    return chart;
+}
+
+TEST(GuitarChart, AnythingElseIsAnErrorAtItsLineAndColumn) {
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string message;
+    };
+    const std::string chart = toChart(fourteenStrings());
+    const std::string fifteenth = "15\tC1\t\t\t\t\n";
+    const std::string withSixteen = fourteenWith("splits", fifteenth + "16\tC1\t\t\t\t\nsplits");
+    const std::vector<Case> cases{
+        {"a pair that moves more at its half stop", fourteenWith("-1/-2", "-2/-1"),
+         "line 4, column 10: \"-2/-1\" under RKR: a half-stop pair moves less at the half stop "
+         "than at the full stop"},
+        {"a pair both ways", fourteenWith("-1/-2", "+1/-2"),
+         "line 4, column 10: \"+1/-2\" under RKR: a half-stop pair does not move both ways"},
+        {"a pair cut short", fourteenWith("-1/-2", "-1/"),
+         "line 4, column 10: \"-1/\" under RKR: a move is empty, 0, or signed from -6 to +6, or "
+         "a half-stop pair such as -1/-2"},
+        {"a move past a tritone", fourteenWith("\t+5\t", "\t+7\t"),
+         "line 16, column 8: \"+7\" under P2: a move is empty, 0, or signed from -6 to +6, or a "
+         "half-stop pair such as -1/-2"},
+        {"a fifteenth string out of its place", fourteenWith("splits", "16\tC1\nsplits"),
+         "line 17, column 1: expected string 15 of E9th, found \"16\""},
+        {"a seventeenth string", fourteenWith("splits", fifteenth + "16\tC1\n17\tC1\nsplits"),
+         "line 19, column 1: a string 17: a neck has 10 to 16 strings"},
+        {"a seventeenth string after the sixteenth",
+         withSixteen.substr(0, withSixteen.find("splits")) + "17\tB0\n",
+         "line 19, column 1: a string 17: a neck has 10 to 16 strings"},
+        {"a split of an unknown control", fourteenWith("P2+RKR", "P2+RKX"),
+         "line 17, column 15: \"P2+RKX\": \"RKX\" is no control of the header"},
+        {"a split out of window order", fourteenWith("P2+RKR", "RKR+P2"),
+         "line 17, column 15: \"RKR+P2\": a split names its controls in the window's order"},
+        {"a split without its plus", fourteenWith("P2+RKR", "P2RKR"),
+         "line 17, column 15: \"P2RKR\" is not a split: two controls joined by \"+\""},
+        {"a split twice", fourteenWith("P2+RKR", "P1+RKR"),
+         "line 17, column 15: the split \"P1+RKR\" appears twice"},
+        {"a split on no common string", fourteenWith("P2+RKR", "P2+LKL"),
+         "line 17, column 15: \"P2+LKL\": P2 raises and LKL lowers no common string of E9th"},
+        {"a splits line with none", fourteenWith("\tP1+RKR\tP2+RKR", ""),
+         "line 17, column 7: expected a tab and a split: two controls joined by \"+\""},
+        {"a header naming a control twice", fourteenWith("\tLKL\t", "\tP1\t"),
+         "line 2, column 17: the control \"P1\" appears twice"},
+        {"a header with a name that is none", fourteenWith("\tLKL\t", "\tL K\t"),
+         "line 2, column 17: \"L K\": a control's name is 1 to 8 ASCII letters and digits"},
+        {"a header of 25 controls",
+         fourteenWith("\tRKR\n",
+                      "\tRKR\tQ5\tQ6\tQ7\tQ8\tQ9\tQ10\tQ11\tQ12\tQ13\tQ14\tQ15\tQ16\tQ17\tQ18\tQ19"
+                      "\tQ20\tQ21\tQ22\tQ23\tQ24\tQ25\n"),
+         "line 2, column 100: more than 24 controls"},
+        {"a second neck's header of other controls", chart + "\nC6th\topen\tP1\tP2\tLKL\n",
+         "line 19, column 20: expected a tab and \"RKR\""},
+        {"text after a one-neck chart's empty line", chart + "\nextra\n",
+         "line 19, column 1: expected \"C6th\", found \"extra\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LoadResult read = readChart(c.text, fourteenStrings().controls);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), c.message);
+    }
+}
+
+TEST(GuitarChart, TheWindowsThirteenTakeHalfStopsSplitsAndMoreStrings) {
+    Copedent halfStop = Classic();
+    halfStop.name = "Classic, RKR half stop";
+    halfStop.neck(NeckId::E9th).setMove(12, 2, Move{-2, -1});
+    halfStop.neck(NeckId::E9th).splits = {{0, 10}}; // A+K on strings 5 and 10
+    Copedent elevenStrings = Classic();
+    elevenStrings.name = "Eleven, one neck";
+    elevenStrings.neck(NeckId::E9th).strings.push_back(*parsePitch("E2"));
+    elevenStrings.neck(NeckId::E9th).setMove(10, 11, Move{-1, std::nullopt});
+    elevenStrings.neck(NeckId::C6th) = {};
+    elevenStrings.neck(NeckId::C6th).strings.clear();
+    for (const Copedent& c : {halfStop, elevenStrings}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(validate(c), std::nullopt);
+        const LoadResult read = readChart(toChart(c));
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read.value(), c);
+    }
+}
+
+TEST(GuitarChart, AHeaderIsCheckedAgainstTheControlsInForce) {
+    const Controls& universal = Universal12().controls;
+    const std::string chart = toChart(Universal12());
+    struct Case {
+        const char* why;
+        std::string from, to;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"two controls swapped", "\tP1\tP2\t", "\tP2\tP1\t",
+         "line 2, column 28: expected \"P1\", found \"P2\""},
+        {"the last control left off, its cells kept", "\tRKL\tRKR\n", "\tRKL\n",
+         "line 2, column 55: expected a tab and \"RKR\""},
+        {"an empty column after the controls", "\tRKL\tRKR\n", "\tRKL\tRKR\tP9\n",
+         "line 2, column 60: unexpected text after \"RKR\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string text = chart;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        const LoadResult read = readChart(text, universal);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), c.message);
+        // Over other controls in force, it is a guitar of its own.
+        EXPECT_TRUE(readChart(text, fourteenStrings().controls) || c.to == "\tRKL\n");
+    }
+}
+
 } // namespace
 } // namespace tolvane::copedent

@@ -46,7 +46,7 @@ TEST(TuningWalk, StandardE9thTonicStringsFirstThenTheOthersThenEachControl) {
         const int column = steps[i].cell.place.column.control;
         EXPECT_GE(column, lastControl);
         lastControl = column;
-        EXPECT_EQ(steps[i].stance, 1U << column);
+        EXPECT_EQ(steps[i].stops, (copedent::Stops{1U << column, 0}));
     }
     // The drop steps: A, B, then A+B, each plucking a string it leaves alone.
     const WalkStep& both = steps.back();
@@ -117,18 +117,69 @@ TEST(TuningWalk, BackSkipAndTheEnd) {
 TEST(TuningWalk, ADropStepMeasuresTheSteadyReadingOfTheStringLeftAlone) {
     Walked w;
     int step = 0;
-    while (w.walk.step().kind != WalkStep::Kind::MeasureDrop || w.walk.step().stance != (1U | 2U))
+    while (w.walk.step().kind != WalkStep::Kind::MeasureDrop ||
+           w.walk.step().stops != copedent::Stops{1U | 2U, 0})
         w.walk.next(), ++step;
     ASSERT_EQ(w.walk.step().string, 4);
-    std::optional<std::pair<copedent::Stance, int>> measured;
-    Connection<copedent::Stance, int> heard(w.walk.dropMeasured, [&](copedent::Stance s, int t) {
+    std::optional<std::pair<copedent::Stops, int>> measured;
+    Connection<copedent::Stops, int> heard(w.walk.dropMeasured, [&](copedent::Stops s, int t) {
         measured = {s, t};
     });
     w.play(w.walk.step().cell.hertz, -1.8, 1.5);
     ASSERT_TRUE(measured);
-    EXPECT_EQ(measured->first, 3U);
+    EXPECT_EQ(measured->first, (copedent::Stops{3U, 0}));
     EXPECT_EQ(measured->second, -18);
     EXPECT_EQ(w.walk.index(), step + 1);
+}
+
+// Universal 12 with P1+RKL declared: RKR's half stop on string 2 is a
+// column of its own, held at the felt stop, and the split is held with both
+// controls down; every column of the chart is one step.
+TEST(TuningWalk, HalfStopsAndDeclaredSplitsAreStepsOfTheirOwn) {
+    copedent::Copedent guitar = copedent::Universal12();
+    const int p1 = *copedent::controlIndex(guitar.controls, "P1");
+    const int rkl = *copedent::controlIndex(guitar.controls, "RKL");
+    const int rkr = *copedent::controlIndex(guitar.controls, "RKR");
+    guitar.neck(NeckId::E9th).splits = {{p1, rkl}};
+    ASSERT_EQ(copedent::validate(guitar), std::nullopt);
+    const std::vector<WalkStep> steps = walkSteps(guitar, NeckId::E9th);
+
+    std::vector<std::pair<std::string, copedent::Stops>> tail;
+    std::size_t tunes = 0;
+    for (const WalkStep& step : steps) {
+        if (step.kind == WalkStep::Kind::Tune)
+            tunes = static_cast<std::size_t>(&step - steps.data()) + 1;
+    }
+    ASSERT_GE(tunes, 7U);
+    for (std::size_t i = tunes - 7; i < tunes; ++i)
+        tail.emplace_back(steps[i].text, steps[i].stops);
+    const auto bit = [](int control) { return copedent::Stance{1} << control; };
+    const std::vector<std::pair<std::string, copedent::Stops>> want{
+        {"Hold RKL: tune string 5 to Bb3, -9.8 cents", {bit(rkl), 0}},
+        {"Hold RKL: tune string 9 to Bb2, -9.8 cents", {bit(rkl), 0}},
+        {"Hold RKR/half: tune string 2 to D4, +17.6 cents", {0, bit(rkr)}},
+        {"Hold RKR: tune string 2 to C#4, -15.6 cents", {bit(rkr), 0}},
+        {"Hold RKR: tune string 9 to D3, +17.6 cents", {bit(rkr), 0}},
+        {"Hold P1+RKL: tune string 5 to C4, +13.7 cents", {bit(p1) | bit(rkl), 0}},
+        {"Hold P1+RKL: tune string 9 to C3, +13.7 cents", {bit(p1) | bit(rkl), 0}},
+    };
+    EXPECT_EQ(tail, want);
+
+    // One step a cell of the chart, each cell once, its stops sounding it.
+    std::vector<copedent::ChartPlace> walked;
+    for (std::size_t i = 0; i < tunes; ++i) {
+        walked.push_back(steps[i].cell.place);
+        EXPECT_EQ(steps[i].kind, WalkStep::Kind::Tune);
+        EXPECT_EQ(copedent::heldPitch(guitar.neck(NeckId::E9th), steps[i].stops, steps[i].string),
+                  steps[i].cell.pitch)
+            << steps[i].text;
+    }
+    std::vector<copedent::ChartPlace> cells;
+    for (const Cell& c : chart(guitar))
+        cells.push_back(c.place);
+    std::sort(walked.begin(), walked.end());
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(walked, cells);
 }
 
 } // namespace

@@ -163,9 +163,32 @@ TEST_F(TuningControllerTest, TheSoundingCellsFollowThePedalsAndTheTuningSwitch) 
 TEST_F(TuningControllerTest, EngageSetsUpAStanceAsAPersonWould) {
     const auto ab = static_cast<copedent::Stance>((1U << control("A")) | (1U << control("B")));
     ASSERT_TRUE(controls().engage);
-    EXPECT_TRUE(controls().engage(ab));
+    EXPECT_TRUE(controls().engage({ab, 0}));
     EXPECT_EQ(engagedStance(*form), ab);
     EXPECT_EQ(controls().stance.get(), ab);
+}
+
+TEST_F(TuningControllerTest, EngageSetsUpAHalfStopAndASplitAsAPersonWould) {
+    form->loadCopedent(copedent::Universal12());
+    const copedent::Controls& list = form->copedent().controls;
+    const auto bit = [&list](std::string_view name) {
+        return copedent::Stance{1} << *copedent::controlIndex(list, name);
+    };
+    announced();
+    const copedent::Stops half{0, bit("RKR")};
+    EXPECT_TRUE(controls().engage(half));
+    EXPECT_EQ(form->stateOf(*copedent::controlIndex(list, "RKR")), copedent::ControlState::Half);
+    EXPECT_EQ(controls().stops.get(), half);
+    EXPECT_EQ(controls().stance.get(), 0U) << "a half stop is no full stop";
+    EXPECT_EQ(announced().count("stance"), 0U);
+    // From there to a split: the lever released, both of the split engaged.
+    const copedent::Stops split{bit("P1") | bit("RKL"), 0};
+    EXPECT_TRUE(controls().engage(split));
+    EXPECT_EQ(stopsOn(*form, *form->checkedNeck()), split);
+    EXPECT_EQ(controls().stops.get(), split);
+    EXPECT_EQ(controls().stance.get(), split.engaged);
+    // A half stop the lever has not on this neck cannot be held.
+    EXPECT_FALSE(controls().engage({0, bit("P1")}));
 }
 
 } // namespace

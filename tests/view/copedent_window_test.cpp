@@ -739,6 +739,47 @@ TEST_F(CopedentWindowTest, ChartCopiedPastesBackAndABadChartNamesLineAndColumn) 
     EXPECT_EQ(window->windowTitle(), "SteelGuitar - Pasted");
 }
 
+// A guitar of its own pasted over Classic: its controls from the header,
+// those Classic has keeping their kinds and the others pedals, one neck of
+// thirteen strings with a half stop and a split; the window shows it.
+TEST_F(CopedentWindowTest, AGuitarsChartPastesOverTheCopedentInForce) {
+    using copedent::ControlKind;
+    copedent::Copedent guitar = copedent::Universal12();
+    guitar.name = "Thirteen";
+    guitar.controls.push_back({"RW", ControlKind::RightWrist});
+    const auto index = [&guitar](std::string_view name) {
+        return *copedent::controlIndex(guitar.controls, name);
+    };
+    copedent::Neck& neck = guitar.neck(NeckId::E9th);
+    neck.strings.push_back(*copedent::parsePitch("E1"));
+    neck.setMove(index("P8"), 13, copedent::Move{5, std::nullopt});
+    neck.setMove(index("RW"), 13, copedent::Move{-5, std::nullopt});
+    neck.splits = {{index("P1"), index("RKL")}};
+    ASSERT_EQ(copedent::validate(guitar), std::nullopt);
+    const std::string chart = copedent::toChart(guitar);
+
+    QGuiApplication::clipboard()->setText(qText(chart));
+    QString reported;
+    window->setErrorReporter([&reported](const QString& message) { reported = message; });
+    window->pasteChartAction()->trigger();
+    ASSERT_EQ(reported, QString());
+
+    copedent::Copedent want = guitar;
+    for (copedent::Control& control : want.controls) {
+        const bool knee = control.name == "LKL" || control.name == "LKR";
+        const bool right = control.name == "RKL" || control.name == "RKR";
+        control.kind =
+            knee ? ControlKind::LeftKnee : (right ? ControlKind::RightKnee : ControlKind::Pedal);
+    }
+    EXPECT_EQ(form->copedent(), want);
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Thirteen");
+    // The board has a row a string; column 0 shows string 13's E.
+    EXPECT_EQ(form->StringGrid1.cell(0, 13), "E");
+    // Copied again, it is the chart that was pasted.
+    window->copyChartAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), qText(chart));
+}
+
 // A chart carries no tuning: the one in force stays through a paste (less a
 // target whose cell the pasted necks no longer have), never reset unsaid.
 TEST_F(CopedentWindowTest, APastedChartKeepsTheTuningInForce) {

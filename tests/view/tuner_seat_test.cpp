@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -291,6 +292,73 @@ TEST_F(TunerSeatTest, ADropIsMeasuredWithTheTunerAndMovesTheOpenStringsTarget) {
     play(at(274.69, 0.0), 1.0);
     QTest::mouseClick(panel->measureDropButton(), Qt::LeftButton);
     EXPECT_EQ(form->copedent().tuning.drops.at(ab), -18);
+}
+
+// Universal 12: RKR lowers string 2 a semitone at its felt stop and two at
+// full travel. Strings 4 and 8 are E4 and E3 there too, RKR leaves them alone.
+class UniversalTunerSeatTest : public TunerSeatTest {
+protected:
+    void SetUp() override {
+        TunerSeatTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(host->choosePreset("Universal 12"), "");
+        rkr = *copedent::controlIndex(form->copedent().controls, "RKR");
+    }
+    QWidget* rkrButton() const {
+        return window->formWindow().widgetFor(form->buttonOf(rkr).name());
+    }
+    int rkr = 0;
+};
+
+TEST_F(UniversalTunerSeatTest, ADropIsMeasuredWithALeverAtItsHalfStop) {
+    openSeat();
+    panel->show();
+    // A Shift+click: RKR at its half stop.
+    QTest::mouseClick(rkrButton(), Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(form->stateOf(rkr), copedent::ControlState::Half);
+    play(at(E4, -0.9), 1.0);
+    QTest::mouseClick(panel->measureDropButton(), Qt::LeftButton);
+    const copedent::DropPlace half{NeckId::E9th, 0, copedent::Stance{1} << rkr};
+    ASSERT_TRUE(form->copedent().tuning.drops.contains(half));
+    EXPECT_EQ(form->copedent().tuning.drops.at(half), -9);
+    EXPECT_FALSE(form->copedent().tuning.drops.contains({NeckId::E9th, copedent::Stance{1} << rkr}))
+        << "the half stop's drop is not the full stop's";
+    EXPECT_EQ(panel->dropList()->item(0, 1)->text(), "RKR/half");
+    // The tuner aims the open strings by it while RKR stays at its half stop.
+    play(at(E4, -0.9), 1.0);
+    EXPECT_EQ(panel->tunerReading()->text(), "string 4 open E4 heard 0.0 drop -0.9");
+    // At its full stop it is another stance, with no drop measured.
+    QTest::mouseClick(rkrButton(), Qt::LeftButton);
+    QTest::mouseClick(rkrButton(), Qt::LeftButton);
+    ASSERT_EQ(form->stateOf(rkr), copedent::ControlState::Engaged);
+    play(at(E4, -0.9), 1.0);
+    EXPECT_EQ(panel->tunerReading()->text(), "string 4 open E4 heard -0.9");
+}
+
+TEST_F(UniversalTunerSeatTest, TheWalkHoldsALeverAtItsHalfStopForItsColumn) {
+    openSeat();
+    view::TuningWalkView& walk = *seat->walk();
+    QTest::mouseClick(walk.startButton(), Qt::LeftButton);
+    const auto steps = walk.walk().steps();
+    const auto halfStep =
+        std::find_if(steps.begin(), steps.end(), [](const tuning::WalkStep& step) {
+            return step.text.starts_with("Hold RKR/half:");
+        });
+    ASSERT_NE(halfStep, steps.end());
+    while (walk.walk().index() < halfStep - steps.begin())
+        QTest::mouseClick(walk.nextButton(), Qt::LeftButton);
+    EXPECT_EQ(walk.stepLabel()->text(), "Hold RKR/half: tune string 2 to D4, +17.6 cents");
+    EXPECT_EQ(form->stateOf(rkr), copedent::ControlState::Half);
+    EXPECT_EQ(form->StringGrid1.cell(0, 2), "D");
+    // In tune at the half stop's target moves it on, to the full stop.
+    play(at(halfStep->cell.hertz, 0.2), 1.5);
+    EXPECT_EQ(walk.stepLabel()->text(), "Hold RKR: tune string 2 to C#4, -15.6 cents");
+    EXPECT_EQ(form->stateOf(rkr), copedent::ControlState::Engaged);
+    EXPECT_EQ(form->StringGrid1.cell(0, 2), "C#");
+    QTest::mouseClick(walk.backButton(), Qt::LeftButton);
+    EXPECT_EQ(form->stateOf(rkr), copedent::ControlState::Half);
 }
 
 } // namespace

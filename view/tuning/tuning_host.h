@@ -21,9 +21,9 @@ public:
 
     // The neck of the checked tuning switch, or nothing while neither is.
     std::optional<copedent::NeckId> neck() { return controls().neck.get(); }
-    // Sets up the stance on the checked neck as a person would; false when
-    // the window cannot sound it exactly.
-    bool engage(copedent::Stance stance) { return controls().engage && controls().engage(stance); }
+    // Sets up the stops on the checked neck as a person would; false when
+    // the window cannot sound them exactly.
+    bool engage(copedent::Stops stops) { return controls().engage && controls().engage(stops); }
 };
 
 } // namespace tolvane::view

@@ -817,8 +817,9 @@ void TuningPanel::removeDrop() {
 
 void TuningPanel::measureDrop() {
     const auto neck = controls().neck.get();
-    const copedent::Stance stance = controls().stance.get();
-    if (!neck || stance == 0) {
+    // The stance as held, a control at its half stop included.
+    const copedent::Stops stops = controls().stops.get();
+    if (!neck || stops == copedent::Stops{}) {
         status_->setText(tr("Hold the stance to measure, then pluck a string it leaves alone."));
         return;
     }
@@ -828,9 +829,9 @@ void TuningPanel::measureDrop() {
                             "reads steadily."));
         return;
     }
-    const QString name = qText(copedent::stanceName(host().copedent().controls, stance));
+    const QString name = qText(copedent::stanceName(host().copedent().controls, stops));
     auto drops = controls().drops.get();
-    drops[{*neck, stance}] = *tenths;
+    drops[{*neck, stops.engaged, stops.half}] = *tenths;
     controls().drops.userSet(std::move(drops));
     status_->setText(tr("Measured the drop of %1: %2 cents.")
                          .arg(name, qText(tuning::tenthsText(*tenths, true))));

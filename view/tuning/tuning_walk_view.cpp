@@ -69,15 +69,15 @@ TuningWalkView::TuningWalkView(TuningPanel& panel, QWidget* parent)
         if (walk_.walking() && panel_.settings() && neck_)
             panel_.settings()->setValue(settingsKey(), walk_.finished() ? 0 : walk_.index());
         if (walk_.walking() && !walk_.finished())
-            panel_.host().engage(walk_.step().stance);
+            panel_.host().engage(walk_.step().stops);
         showStep();
     });
-    dropMeasured_ = Connection<copedent::Stance, int>(
-        walk_.dropMeasured, [this](copedent::Stance stance, int tenths) {
+    dropMeasured_ = Connection<copedent::Stops, int>(
+        walk_.dropMeasured, [this](copedent::Stops stops, int tenths) {
             if (!neck_)
                 return;
             auto drops = panel_.host().controls().drops.get();
-            drops[{*neck_, stance}] = tenths;
+            drops[{*neck_, stops.engaged, stops.half}] = tenths;
             panel_.host().controls().drops.userSet(std::move(drops));
         });
     live_ = panel_.sharedLiveTuner();

@@ -1,10 +1,10 @@
 // The guided walk's rows in the seat view: "Tune the guitar" starts it (or
 // takes it up where the player stopped, remembered in the settings), then
 // the step in words ("Hold A: tune string 5 to C#4, -15.6 cents"), the
-// progress ("12 of 31"), and Back, Skip and Next (Space). Each step's stance
-// is set up in the window by the host's clicks, so that the board and the
-// tuner follow; the tuner's readings move the walk on (tuning/tuning_walk.h),
-// and a drop step keeps the drop it measured in the copedent's tuning.
+// progress ("12 of 31"), and Back, Skip and Next (Space). Each step's stops
+// are set up in the window by the host's clicks (a Shift+click for a half
+// stop), so that the board and the tuner follow; the tuner's readings move the walk on
+// (tuning/tuning_walk.h), and a drop step keeps the drop it measured in the copedent's tuning.
 #pragma once
 
 #include "base/signal.h"
@@ -53,7 +53,7 @@ private:
     QLabel* step_;
     QLabel* progress_;
     Connection<> moved_;
-    Connection<copedent::Stance, int> dropMeasured_;
+    Connection<copedent::Stops, int> dropMeasured_;
     // Kept while the connection to it lives: the panel may go first.
     std::shared_ptr<tuning::LiveTuner> live_;
     Connection<> heard_;
