@@ -1,6 +1,7 @@
 // The sound's controller, headless: which notes a set of the board's cells
 // sounds, and the glides of the strings that still ring after a pedal or
 // lever changes their notes.
+#include "copedent/copedent.h"
 #include "form/sound_controller.h"
 #include "form_fixture.h"
 
@@ -111,6 +112,40 @@ TEST_F(SoundControllerTest, ARingingStringGlidesWithThePedalThatMovesIt) {
     EXPECT_EQ(glides[0].string, 5);
     EXPECT_DOUBLE_EQ(glides[0].hertz, note({5, 3}).hertz);
     EXPECT_NEAR(cents(open5.hertz, glides[0].hertz), 0.0, 1e-9);
+}
+
+// On the twelve-string universal: a half stop glides a ringing string to
+// its felt stop, the full stop on to the full move, and the lowest strings
+// glide with the pedal that moves them.
+TEST_F(SoundControllerTest, AHalfStopGlidesARingingStringToItsStop) {
+    form->loadCopedent(copedent::Universal12());
+    const auto index = [](std::string_view name) {
+        return copedent::controlIndex(copedent::Universal12().controls, name).value();
+    };
+    // The semitones a ringing string glided from where it was plucked, and
+    // that it glided to what its cell sounds now (the tuning's target).
+    const auto glidedBy = [this](const StringNote& plucked) {
+        EXPECT_EQ(glides.size(), 1U);
+        if (glides.size() != 1U)
+            return 99L;
+        EXPECT_EQ(glides[0], note({plucked.string, 0}));
+        const long semitones = std::lround(cents(plucked.hertz, glides[0].hertz) / 100.0);
+        glides.clear();
+        return semitones;
+    };
+    const StringNote open2 = note({2, 0});
+    const StringNote open12 = note({12, 0});
+    sound.played(sound.notesFor(std::vector<SoundCell>{{2, 0}, {12, 0}}));
+    ringing = {2, 12};
+
+    form->halfControl(index("RKR")); // string 2 at the felt stop: D#4 to D4
+    EXPECT_EQ(glidedBy(open2), -1);
+    form->halfControl(index("RKR")); // from the half stop, released
+    EXPECT_EQ(glidedBy(open2), 0);
+    form->buttonOf(index("RKR")).userClick(); // the full stop: C#4
+    EXPECT_EQ(glidedBy(open2), -2);
+    form->buttonOf(index("P8")).userClick(); // string 12, B1 down to Ab1
+    EXPECT_EQ(glidedBy(open12), -3);
 }
 
 TEST_F(SoundControllerTest, OnlyTheNotesThatWentOutGlide) {
