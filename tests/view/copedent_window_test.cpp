@@ -42,6 +42,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,7 +277,8 @@ TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
 
         typeInCell(*editor, NeckId::E9th, 2, underB, "x");
         EXPECT_EQ(editor->messageLabel()->text(),
-                  "E9th, string 3, under B: \"x\" is not a change (empty, or -4 to +4: +2, -1, 0)");
+                  "E9th, string 3, under B: \"x\" is not a change (empty, or -6 to +6: +2, -1, 0; "
+                  "a half-stop pair: -1/-2)");
         EXPECT_FALSE(editor->okButton()->isEnabled());
         QTest::keyClick(editor->focusWidget(), Qt::Key_Escape);
         EXPECT_EQ(editor->table(NeckId::E9th)->item(2, underB)->text(), "+1");
@@ -290,7 +292,7 @@ TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
         typeInto(editor->focusWidget(), "D4");
         EXPECT_TRUE(editor->messageLabel()->text().isEmpty());
 
-        typeInCell(*editor, NeckId::E9th, 0, 1 + RKL, "+5");
+        typeInCell(*editor, NeckId::E9th, 0, 1 + RKL, "+7");
         EXPECT_FALSE(editor->okButton()->isEnabled());
         QTest::keyClick(editor->focusWidget(), Qt::Key_Backspace);
         QTest::keyClick(editor->focusWidget(), Qt::Key_Backspace);
@@ -332,11 +334,21 @@ TEST_F(CopedentWindowTest, EditorCancelledChangesNothing) {
 }
 
 // The editor and the clipboard chart read a change alike: each spelling
-// either both take, as the same change, or both refuse.
+// either both take, as the same change, or both refuse; the editor also
+// takes a move up to a tritone, which any copedent may hold.
 TEST(CopedentEditorTest, TakesTheSpellingsOfAChangeThatTheChartTakes) {
     const int underA = 1;
+    const std::map<std::string_view, int> past = {{"+5", 5}, {"-5", -5}};
     for (const tests::ChangeSpelling& c : tests::changeSpellings()) {
         SCOPED_TRACE(c.why);
+        if (const auto further = past.find(c.text); further != past.end()) {
+            CopedentEditor editor(copedent::Classic());
+            editor.table(NeckId::E9th)->item(1, underA)->setText(qText(c.text));
+            ASSERT_TRUE(editor.copedent()) << editor.problem().toStdString();
+            EXPECT_EQ(editor.copedent()->neck(NeckId::E9th).change(0, 2), further->second);
+            EXPECT_FALSE(c.accepted) << "the chart of ten strings keeps to a major third";
+            continue;
+        }
         const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
         CopedentEditor editor(copedent::Classic());
         editor.table(NeckId::E9th)->item(1, underA)->setText(text);
@@ -356,7 +368,8 @@ TEST(CopedentEditorTest, TakesTheSpellingsOfAChangeThatTheChartTakes) {
                     ? "E9th, string 2, under A: \"3\" is not a change: write +3 to raise the "
                       "string, or -3 to lower it"
                     : "E9th, string 2, under A: \"" + text +
-                          "\" is not a change (empty, or -4 to +4: +2, -1, 0)";
+                          "\" is not a change (empty, or -6 to +6: +2, -1, 0; a half-stop pair: "
+                          "-1/-2)";
             EXPECT_EQ(editor.problem(), expected);
             continue;
         }
@@ -381,8 +394,11 @@ TEST(CopedentEditorTest, NamesTheFirstProblem) {
          "E9th, string 10, open: \"C9\" is not a pitch (a letter A to G, an optional # or b, an "
          "octave 0 to 8: Eb4)"},
         {"change out of range",
-         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("-5"); },
-         "C6th, string 5, under RKR: \"-5\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
+         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("-7"); },
+         "C6th, string 5, under RKR: \"-7\" is not a change (empty, or -6 to +6: +2, -1, 0; a "
+         "half-stop pair: -1/-2)"},
+        {"a half-stop pair",
+         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("-1/-2"); }, ""},
         {"a change as the chart writes it is fine",
          [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("+3"); }, ""},
         {"an unsigned digit is refused as in a chart",
@@ -417,14 +433,20 @@ TEST(CopedentEditorTest, TabWalksNameNecksTableButtons) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     editor.nameEdit()->setFocus();
     std::vector<std::string> walk;
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 11; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
-        walk.push_back(focus == editor.table(NeckId::E9th) ? "E9th table"
-                       : focus == editor.okButton()        ? "OK"
-                                                           : focus->metaObject()->className());
+        walk.push_back(focus == editor.table(NeckId::E9th)  ? "E9th table"
+                       : focus == editor.okButton()         ? "OK"
+                       : !focus->accessibleName().isEmpty() ? focus->accessibleName().toStdString()
+                                                            : focus->metaObject()->className());
     }
-    EXPECT_EQ(walk, (std::vector<std::string>{"QTabBar", "E9th table", "OK", "QPushButton"}));
+    // The neck's fields under its table, then the controls; Move up is
+    // disabled on the first control and left out.
+    EXPECT_EQ(walk,
+              (std::vector<std::string>{"QTabBar", "E9th table", "E9th string count", "E9th tonic",
+                                        "E9th splits", "Controls", "Add control", "Remove control",
+                                        "Move control down", "OK", "QPushButton"}));
     // Alt+C, the C6th tab's mnemonic, brings its table up.
     QTest::keyClick(&editor, Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(editor.necks()->currentWidget(), editor.table(NeckId::C6th));
@@ -490,7 +512,8 @@ TEST(CopedentEditorTest, EveryBadCellIsMarkedAndEveryProblemListed) {
          "E9th, string 1, open: \"x9\" is not a pitch (a letter A to G, an optional # or b, "
          "an octave 0 to 8: Eb4)"},
         {NeckId::E9th, 4, 1 + 1, "+7",
-         "E9th, string 5, under B: \"+7\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
+         "E9th, string 5, under B: \"+7\" is not a change (empty, or -6 to +6: +2, -1, 0; a "
+         "half-stop pair: -1/-2)"},
         {NeckId::C6th, 9, 0, "H2",
          "C6th, string 10, open: \"H2\" is not a pitch (a letter A to G, an optional # or b, "
          "an octave 0 to 8: Eb4)"},
