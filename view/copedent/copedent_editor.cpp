@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -328,8 +329,9 @@ CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* pare
             QObject::connect(table, &QTableWidget::itemChanged, this,
                              [this, neck](QTableWidgetItem* item) { cellChanged(neck, item); });
     }
-    showNecks();
+    // The controls first: the tables take the room the list leaves.
     showControls();
+    showNecks();
     showChecked();
 }
 
@@ -425,6 +427,7 @@ QWidget* CopedentEditor::buildControls() {
         NameColumn, new LiveDelegate(
                         controls_, [this] { ++editSession_; }, [](const QModelIndex&) {}));
     controls_->horizontalHeader()->setStretchLastSection(true);
+    controls_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     label->setBuddy(controls_);
 
     add_ = new QPushButton(QStringLiteral("&Add"), box);
@@ -514,8 +517,11 @@ void CopedentEditor::showNecks() {
                             table->horizontalHeader()->length() + frame,
                         table->horizontalHeader()->sizeHint().height() +
                             table->verticalHeader()->length() + frame);
-            if (const QScreen* screen = this->screen())
-                whole = whole.boundedTo(screen->availableSize() * 3 / 4);
+            if (const QScreen* screen = this->screen()) {
+                const QSize room = screen->availableSize();
+                whole = whole.boundedTo(
+                    QSize(room.width() - controls_->minimumWidth() - 80, room.height() * 3 / 5));
+            }
             table->setMinimumSize(whole);
         }
 
@@ -570,7 +576,16 @@ void CopedentEditor::showControls() {
         box->setCurrentIndex(static_cast<int>(control.kind));
         box->setAccessibleName(QStringLiteral("Kind of %1").arg(qText(control.name)));
     }
+    // Both columns in view; a long list scrolls down, never sideways.
     controls_->resizeColumnToContents(NameColumn);
+    int kindWidth = controls_->horizontalHeader()->sectionSizeHint(KindColumn);
+    for (int row = 0; row < controls_->rowCount(); ++row)
+        kindWidth = std::max(kindWidth, controls_->cellWidget(row, KindColumn)->sizeHint().width());
+    controls_->setColumnWidth(KindColumn, kindWidth);
+    controls_->setMinimumWidth(controls_->verticalHeader()->sizeHint().width() +
+                               controls_->columnWidth(NameColumn) + kindWidth +
+                               controls_->verticalScrollBar()->sizeHint().width() +
+                               2 * controls_->frameWidth());
     if (controls_->rowCount() > 0 && (current < 0 || current >= controls_->rowCount()))
         controls_->setCurrentCell(std::clamp(current, 0, controls_->rowCount() - 1), NameColumn);
     showButtons();
