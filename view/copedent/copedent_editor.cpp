@@ -566,8 +566,7 @@ void CopedentEditor::showControls() {
             QObject::connect(box, &QComboBox::activated, this, [this, box](int index) {
                 for (int at = 0; at < controls_->rowCount(); ++at) {
                     if (controls_->cellWidget(at, KindColumn) == box)
-                        return took(editing_.setControlKind(at, static_cast<ControlKind>(index)),
-                                    false);
+                        return took(editing_.setControlKind(at, static_cast<ControlKind>(index)));
                 }
             });
             controls_->setCellWidget(row, KindColumn, box);
@@ -646,16 +645,15 @@ void CopedentEditor::controlChanged(QTableWidgetItem* item) {
         return;
     // The name's cell may still be open: the list keeps its rows, the
     // necks' headers follow.
-    took(editing_.renameControl(item->row(), item->text().toStdString(), editSession_), false);
+    took(editing_.renameControl(item->row(), item->text().toStdString(), editSession_));
 }
 
-void CopedentEditor::took(std::optional<StateStep> step, bool controlsToo) {
+void CopedentEditor::took(std::optional<StateStep> step) {
     if (!step)
         return;
     undo_->push(new StateCommand(*this, std::move(*step)));
     showNecks();
-    if (controlsToo)
-        showControls();
+    showControls();
     showChecked();
 }
 

@@ -109,8 +109,10 @@ private:
     void showButtons();
     void cellChanged(copedent::NeckId neck, QTableWidgetItem* item);
     void controlChanged(QTableWidgetItem* item);
-    // A shape edit the person made: on the undo stack, and shown.
-    void took(std::optional<copedent::StateStep> step, bool controlsToo = true);
+    // A shape edit the person made: on the undo stack, and shown. Showing
+    // the list rebuilds nothing, so a name's cell being typed into and a
+    // kind's combo being chosen from stay open.
+    void took(std::optional<copedent::StateStep> step);
     // A cell's editor closed: a pitch typed in another spelling is written
     // in the window's.
     void respell(copedent::NeckId neck, int row, int column);
