@@ -77,6 +77,16 @@ std::vector<std::string> splitWords(const std::string& text) {
 
 const std::string NoText;
 
+// A table's text at the cell's row and column; NoText past its edges.
+const std::string& at(const std::vector<std::vector<std::string>>& table, EditorCell cell) {
+    if (cell.row < 0 || cell.column < 0 || static_cast<std::size_t>(cell.row) >= table.size())
+        return NoText;
+    const auto& row = table[static_cast<std::size_t>(cell.row)];
+    if (static_cast<std::size_t>(cell.column) >= row.size())
+        return NoText;
+    return row[static_cast<std::size_t>(cell.column)];
+}
+
 } // namespace
 
 std::string CellStep::text() const {
@@ -154,19 +164,11 @@ std::string& Editing::text(EditorCell cell) {
 }
 
 const std::string& Editing::text(EditorCell cell) const {
-    const auto& rows = neckTexts(cell.neck).rows;
-    if (cell.row < 0 || cell.column < 0 || static_cast<std::size_t>(cell.row) >= rows.size() ||
-        static_cast<std::size_t>(cell.column) >= rows[static_cast<std::size_t>(cell.row)].size())
-        return NoText;
-    return rows[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)];
+    return at(neckTexts(cell.neck).rows, cell);
 }
 
 const std::string& Editing::cellProblem(EditorCell cell) const {
-    const Table& table = cellProblems_[static_cast<std::size_t>(cell.neck)];
-    if (cell.row < 0 || cell.column < 0 || static_cast<std::size_t>(cell.row) >= table.size() ||
-        static_cast<std::size_t>(cell.column) >= table[static_cast<std::size_t>(cell.row)].size())
-        return NoText;
-    return table[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)];
+    return at(cellProblems_[static_cast<std::size_t>(cell.neck)], cell);
 }
 
 const std::string& Editing::controlProblem(int index) const {

@@ -491,8 +491,16 @@ TEST(CopedentEditorTest, UndoTakesBackEachEditOfTheShape) {
     clickControlRow(editor, U12P1 - 1); // lock, after the move
     ASSERT_EQ(editor.controls()->item(U12P1 - 1, 0)->text(), "lock");
     QTest::mouseClick(editor.removeButton(), Qt::LeftButton);
-    editor.kind(0)->setFocus();
-    QTest::keyClick(editor.kind(0), Qt::Key_Down); // LKL a right knee
+    // LKL a right knee: F2 on its kind opens the list, as in a combo box.
+    editor.controls()->setFocus();
+    editor.controls()->setCurrentCell(0, CopedentEditor::KindColumn);
+    QTest::keyClick(editor.controls(), Qt::Key_F2);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QAbstractItemView* kinds = editor.kind(0)->view();
+    ASSERT_TRUE(kinds->isVisible());
+    QTest::keyClick(kinds, Qt::Key_Down);
+    QTest::keyClick(kinds, Qt::Key_Return);
+    EXPECT_EQ(editor.kind(0)->currentText(), "right knee");
     editor.tonic(NeckId::E9th)->setFocus();
     QTest::keyClick(editor.tonic(NeckId::E9th), Qt::Key_Up);
     editor.splits(NeckId::E9th)->setFocus();

@@ -71,6 +71,37 @@ private:
     QTableWidget& table_;
 };
 
+// F2, Space or Alt+Down on a control's kind opens its list of kinds, as they
+// open a combo box that has the focus.
+class KindKeys : public QObject {
+public:
+    explicit KindKeys(QTableWidget& list) : QObject(&list), list_(list) {
+        list.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &list_ || event->type() != QEvent::KeyPress ||
+            list_.currentColumn() != CopedentEditor::KindColumn)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool opens = ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_Space) &&
+                            modifiers == Qt::NoModifier) ||
+                           (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+        auto* box = qobject_cast<QComboBox*>(
+            list_.cellWidget(list_.currentRow(), CopedentEditor::KindColumn));
+        if (!opens || !box)
+            return false;
+        box->setFocus(Qt::OtherFocusReason);
+        box->showPopup();
+        return true;
+    }
+
+private:
+    QTableWidget& list_;
+};
+
 // A cell read with its place, as a screen reader moves through the table:
 // "E9th, string 3, pedal B: +1".
 class CellItem : public QTableWidgetItem {
@@ -428,6 +459,7 @@ QWidget* CopedentEditor::buildControls() {
                         controls_, [this] { ++editSession_; }, [](const QModelIndex&) {}));
     controls_->horizontalHeader()->setStretchLastSection(true);
     controls_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new KindKeys(*controls_);
     label->setBuddy(controls_);
 
     add_ = new QPushButton(QStringLiteral("&Add"), box);
@@ -569,7 +601,11 @@ void CopedentEditor::showControls() {
                         return took(editing_.setControlKind(at, static_cast<ControlKind>(index)));
                 }
             });
+            // Tab walks past the list's combos, as it walks past its cells;
+            // the keyboard opens one from its cell (KindKeys).
+            box->setFocusPolicy(Qt::ClickFocus);
             controls_->setCellWidget(row, KindColumn, box);
+            QWidget::setTabOrder(controls_, box);
         }
         const QSignalBlocker quietBox(box);
         box->setCurrentIndex(static_cast<int>(control.kind));
