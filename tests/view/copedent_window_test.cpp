@@ -15,6 +15,7 @@
 #include <QAccessibleTableCellInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -42,6 +44,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,7 +279,8 @@ TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
 
         typeInCell(*editor, NeckId::E9th, 2, underB, "x");
         EXPECT_EQ(editor->messageLabel()->text(),
-                  "E9th, string 3, under B: \"x\" is not a change (empty, or -4 to +4: +2, -1, 0)");
+                  "E9th, string 3, under B: \"x\" is not a change (empty, or -6 to +6: +2, -1, 0; "
+                  "a half-stop pair: -1/-2)");
         EXPECT_FALSE(editor->okButton()->isEnabled());
         QTest::keyClick(editor->focusWidget(), Qt::Key_Escape);
         EXPECT_EQ(editor->table(NeckId::E9th)->item(2, underB)->text(), "+1");
@@ -290,7 +294,7 @@ TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
         typeInto(editor->focusWidget(), "D4");
         EXPECT_TRUE(editor->messageLabel()->text().isEmpty());
 
-        typeInCell(*editor, NeckId::E9th, 0, 1 + RKL, "+5");
+        typeInCell(*editor, NeckId::E9th, 0, 1 + RKL, "+7");
         EXPECT_FALSE(editor->okButton()->isEnabled());
         QTest::keyClick(editor->focusWidget(), Qt::Key_Backspace);
         QTest::keyClick(editor->focusWidget(), Qt::Key_Backspace);
@@ -331,12 +335,257 @@ TEST_F(CopedentWindowTest, EditorCancelledChangesNothing) {
     EXPECT_FALSE(settings->contains("copedent/kind"));
 }
 
+// The editor shown and active, as a person meets it.
+void showActive(CopedentEditor& editor) {
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+}
+
+// Return in a cell's editor: the delegate closes it once events are
+// processed, as they are for a person before the next key.
+void pressReturn(CopedentEditor& editor) {
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// Clicks a row of the editor's control list.
+void clickControlRow(CopedentEditor& editor, int row) {
+    QTableWidget* list = editor.controls();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row, CopedentEditor::NameColumn)).center());
+}
+
+// The column headers of a neck's table, as shown.
+QStringList headers(QTableWidget* table) {
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts.append(table->horizontalHeaderItem(column)->text());
+    return texts;
+}
+
+// The Universal 12's controls by their place: LKL, LKV, lock, LKR, P1 to P8,
+// RKL, RKR.
+constexpr int U12P1 = 4, U12P8 = 11, U12RKL = 12;
+
+// A player's own guitar made from the twelve-string in the editor, as a
+// person does it: a string added with the count's arrow, a pedal added
+// after P8 and renamed by typing, a half-stop pair typed into its column,
+// the tonic and a split; once accepted, the window's board has the new
+// string's row and the new pedal's button, which moves the string.
+TEST_F(CopedentWindowTest, EditorGrowsTheTwelveStringAndTheBoardFollows) {
+    chooseFromMenu(window->presetAction("Universal 12"));
+    ASSERT_EQ(form->copedent(), copedent::Universal12());
+    ASSERT_TRUE(window->editAction()->isEnabled());
+    EXPECT_EQ(window->editAction()->statusTip(), "");
+    const int wah = U12P8 + 1;
+    std::vector<std::string> steps;
+    ModalAnswers answers({[&](QWidget* modal) {
+        auto* editor = dynamic_cast<CopedentEditor*>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        ASSERT_EQ(editor->necks()->count(), 1) << "one neck, one tab";
+        EXPECT_EQ(editor->table(NeckId::C6th), nullptr);
+        QTableWidget* table = editor->table(NeckId::E9th);
+        ASSERT_EQ(table->rowCount(), 12);
+        ASSERT_EQ(table->columnCount(), 15);
+        EXPECT_EQ(table->item(1, 1 + 13)->text(), "-1/-2"); // RKR's half stop on string 2
+        EXPECT_EQ(editor->stringCount(NeckId::E9th)->value(), 12);
+        EXPECT_EQ(editor->tonic(NeckId::E9th)->currentText(), "E");
+        ASSERT_EQ(editor->controls()->rowCount(), 14);
+        EXPECT_EQ(editor->kind(2)->currentText(), "lock");
+
+        // A thirteenth string, tuned as the twelfth until retuned.
+        editor->stringCount(NeckId::E9th)->setFocus();
+        QTest::keyClick(editor->focusWidget(), Qt::Key_Up);
+        ASSERT_EQ(table->rowCount(), 13);
+        EXPECT_EQ(table->item(12, 0)->text(), "B1");
+        typeInCell(*editor, NeckId::E9th, 12, CopedentEditor::OpenColumn, "a1");
+        pressReturn(*editor);
+        EXPECT_EQ(table->item(12, 0)->text(), "A1");
+
+        // A pedal after P8, named as the player calls it.
+        clickControlRow(*editor, U12P8);
+        QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+        ASSERT_EQ(editor->controls()->rowCount(), 15);
+        EXPECT_EQ(editor->controls()->item(wah, 0)->text(), "P9");
+        EXPECT_EQ(editor->kind(wah)->currentText(), "pedal");
+        EXPECT_EQ(editor->controls()->currentRow(), wah);
+        EXPECT_EQ(table->horizontalHeaderItem(1 + wah)->text(), "P9");
+        QTest::keyClick(editor->controls(), 'W');
+        typeInto(editor->focusWidget(), "ah");
+        pressReturn(*editor);
+        EXPECT_EQ(editor->controls()->item(wah, 0)->text(), "Wah");
+        EXPECT_EQ(headers(table).mid(1 + U12P8, 3), (QStringList{"P8", "Wah", "RKL"}));
+        EXPECT_EQ(table->horizontalHeaderItem(1 + wah)->data(Qt::AccessibleTextRole).toString(),
+                  "pedal Wah");
+
+        // Its half stop on the new string, typed as a chart writes it.
+        typeInCell(*editor, NeckId::E9th, 12, 1 + wah, "-1/-2");
+        pressReturn(*editor);
+        EXPECT_EQ(table->item(12, 1 + wah)->text(), "-1/-2");
+        EXPECT_TRUE(editor->problem().isEmpty()) << editor->problem().toStdString();
+
+        // The tonic a step up, and a split of P1 and RKL.
+        editor->tonic(NeckId::E9th)->setFocus();
+        QTest::keyClick(editor->tonic(NeckId::E9th), Qt::Key_Down);
+        EXPECT_EQ(editor->tonic(NeckId::E9th)->currentText(), "F");
+        editor->splits(NeckId::E9th)->setFocus();
+        QTest::keyClicks(editor->splits(NeckId::E9th), "P1+RKL");
+        EXPECT_TRUE(editor->okButton()->isEnabled()) << editor->problem().toStdString();
+
+        editor->adjustSize();
+        QApplication::processEvents();
+        QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
+        EXPECT_TRUE(editor->grab().save(TOLVANE_SCREENSHOT_DIR "/editor-universal12.png"));
+        // Nothing is in force before OK.
+        EXPECT_EQ(form->copedent(), copedent::Universal12());
+        steps.push_back("edited");
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+    }});
+    chooseFromMenu(window->editAction());
+    ASSERT_EQ(steps, std::vector<std::string>{"edited"});
+
+    const copedent::Copedent& mine = form->copedent();
+    ASSERT_EQ(mine.controlCount(), 15);
+    EXPECT_EQ(mine.controls[wah], (copedent::Control{"Wah", copedent::ControlKind::Pedal}));
+    const copedent::Neck& neck = mine.neck(NeckId::E9th);
+    ASSERT_EQ(neck.stringCount(), 13);
+    EXPECT_EQ(copedent::pitchName(neck.open(13)), "A1");
+    EXPECT_EQ(neck.move(wah, 13), (copedent::Move{-2, -1}));
+    EXPECT_EQ(neck.splits, (std::vector<copedent::Split>{{U12P1, U12RKL + 1}}));
+    EXPECT_EQ(mine.tonic(NeckId::E9th), 5);
+    EXPECT_EQ(window->windowTitle(), "SteelGuitar - Universal 12 (changed)[*]");
+
+    // The board: a row for string 13, and the new pedal's button moving it.
+    auto* grid = qobject_cast<QTableWidget*>(widget("StringGrid1"));
+    ASSERT_EQ(grid->rowCount(), 14);
+    EXPECT_EQ(openNote(13), "A");
+    QWidget* pedal = widget(std::string(form->buttonOf(wah).name()));
+    ASSERT_NE(pedal, nullptr);
+    EXPECT_TRUE(pedal->isVisible());
+    EXPECT_EQ(pedal->property("text").toString(), "Wah");
+    QTest::mouseClick(pedal, Qt::LeftButton);
+    EXPECT_EQ(openNote(13), "G");
+    QTest::mouseClick(pedal, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(form->stateOf(wah), copedent::ControlState::Half);
+    EXPECT_EQ(openNote(13), "Ab");
+}
+
+// Every edit of the shape made with the dialog's own widgets is a step:
+// undone one by one, the editor and its copedent are as opened; redone, as
+// edited.
+TEST(CopedentEditorTest, UndoTakesBackEachEditOfTheShape) {
+    CopedentEditor editor(copedent::Universal12());
+    showActive(editor);
+    QTableWidget* table = editor.table(NeckId::E9th);
+    const QStringList opened = headers(table);
+
+    editor.stringCount(NeckId::E9th)->setFocus();
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Up);
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Up);
+    clickControlRow(editor, 0);
+    QTest::mouseClick(editor.addButton(), Qt::LeftButton); // LK1, a left knee, second
+    QTest::mouseClick(editor.downButton(), Qt::LeftButton);
+    clickControlRow(editor, U12P1 - 1); // lock, after the move
+    ASSERT_EQ(editor.controls()->item(U12P1 - 1, 0)->text(), "lock");
+    QTest::mouseClick(editor.removeButton(), Qt::LeftButton);
+    // LKL a right knee: F2 on its kind opens the list, as in a combo box.
+    editor.controls()->setFocus();
+    editor.controls()->setCurrentCell(0, CopedentEditor::KindColumn);
+    QTest::keyClick(editor.controls(), Qt::Key_F2);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QAbstractItemView* kinds = editor.kind(0)->view();
+    ASSERT_TRUE(kinds->isVisible());
+    QTest::keyClick(kinds, Qt::Key_Down);
+    QTest::keyClick(kinds, Qt::Key_Return);
+    EXPECT_EQ(editor.kind(0)->currentText(), "right knee");
+    editor.tonic(NeckId::E9th)->setFocus();
+    QTest::keyClick(editor.tonic(NeckId::E9th), Qt::Key_Up);
+    editor.splits(NeckId::E9th)->setFocus();
+    QTest::keyClicks(editor.splits(NeckId::E9th), "P5+P8");
+
+    ASSERT_EQ(editor.undoStack()->count(), 8);
+    ASSERT_TRUE(editor.copedent()) << editor.problem().toStdString();
+    const copedent::Copedent edited = *editor.copedent();
+    EXPECT_EQ(edited.neck(NeckId::E9th).stringCount(), 14);
+    EXPECT_EQ(headers(table).mid(0, 5), (QStringList{"Open", "LKL", "LKV", "LK1", "LKR"}));
+    EXPECT_EQ(edited.controls[0].kind, copedent::ControlKind::RightKnee);
+    EXPECT_EQ(edited.tonic(NeckId::E9th), 3);
+    EXPECT_EQ(edited.neck(NeckId::E9th).splits.size(), 1U);
+    EXPECT_EQ(editor.undoAction()->toolTip(), "Undo Edit the E9th splits");
+
+    // Return would be OK's: the person leaves the field for the table.
+    table->setFocus();
+    for (int step = 0; step < 8; ++step)
+        QTest::keySequence(table, QKeySequence::Undo);
+    EXPECT_EQ(editor.copedent(), copedent::Universal12());
+    EXPECT_EQ(headers(table), opened);
+    EXPECT_EQ(table->rowCount(), 12);
+    EXPECT_EQ(editor.stringCount(NeckId::E9th)->value(), 12);
+    EXPECT_EQ(editor.tonic(NeckId::E9th)->currentText(), "E");
+    EXPECT_EQ(editor.splits(NeckId::E9th)->text(), "");
+    EXPECT_EQ(editor.kind(0)->currentText(), "left knee");
+    EXPECT_EQ(editor.controls()->rowCount(), 14);
+    EXPECT_FALSE(editor.isWindowModified());
+
+    for (int step = 0; step < 8; ++step)
+        QTest::keySequence(table, QKeySequence::Redo);
+    EXPECT_EQ(editor.copedent(), edited);
+    EXPECT_EQ(table->rowCount(), 14);
+    EXPECT_EQ(editor.splits(NeckId::E9th)->text(), "P5+P8");
+}
+
+// A control's name and a neck's splits that are wrong are framed and listed
+// like a cell, and the list takes the person to them.
+TEST(CopedentEditorTest, AWrongNameOrSplitIsMarkedAndListed) {
+    CopedentEditor editor(copedent::Universal12());
+    showActive(editor);
+    clickControlRow(editor, U12P8);
+    QTest::keyClick(editor.controls(), 'P');
+    typeInto(editor.focusWidget(), "1");
+    pressReturn(editor);
+    editor.splits(NeckId::E9th)->setFocus();
+    QTest::keyClicks(editor.splits(NeckId::E9th), "RKL+P1");
+
+    const QString name = "Control 12, \"P1\": control 5 has this name too";
+    const QString split =
+        "E9th splits: \"RKL+P1\": its controls are not in window order (P1 comes before RKL)";
+    EXPECT_EQ(editor.problems(), (QStringList{split, name}));
+    EXPECT_FALSE(editor.okButton()->isEnabled());
+    EXPECT_EQ(editor.splits(NeckId::E9th)->toolTip(), split);
+    EXPECT_EQ(editor.splits(NeckId::E9th)->accessibleDescription(), split);
+    QTableWidgetItem* item = editor.controls()->item(U12P8, 0);
+    EXPECT_EQ(item->data(CopedentEditor::ProblemRole).toString(), name);
+    EXPECT_EQ(item->toolTip(), name);
+    EXPECT_EQ(editor.table(NeckId::E9th)->horizontalHeaderItem(1 + U12P8)->text(), "P1");
+
+    QTest::mouseClick(editor.problemList()->viewport(), Qt::LeftButton, {},
+                      editor.problemList()->visualItemRect(editor.problemList()->item(1)).center());
+    EXPECT_EQ(QApplication::focusWidget(), editor.controls());
+    EXPECT_EQ(editor.controls()->currentRow(), U12P8);
+    QTest::mouseClick(editor.problemList()->viewport(), Qt::LeftButton, {},
+                      editor.problemList()->visualItemRect(editor.problemList()->item(0)).center());
+    EXPECT_EQ(QApplication::focusWidget(), editor.splits(NeckId::E9th));
+}
+
 // The editor and the clipboard chart read a change alike: each spelling
-// either both take, as the same change, or both refuse.
+// either both take, as the same change, or both refuse; the editor also
+// takes a move up to a tritone, which any copedent may hold.
 TEST(CopedentEditorTest, TakesTheSpellingsOfAChangeThatTheChartTakes) {
     const int underA = 1;
+    const std::map<std::string_view, int> past = {{"+5", 5}, {"-5", -5}};
     for (const tests::ChangeSpelling& c : tests::changeSpellings()) {
         SCOPED_TRACE(c.why);
+        if (const auto further = past.find(c.text); further != past.end()) {
+            CopedentEditor editor(copedent::Classic());
+            editor.table(NeckId::E9th)->item(1, underA)->setText(qText(c.text));
+            ASSERT_TRUE(editor.copedent()) << editor.problem().toStdString();
+            EXPECT_EQ(editor.copedent()->neck(NeckId::E9th).change(0, 2), further->second);
+            EXPECT_FALSE(c.accepted) << "the chart of ten strings keeps to a major third";
+            continue;
+        }
         const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
         CopedentEditor editor(copedent::Classic());
         editor.table(NeckId::E9th)->item(1, underA)->setText(text);
@@ -356,7 +605,8 @@ TEST(CopedentEditorTest, TakesTheSpellingsOfAChangeThatTheChartTakes) {
                     ? "E9th, string 2, under A: \"3\" is not a change: write +3 to raise the "
                       "string, or -3 to lower it"
                     : "E9th, string 2, under A: \"" + text +
-                          "\" is not a change (empty, or -4 to +4: +2, -1, 0)";
+                          "\" is not a change (empty, or -6 to +6: +2, -1, 0; a half-stop pair: "
+                          "-1/-2)";
             EXPECT_EQ(editor.problem(), expected);
             continue;
         }
@@ -381,8 +631,11 @@ TEST(CopedentEditorTest, NamesTheFirstProblem) {
          "E9th, string 10, open: \"C9\" is not a pitch (a letter A to G, an optional # or b, an "
          "octave 0 to 8: Eb4)"},
         {"change out of range",
-         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("-5"); },
-         "C6th, string 5, under RKR: \"-5\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
+         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("-7"); },
+         "C6th, string 5, under RKR: \"-7\" is not a change (empty, or -6 to +6: +2, -1, 0; a "
+         "half-stop pair: -1/-2)"},
+        {"a half-stop pair",
+         [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("-1/-2"); }, ""},
         {"a change as the chart writes it is fine",
          [](CopedentEditor& e) { e.table(NeckId::C6th)->item(4, 13)->setText("+3"); }, ""},
         {"an unsigned digit is refused as in a chart",
@@ -417,14 +670,20 @@ TEST(CopedentEditorTest, TabWalksNameNecksTableButtons) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     editor.nameEdit()->setFocus();
     std::vector<std::string> walk;
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 11; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
-        walk.push_back(focus == editor.table(NeckId::E9th) ? "E9th table"
-                       : focus == editor.okButton()        ? "OK"
-                                                           : focus->metaObject()->className());
+        walk.push_back(focus == editor.table(NeckId::E9th)  ? "E9th table"
+                       : focus == editor.okButton()         ? "OK"
+                       : !focus->accessibleName().isEmpty() ? focus->accessibleName().toStdString()
+                                                            : focus->metaObject()->className());
     }
-    EXPECT_EQ(walk, (std::vector<std::string>{"QTabBar", "E9th table", "OK", "QPushButton"}));
+    // The neck's fields under its table, then the controls; Move up is
+    // disabled on the first control and left out.
+    EXPECT_EQ(walk,
+              (std::vector<std::string>{"QTabBar", "E9th table", "E9th string count", "E9th tonic",
+                                        "E9th splits", "Controls", "Add control", "Remove control",
+                                        "Move control down", "OK", "QPushButton"}));
     // Alt+C, the C6th tab's mnemonic, brings its table up.
     QTest::keyClick(&editor, Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(editor.necks()->currentWidget(), editor.table(NeckId::C6th));
@@ -454,20 +713,6 @@ TEST(CopedentEditorTest, HeadersAndCellsHaveSpokenNames) {
               "E9th, string 1, knee lever K: no change");
 }
 
-// The editor shown and active, as a person meets it.
-void showActive(CopedentEditor& editor) {
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-}
-
-// Return in a cell's editor: the delegate closes it once events are
-// processed, as they are for a person before the next key.
-void pressReturn(CopedentEditor& editor) {
-    QTest::keyClick(editor.focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 // What a screen reader hears as a cell's description.
 QString spokenDescription(QTableWidget* table, int row, int column) {
     QAccessibleInterface* cell =
@@ -490,7 +735,8 @@ TEST(CopedentEditorTest, EveryBadCellIsMarkedAndEveryProblemListed) {
          "E9th, string 1, open: \"x9\" is not a pitch (a letter A to G, an optional # or b, "
          "an octave 0 to 8: Eb4)"},
         {NeckId::E9th, 4, 1 + 1, "+7",
-         "E9th, string 5, under B: \"+7\" is not a change (empty, or -4 to +4: +2, -1, 0)"},
+         "E9th, string 5, under B: \"+7\" is not a change (empty, or -6 to +6: +2, -1, 0; a "
+         "half-stop pair: -1/-2)"},
         {NeckId::C6th, 9, 0, "H2",
          "C6th, string 10, open: \"H2\" is not a pitch (a letter A to G, an optional # or b, "
          "an octave 0 to 8: Eb4)"},

@@ -508,6 +508,11 @@ TEST(Mnemonics, TheCopedentEditorsAreUniqueAndEachReachesItsTarget) {
     editor.show();
     activate(&editor);
     checkScope(editor);
+    // A single neck's editor: one tab, its fields and the control list.
+    view::CopedentEditor single(copedent::Universal12(), &window.window);
+    single.show();
+    activate(&single);
+    checkScope(single);
 }
 
 // ---- Help ------------------------------------------------------------------

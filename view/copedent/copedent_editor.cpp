@@ -2,7 +2,9 @@
 #include "view/qt_text.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,13 +13,19 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <functional>
 #include <string>
@@ -28,17 +36,13 @@ namespace tolvane::view {
 namespace {
 
 using copedent::CellStep;
-using copedent::ControlCount;
+using copedent::ControlKind;
 using copedent::EditorCell;
 using copedent::NeckId;
-using copedent::StringCount;
+using copedent::StateStep;
 
 QString neckName(NeckId neck) {
     return qText(copedent::Editing::neckName(neck));
-}
-
-QString spokenColumn(int column) {
-    return qText(copedent::Editing::spokenColumn(column));
 }
 
 // Delete and Backspace on a cell that is not being typed into empty it, one
@@ -65,6 +69,37 @@ protected:
 
 private:
     QTableWidget& table_;
+};
+
+// F2, Space or Alt+Down on a control's kind opens its list of kinds, as they
+// open a combo box that has the focus.
+class KindKeys : public QObject {
+public:
+    explicit KindKeys(QTableWidget& list) : QObject(&list), list_(list) {
+        list.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &list_ || event->type() != QEvent::KeyPress ||
+            list_.currentColumn() != CopedentEditor::KindColumn)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool opens = ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_Space) &&
+                            modifiers == Qt::NoModifier) ||
+                           (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+        auto* box = qobject_cast<QComboBox*>(
+            list_.cellWidget(list_.currentRow(), CopedentEditor::KindColumn));
+        if (!opens || !box)
+            return false;
+        box->setFocus(Qt::OtherFocusReason);
+        box->showPopup();
+        return true;
+    }
+
+private:
+    QTableWidget& list_;
 };
 
 // A cell read with its place, as a screen reader moves through the table:
@@ -169,6 +204,41 @@ private:
     CellStep step_;
 };
 
+// An edit of the shape on the undo stack: the whole state before and after.
+// It is made before it is pushed, so the push plays nothing.
+class StateCommand : public QUndoCommand {
+public:
+    StateCommand(CopedentEditor& editor, StateStep step)
+        : QUndoCommand(qText(step.text)), editor_(editor), step_(std::move(step)) {}
+
+    int id() const override { return 2; }
+    bool mergeWith(const QUndoCommand* other) override {
+        if (!step_.merge(static_cast<const StateCommand*>(other)->step_))
+            return false;
+        setObsolete(step_.empty());
+        return true;
+    }
+    void undo() override { editor_.restoreState(step_.before); }
+    void redo() override {
+        if (!std::exchange(pushed_, false))
+            editor_.restoreState(step_.after);
+    }
+
+private:
+    CopedentEditor& editor_;
+    StateStep step_;
+    bool pushed_ = true;
+};
+
+// A field framed as a wrong cell is, with the reason as its tooltip.
+void markField(QWidget& field, const QString& problem, const char* type) {
+    field.setToolTip(problem);
+    field.setStyleSheet(
+        problem.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 { border: 2px solid rgb(192, 0, 0); }").arg(QLatin1String(type)));
+}
+
 } // namespace
 
 CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* parent)
@@ -181,13 +251,25 @@ CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* pare
     name_->setAccessibleName(QStringLiteral("Copedent name"));
     nameLabel->setBuddy(name_);
 
+    // A tab per neck the guitar has; under the tabs, the fields of the neck
+    // shown.
     necks_ = new QTabWidget(this);
     necks_->setAccessibleName(QStringLiteral("Necks"));
+    neckFields_ = new QStackedWidget(this);
     for (const NeckId neck : copedent::Editing::Necks) {
+        if (!editing_.has(neck))
+            continue;
         QTableWidget* table = buildTable(neck);
-        tables_[static_cast<std::size_t>(neck)] = table;
+        neckWidgets_[static_cast<std::size_t>(neck)].table = table;
         necks_->addTab(table, QLatin1Char('&') + neckName(neck));
     }
+    for (const NeckId neck : copedent::Editing::Necks) {
+        if (editing_.has(neck))
+            neckFields_->addWidget(buildNeckFields(neck));
+    }
+    QObject::connect(necks_, &QTabWidget::currentChanged, neckFields_,
+                     &QStackedWidget::setCurrentIndex);
+    QWidget* controls = buildControls();
 
     message_ = new QLabel(this);
     message_->setWordWrap(true);
@@ -252,31 +334,42 @@ CopedentEditor::CopedentEditor(const copedent::Copedent& copedent, QWidget* pare
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(name_, 1);
     nameRow->addWidget(tools);
+    auto* neckColumn = new QVBoxLayout;
+    neckColumn->addWidget(necks_, 1);
+    neckColumn->addWidget(neckFields_);
+    auto* body = new QHBoxLayout;
+    body->addLayout(neckColumn, 1);
+    body->addWidget(controls);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
-    layout->addWidget(necks_, 1);
+    layout->addLayout(body, 1);
     layout->addWidget(message_);
     layout->addWidget(problemList_);
     layout->addWidget(buttons);
 
     // Tab goes in the order the widgets were made: the name, the necks' tabs,
-    // the table in view, the problems while listed, OK, Cancel.
+    // the table in view, its neck's fields, the controls and their buttons,
+    // the problems while listed, OK, Cancel.
 
     QObject::connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
         editing_.setName(text.toStdString());
         showChecked();
     });
     for (const NeckId neck : copedent::Editing::Necks) {
-        QObject::connect(this->table(neck), &QTableWidget::itemChanged, this,
-                         [this, neck](QTableWidgetItem* item) { cellChanged(neck, item); });
+        if (QTableWidget* table = this->table(neck))
+            QObject::connect(table, &QTableWidget::itemChanged, this,
+                             [this, neck](QTableWidgetItem* item) { cellChanged(neck, item); });
     }
+    // The controls first: the tables take the room the list leaves.
+    showControls();
+    showNecks();
     showChecked();
 }
 
 CopedentEditor::~CopedentEditor() = default;
 
 QTableWidget* CopedentEditor::buildTable(NeckId neck) {
-    auto* table = new QTableWidget(StringCount, 1 + ControlCount, this);
+    auto* table = new QTableWidget(this);
     table->setAccessibleName(QStringLiteral("%1 strings and changes").arg(neckName(neck)));
     table->setItemDelegate(new LiveDelegate(
         table, [this] { ++editSession_; },
@@ -290,35 +383,260 @@ QTableWidget* CopedentEditor::buildTable(NeckId neck) {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-
-    for (int column = 0; column <= ControlCount; ++column) {
-        auto* header = new QTableWidgetItem(qText(copedent::Editing::columnHeader(column)));
-        header->setData(Qt::AccessibleTextRole, spokenColumn(column));
-        header->setToolTip(spokenColumn(column));
-        table->setHorizontalHeaderItem(column, header);
-    }
-    for (int string = 1; string <= StringCount; ++string) {
-        auto* header = new QTableWidgetItem(QString::number(string));
-        header->setData(Qt::AccessibleTextRole, QStringLiteral("string %1").arg(string));
-        table->setVerticalHeaderItem(string - 1, header);
-
-        for (int column = 0; column <= ControlCount; ++column) {
-            auto* item =
-                new CellItem(editing_, neck, qText(editing_.cell({neck, string - 1, column})));
-            if (column != OpenColumn)
-                item->setTextAlignment(Qt::AlignCenter);
-            table->setItem(string - 1, column, item);
-        }
-    }
     table->horizontalHeader()->setMinimumSectionSize(40);
-    table->resizeColumnsToContents();
-    // The whole table in view: ten strings and fourteen columns are few.
-    const int frame = 2 * table->frameWidth();
-    table->setMinimumSize(
-        table->verticalHeader()->sizeHint().width() + table->horizontalHeader()->length() + frame,
-        table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + frame);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return table;
+}
+
+QWidget* CopedentEditor::buildNeckFields(NeckId neck) {
+    auto* page = new QWidget(neckFields_);
+    NeckWidgets& widgets = neckWidgets_[static_cast<std::size_t>(neck)];
+    const QString name = neckName(neck);
+
+    auto* stringsLabel = new QLabel(QStringLiteral("&Strings:"), page);
+    widgets.strings = new QSpinBox(page);
+    widgets.strings->setRange(copedent::MinStrings, copedent::MaxStrings);
+    widgets.strings->setAccessibleName(QStringLiteral("%1 string count").arg(name));
+    widgets.strings->setToolTip(
+        QStringLiteral("Strings are added and taken away at the end of the neck; a string "
+                       "added is tuned as the last one"));
+    // A count typed is taken once complete: Return, or the field left.
+    widgets.strings->setKeyboardTracking(false);
+    stringsLabel->setBuddy(widgets.strings);
+
+    auto* tonicLabel = new QLabel(QStringLiteral("&Tonic:"), page);
+    widgets.tonic = new QComboBox(page);
+    for (const std::string_view spelling : copedent::PitchClassNames)
+        widgets.tonic->addItem(qText(spelling));
+    widgets.tonic->setAccessibleName(QStringLiteral("%1 tonic").arg(name));
+    widgets.tonic->setToolTip(QStringLiteral("The note the neck's just offsets are taken from"));
+    tonicLabel->setBuddy(widgets.tonic);
+
+    auto* splitsLabel = new QLabel(QStringLiteral("Spl&its:"), page);
+    widgets.splits = new QLineEdit(page);
+    widgets.splits->setAccessibleName(QStringLiteral("%1 splits").arg(name));
+    widgets.splits->setPlaceholderText(QStringLiteral("none (P1+RKL: raise+lower)"));
+    splitsLabel->setBuddy(widgets.splits);
+
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(stringsLabel);
+    row->addWidget(widgets.strings);
+    row->addSpacing(12);
+    row->addWidget(tonicLabel);
+    row->addWidget(widgets.tonic);
+    row->addSpacing(12);
+    row->addWidget(splitsLabel);
+    row->addWidget(widgets.splits, 1);
+
+    QObject::connect(widgets.strings, &QSpinBox::valueChanged, this,
+                     [this, neck](int count) { took(editing_.setStringCount(neck, count)); });
+    QObject::connect(widgets.tonic, &QComboBox::activated, this,
+                     [this, neck](int index) { took(editing_.setTonic(neck, index)); });
+    QObject::connect(widgets.splits, &QLineEdit::textEdited, this,
+                     [this, neck](const QString& text) {
+                         took(editing_.setSplits(neck, text.toStdString(), editSession_));
+                     });
+    // What is typed between two finished edits is one step.
+    QObject::connect(widgets.splits, &QLineEdit::editingFinished, this, [this] { ++editSession_; });
+    return page;
+}
+
+QWidget* CopedentEditor::buildControls() {
+    auto* box = new QWidget(this);
+    auto* label = new QLabel(QStringLiteral("Contro&ls:"), box);
+    controls_ = new QTableWidget(0, 2, box);
+    controls_->setAccessibleName(QStringLiteral("Controls"));
+    controls_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kind")});
+    controls_->setTabKeyNavigation(false);
+    controls_->setSelectionMode(QAbstractItemView::SingleSelection);
+    controls_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    controls_->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    controls_->setItemDelegateForColumn(
+        NameColumn, new LiveDelegate(
+                        controls_, [this] { ++editSession_; }, [](const QModelIndex&) {}));
+    controls_->horizontalHeader()->setStretchLastSection(true);
+    controls_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new KindKeys(*controls_);
+    label->setBuddy(controls_);
+
+    add_ = new QPushButton(QStringLiteral("&Add"), box);
+    add_->setAccessibleName(QStringLiteral("Add control"));
+    add_->setToolTip(QStringLiteral("Add a control of the selected one's kind after it"));
+    remove_ = new QPushButton(QStringLiteral("Remo&ve"), box);
+    remove_->setAccessibleName(QStringLiteral("Remove control"));
+    remove_->setToolTip(QStringLiteral("Remove the selected control and its column"));
+    up_ = new QPushButton(QStringLiteral("Move u&p"), box);
+    up_->setAccessibleName(QStringLiteral("Move control up"));
+    up_->setToolTip(QStringLiteral("Move the selected control earlier in window order"));
+    down_ = new QPushButton(QStringLiteral("Move &down"), box);
+    down_->setAccessibleName(QStringLiteral("Move control down"));
+    down_->setToolTip(QStringLiteral("Move the selected control later in window order"));
+
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(add_, 0, 0);
+    buttons->addWidget(remove_, 0, 1);
+    buttons->addWidget(up_, 1, 0);
+    buttons->addWidget(down_, 1, 1);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    layout->addWidget(controls_, 1);
+    layout->addLayout(buttons);
+
+    QObject::connect(controls_, &QTableWidget::itemChanged, this,
+                     [this](QTableWidgetItem* item) { controlChanged(item); });
+    QObject::connect(controls_, &QTableWidget::currentCellChanged, this, [this] { showButtons(); });
+    QObject::connect(add_, &QPushButton::clicked, this, [this] { addControl(); });
+    QObject::connect(remove_, &QPushButton::clicked, this, [this] { removeControl(); });
+    QObject::connect(up_, &QPushButton::clicked, this, [this] { moveControl(-1); });
+    QObject::connect(down_, &QPushButton::clicked, this, [this] { moveControl(+1); });
+    return box;
+}
+
+void CopedentEditor::showNecks() {
+    const copedent::Controls& controls = editing_.controls();
+    for (const NeckId neck : copedent::Editing::Necks) {
+        const NeckWidgets& widgets = neckWidgets(neck);
+        QTableWidget* table = widgets.table;
+        if (!table)
+            continue;
+        // Showing the shape is no edit of it.
+        const QSignalBlocker quiet(table);
+        const int rows = editing_.stringCount(neck);
+        const int columns = editing_.columnCount();
+        const bool reshaped = table->rowCount() != rows || table->columnCount() != columns;
+        table->setRowCount(rows);
+        table->setColumnCount(columns);
+        for (int column = 0; column < columns; ++column) {
+            const QString spoken = qText(copedent::Editing::spokenColumn(column, controls));
+            QTableWidgetItem* header = table->horizontalHeaderItem(column);
+            if (!header) {
+                header = new QTableWidgetItem;
+                table->setHorizontalHeaderItem(column, header);
+            }
+            header->setText(qText(copedent::Editing::columnHeader(column, controls)));
+            header->setData(Qt::AccessibleTextRole, spoken);
+            header->setToolTip(spoken);
+        }
+        for (int row = 0; row < rows; ++row) {
+            if (!table->verticalHeaderItem(row)) {
+                auto* header = new QTableWidgetItem(QString::number(row + 1));
+                header->setData(Qt::AccessibleTextRole, QStringLiteral("string %1").arg(row + 1));
+                table->setVerticalHeaderItem(row, header);
+            }
+            for (int column = 0; column < columns; ++column) {
+                const QString text = qText(editing_.cell({neck, row, column}));
+                if (QTableWidgetItem* item = table->item(row, column)) {
+                    if (item->text() != text)
+                        item->setText(text);
+                    continue;
+                }
+                auto* item = new CellItem(editing_, neck, text);
+                if (column != OpenColumn)
+                    item->setTextAlignment(Qt::AlignCenter);
+                table->setItem(row, column, item);
+            }
+        }
+        if (reshaped || table->minimumWidth() == 0) {
+            table->resizeColumnsToContents();
+            // The whole table in view while it fits the screen; a larger one
+            // scrolls.
+            const int frame = 2 * table->frameWidth();
+            QSize whole(table->verticalHeader()->sizeHint().width() +
+                            table->horizontalHeader()->length() + frame,
+                        table->horizontalHeader()->sizeHint().height() +
+                            table->verticalHeader()->length() + frame);
+            if (const QScreen* screen = this->screen()) {
+                const QSize room = screen->availableSize();
+                whole = whole.boundedTo(
+                    QSize(room.width() - controls_->minimumWidth() - 80, room.height() * 3 / 5));
+            }
+            table->setMinimumSize(whole);
+        }
+
+        const QSignalBlocker quietCount(widgets.strings);
+        widgets.strings->setValue(rows);
+        widgets.tonic->setCurrentIndex(editing_.tonic(neck));
+        const QString splits = qText(editing_.splits(neck));
+        // Rewritten only when it differs, so that the cursor stays put.
+        if (widgets.splits->text() != splits)
+            widgets.splits->setText(splits);
+    }
+}
+
+void CopedentEditor::showControls() {
+    const QSignalBlocker quiet(controls_);
+    const copedent::Controls& controls = editing_.controls();
+    const int current = controls_->currentRow();
+    controls_->setRowCount(editing_.controlCount());
+    for (int row = 0; row < editing_.controlCount(); ++row) {
+        const copedent::Control& control = controls[static_cast<std::size_t>(row)];
+        QTableWidgetItem* name = controls_->item(row, NameColumn);
+        if (!name) {
+            name = new QTableWidgetItem;
+            controls_->setItem(row, NameColumn, name);
+        }
+        if (name->text() != qText(control.name))
+            name->setText(qText(control.name));
+        // The kind's cell holds its combo; the item speaks for it.
+        QTableWidgetItem* kindItem = controls_->item(row, KindColumn);
+        if (!kindItem) {
+            kindItem = new QTableWidgetItem;
+            kindItem->setFlags(kindItem->flags() & ~Qt::ItemIsEditable);
+            controls_->setItem(row, KindColumn, kindItem);
+        }
+        kindItem->setText(qText(copedent::kindName(control.kind)));
+        auto* box = qobject_cast<QComboBox*>(controls_->cellWidget(row, KindColumn));
+        if (!box) {
+            box = new QComboBox;
+            for (const std::string_view kind : copedent::ControlKindNames)
+                box->addItem(qText(kind));
+            // The combo finds its row when chosen: rows move.
+            QObject::connect(box, &QComboBox::activated, this, [this, box](int index) {
+                for (int at = 0; at < controls_->rowCount(); ++at) {
+                    if (controls_->cellWidget(at, KindColumn) == box)
+                        return took(editing_.setControlKind(at, static_cast<ControlKind>(index)));
+                }
+            });
+            // Tab walks past the list's combos, as it walks past its cells;
+            // the keyboard opens one from its cell (KindKeys).
+            box->setFocusPolicy(Qt::ClickFocus);
+            controls_->setCellWidget(row, KindColumn, box);
+            QWidget::setTabOrder(controls_, box);
+        }
+        const QSignalBlocker quietBox(box);
+        box->setCurrentIndex(static_cast<int>(control.kind));
+        box->setAccessibleName(QStringLiteral("Kind of %1").arg(qText(control.name)));
+    }
+    // Both columns in view; a long list scrolls down, never sideways.
+    controls_->resizeColumnToContents(NameColumn);
+    int kindWidth = controls_->horizontalHeader()->sectionSizeHint(KindColumn);
+    for (int row = 0; row < controls_->rowCount(); ++row)
+        kindWidth = std::max(kindWidth, controls_->cellWidget(row, KindColumn)->sizeHint().width());
+    controls_->setColumnWidth(KindColumn, kindWidth);
+    controls_->setMinimumWidth(controls_->verticalHeader()->sizeHint().width() +
+                               controls_->columnWidth(NameColumn) + kindWidth +
+                               controls_->verticalScrollBar()->sizeHint().width() +
+                               2 * controls_->frameWidth());
+    if (controls_->rowCount() > 0 && (current < 0 || current >= controls_->rowCount()))
+        controls_->setCurrentCell(std::clamp(current, 0, controls_->rowCount() - 1), NameColumn);
+    showButtons();
+}
+
+void CopedentEditor::showButtons() {
+    const int row = controls_->currentRow();
+    const int count = editing_.controlCount();
+    add_->setEnabled(count < copedent::MaxControls);
+    remove_->setEnabled(row >= 0 && count > 1);
+    up_->setEnabled(row > 0);
+    down_->setEnabled(row >= 0 && row + 1 < count);
+}
+
+QComboBox* CopedentEditor::kind(int control) const {
+    return qobject_cast<QComboBox*>(controls_->cellWidget(control, KindColumn));
 }
 
 QString CopedentEditor::problem() const {
@@ -341,6 +659,13 @@ void CopedentEditor::setCellText(NeckId neck, int row, int column, const QString
     item->setText(text);
 }
 
+void CopedentEditor::restoreState(const copedent::EditorState& state) {
+    editing_.restore(state);
+    showNecks();
+    showControls();
+    showChecked();
+}
+
 void CopedentEditor::cellChanged(NeckId neck, QTableWidgetItem* item) {
     std::optional<CellStep> step = editing_.setCell({neck, item->row(), item->column()},
                                                     item->text().toStdString(), editSession_);
@@ -351,46 +676,96 @@ void CopedentEditor::cellChanged(NeckId neck, QTableWidgetItem* item) {
     showChecked();
 }
 
+void CopedentEditor::controlChanged(QTableWidgetItem* item) {
+    if (item->column() != NameColumn)
+        return;
+    // The name's cell may still be open: the list keeps its rows, the
+    // necks' headers follow.
+    took(editing_.renameControl(item->row(), item->text().toStdString(), editSession_));
+}
+
+void CopedentEditor::took(std::optional<StateStep> step) {
+    if (!step)
+        return;
+    undo_->push(new StateCommand(*this, std::move(*step)));
+    showNecks();
+    showControls();
+    showChecked();
+}
+
+void CopedentEditor::addControl() {
+    const int row = controls_->currentRow();
+    const ControlKind kind =
+        row >= 0 ? editing_.controls()[static_cast<std::size_t>(row)].kind : ControlKind::Pedal;
+    const int at = row >= 0 ? row + 1 : editing_.controlCount();
+    std::optional<StateStep> step = editing_.addControl(kind, at);
+    if (!step)
+        return;
+    took(std::move(step));
+    controls_->setCurrentCell(at, NameColumn);
+}
+
+void CopedentEditor::removeControl() {
+    took(editing_.removeControl(controls_->currentRow()));
+}
+
+void CopedentEditor::moveControl(int by) {
+    const int row = controls_->currentRow();
+    std::optional<StateStep> step = editing_.moveControl(row, row + by);
+    if (!step)
+        return;
+    took(std::move(step));
+    controls_->setCurrentCell(row + by, NameColumn);
+}
+
 void CopedentEditor::respell(NeckId neck, int row, int column) {
     if (const std::optional<std::string> name = editing_.respelling({neck, row, column}))
         table(neck)->item(row, column)->setText(qText(*name));
 }
 
-// Shows what the editing found: each wrong cell marked, the name's problem,
-// the message and the list, and OK only while all is sound.
+// Shows what the editing found: each wrong cell and field marked, the
+// message and the list, and OK only while all is sound.
 void CopedentEditor::showChecked() {
     problems_.clear();
     for (const copedent::Editing::Problem& problem : editing_.problems())
         problems_.append(qText(problem.text));
 
-    const QString nameProblem = qText(editing_.nameProblem());
-    name_->setToolTip(nameProblem);
-    name_->setStyleSheet(nameProblem.isEmpty()
-                             ? QString()
-                             : QStringLiteral("QLineEdit { border: 2px solid rgb(192, 0, 0); }"));
-    for (const NeckId neck : copedent::Editing::Necks) {
-        QTableWidget* table = this->table(neck);
-        // Marking a cell is no edit of it.
-        const QSignalBlocker quiet(table);
-        for (int row = 0; row < StringCount; ++row) {
-            for (int column = 0; column <= ControlCount; ++column) {
-                QTableWidgetItem* item = table->item(row, column);
-                const QString problem = qText(editing_.cellProblem({neck, row, column}));
-                if (item->data(ProblemRole).toString() != problem) {
-                    item->setData(ProblemRole, problem);
-                    item->setToolTip(problem);
-                    item->setData(Qt::AccessibleDescriptionRole, problem);
-                }
-            }
-        }
-    }
-
     const QString message = qText(editing_.message());
     message_->setText(message);
+    markField(*name_, qText(editing_.nameProblem()), "QLineEdit");
     // A screen reader hears the problem with whichever field it is in.
     name_->setAccessibleDescription(message);
-    for (QTableWidget* table : tables_)
-        table->setAccessibleDescription(message);
+    const auto mark = [](QTableWidgetItem* item, const QString& problem) {
+        if (item->data(ProblemRole).toString() == problem)
+            return;
+        item->setData(ProblemRole, problem);
+        item->setToolTip(problem);
+        item->setData(Qt::AccessibleDescriptionRole, problem);
+    };
+    for (const NeckId neck : copedent::Editing::Necks) {
+        const NeckWidgets& widgets = neckWidgets(neck);
+        if (!widgets.table)
+            continue;
+        {
+            // Marking a cell is no edit of it.
+            const QSignalBlocker quiet(widgets.table);
+            for (int row = 0; row < widgets.table->rowCount(); ++row) {
+                for (int column = 0; column < widgets.table->columnCount(); ++column)
+                    mark(widgets.table->item(row, column),
+                         qText(editing_.cellProblem({neck, row, column})));
+            }
+        }
+        widgets.table->setAccessibleDescription(message);
+        const QString splits = qText(editing_.splitsProblem(neck));
+        markField(*widgets.splits, splits, "QLineEdit");
+        widgets.splits->setAccessibleDescription(splits.isEmpty() ? message : splits);
+    }
+    {
+        const QSignalBlocker quiet(controls_);
+        for (int row = 0; row < controls_->rowCount(); ++row)
+            mark(controls_->item(row, NameColumn), qText(editing_.controlProblem(row)));
+    }
+    controls_->setAccessibleDescription(message);
     showProblems();
     ok_->setEnabled(problems_.isEmpty());
     setWindowModified(editing_.modified());
@@ -406,15 +781,25 @@ void CopedentEditor::showProblems() {
 void CopedentEditor::goToProblem(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= editing_.problems().size())
         return;
-    const std::optional<EditorCell> place =
-        editing_.problems()[static_cast<std::size_t>(index)].place;
-    if (!place) {
+    const copedent::Editing::Problem& problem =
+        editing_.problems()[static_cast<std::size_t>(index)];
+    if (problem.control) {
+        controls_->setCurrentCell(*problem.control, NameColumn);
+        controls_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (problem.splits) {
+        necks_->setCurrentWidget(table(*problem.splits));
+        splits(*problem.splits)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!problem.place) {
         name_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    QTableWidget* table = this->table(place->neck);
+    QTableWidget* table = this->table(problem.place->neck);
     necks_->setCurrentWidget(table);
-    table->setCurrentCell(place->row, place->column);
+    table->setCurrentCell(problem.place->row, problem.place->column);
     table->setFocus(Qt::OtherFocusReason);
 }
 

@@ -135,13 +135,6 @@ void MainWindow::showCopedent() {
             copedent::presetNamed(action->data().toString().toStdString());
         action->setChecked(preset && *preset == current);
     }
-    // The editor's table holds two necks of ten strings and the default
-    // thirteen controls; a larger guitar is edited in its file for now.
-    const bool editable = copedent::fitsVersion2(current);
-    edit_->setEnabled(editable);
-    edit_->setStatusTip(editable ? QString()
-                                 : QStringLiteral("The editor holds two necks of ten strings and "
-                                                  "the default controls; edit this guitar's file"));
 }
 
 void MainWindow::showError(const QString& message) {
