@@ -27,6 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's fonts, by the name it asks for (view/window/fonts.cpp): Wine's metric
 # match of "MS Sans Serif" and Liberation Sans keep the fixed layout from
 # clipping its text; URW Gothic stands in for the title's display face.
+# libpulse0 is opened at run time (sound/pulse_link.cpp), not linked, so the
+# shared-library scan cannot find it: it is named here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2, libpulse0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35")
 

@@ -2,16 +2,122 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace tolvane::sound {
 
 namespace {
+
+// libpulse's functions, resolved when sound is first wanted (open() or
+// devices()) rather than bound before main: the library and the dozen it
+// brings (libpulsecommon, libsndfile and its codecs) cost the window's start
+// and its memory, and a machine without PulseAudio still runs the program,
+// without sound and saying why. Each pointer has the header's own type.
+#define TOLVANE_PULSE_FUNCTIONS(X)                                                                 \
+    X(pa_context_connect)                                                                          \
+    X(pa_context_disconnect)                                                                       \
+    X(pa_context_get_server_info)                                                                  \
+    X(pa_context_get_sink_info_list)                                                               \
+    X(pa_context_get_source_info_list)                                                             \
+    X(pa_context_get_state)                                                                        \
+    X(pa_context_new)                                                                              \
+    X(pa_context_new_with_proplist)                                                                \
+    X(pa_context_set_state_callback)                                                               \
+    X(pa_context_set_subscribe_callback)                                                           \
+    X(pa_context_subscribe)                                                                        \
+    X(pa_context_unref)                                                                            \
+    X(pa_mainloop_free)                                                                            \
+    X(pa_mainloop_get_api)                                                                         \
+    X(pa_mainloop_iterate)                                                                         \
+    X(pa_mainloop_new)                                                                             \
+    X(pa_operation_unref)                                                                          \
+    X(pa_proplist_free)                                                                            \
+    X(pa_proplist_new)                                                                             \
+    X(pa_proplist_sets)                                                                            \
+    X(pa_stream_begin_write)                                                                       \
+    X(pa_stream_connect_playback)                                                                  \
+    X(pa_stream_connect_record)                                                                    \
+    X(pa_stream_disconnect)                                                                        \
+    X(pa_stream_drop)                                                                              \
+    X(pa_stream_get_state)                                                                         \
+    X(pa_stream_new)                                                                               \
+    X(pa_stream_peek)                                                                              \
+    X(pa_stream_readable_size)                                                                     \
+    X(pa_stream_set_read_callback)                                                                 \
+    X(pa_stream_set_state_callback)                                                                \
+    X(pa_stream_set_underflow_callback)                                                            \
+    X(pa_stream_set_write_callback)                                                                \
+    X(pa_stream_unref)                                                                             \
+    X(pa_stream_write)                                                                             \
+    X(pa_threaded_mainloop_free)                                                                   \
+    X(pa_threaded_mainloop_get_api)                                                                \
+    X(pa_threaded_mainloop_lock)                                                                   \
+    X(pa_threaded_mainloop_new)                                                                    \
+    X(pa_threaded_mainloop_set_name)                                                               \
+    X(pa_threaded_mainloop_start)                                                                  \
+    X(pa_threaded_mainloop_stop)                                                                   \
+    X(pa_threaded_mainloop_unlock)                                                                 \
+    X(pa_usec_to_bytes)
+
+struct Pulse {
+#define TOLVANE_PULSE_POINTER(name) decltype(&::name) name = nullptr;
+    TOLVANE_PULSE_FUNCTIONS(TOLVANE_PULSE_POINTER)
+#undef TOLVANE_PULSE_POINTER
+};
+
+// Filled once by the window's thread, before any audio thread exists; only
+// read after that.
+Pulse pulse;
+
+// TOLVANE_PULSE_LIBRARY names another file to open in libpulse's place. The
+// tests use it to run the program as on a machine without libpulse (or with
+// a library that is not it): nothing else can hide an installed library from
+// the dynamic loader, and the program's interface stays free of test hooks.
+std::string libraryFile() {
+    const char* chosen = std::getenv("TOLVANE_PULSE_LIBRARY");
+    return chosen && *chosen ? chosen : "libpulse.so.0";
+}
+
+std::string load() {
+    const std::string file = libraryFile();
+    const std::string named = "PulseAudio's library (" + file + ")";
+    // Never closed once loaded: it is the program's for the rest of its life.
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::string reason = dlerror();
+        if (reason.starts_with(file + ": "))
+            reason.erase(0, file.size() + 2);
+        return named + " could not be loaded: " + reason;
+    }
+    Pulse found;
+    const char* missing = nullptr;
+#define TOLVANE_PULSE_RESOLVE(name)                                                                \
+    found.name = reinterpret_cast<decltype(found.name)>(dlsym(handle, #name));                     \
+    if (!found.name && !missing)                                                                   \
+        missing = #name;
+    TOLVANE_PULSE_FUNCTIONS(TOLVANE_PULSE_RESOLVE)
+#undef TOLVANE_PULSE_RESOLVE
+    if (missing) {
+        dlclose(handle);
+        return named + " has no " + missing + " (not libpulse, or too old a one)";
+    }
+    pulse = found;
+    return {};
+}
+
+// Why libpulse cannot be used, in one line, or empty. The first call loads
+// it; a failure stays the answer for the program's life.
+const std::string& unusable() {
+    static const std::string why = load();
+    return why;
+}
 
 using Clock = std::chrono::steady_clock;
 // How long open() waits for a server that accepted the connection to
@@ -22,7 +128,7 @@ const pa_sample_spec Spec{PA_SAMPLE_FLOAT32LE, PulseLink::Rate, 1};
 
 std::uint32_t bytesFor(double seconds) {
     return static_cast<std::uint32_t>(
-        pa_usec_to_bytes(static_cast<pa_usec_t>(seconds * 1e6), &Spec));
+        pulse.pa_usec_to_bytes(static_cast<pa_usec_t>(seconds * 1e6), &Spec));
 }
 
 } // namespace
@@ -34,8 +140,8 @@ PulseLink::PulseLink(Direction direction, Client& client, double latencySeconds)
 PulseLink::~PulseLink() {
     close();
     if (loop_) {
-        pa_threaded_mainloop_stop(loop_);
-        pa_threaded_mainloop_free(loop_);
+        pulse.pa_threaded_mainloop_stop(loop_);
+        pulse.pa_threaded_mainloop_free(loop_);
     }
     if (event_ >= 0)
         ::close(event_);
@@ -56,30 +162,32 @@ PulseLink::News PulseLink::take() {
 }
 
 std::string PulseLink::open(const std::string& device) {
+    if (const std::string& why = unusable(); !why.empty())
+        return why;
     close();
     device_ = device;
     if (!loop_) {
-        loop_ = pa_threaded_mainloop_new();
-        if (!loop_ || pa_threaded_mainloop_start(loop_) < 0)
+        loop_ = pulse.pa_threaded_mainloop_new();
+        if (!loop_ || pulse.pa_threaded_mainloop_start(loop_) < 0)
             return "the audio thread could not be started";
-        pa_threaded_mainloop_set_name(loop_, "tolvane-audio");
+        pulse.pa_threaded_mainloop_set_name(loop_, "tolvane-audio");
     }
-    pa_threaded_mainloop_lock(loop_);
-    pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Tolvane");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "tolvane");
-    context_ =
-        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Tolvane", properties);
-    pa_proplist_free(properties);
+    pulse.pa_threaded_mainloop_lock(loop_);
+    pa_proplist* properties = pulse.pa_proplist_new();
+    pulse.pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Tolvane");
+    pulse.pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "tolvane");
+    context_ = pulse.pa_context_new_with_proplist(pulse.pa_threaded_mainloop_get_api(loop_),
+                                                  "Tolvane", properties);
+    pulse.pa_proplist_free(properties);
     state_.store(State::Connecting, std::memory_order_release);
     lost_.store(false);
-    pa_context_set_state_callback(context_, &PulseLink::contextChanged, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        pa_threaded_mainloop_unlock(loop_);
+    pulse.pa_context_set_state_callback(context_, &PulseLink::contextChanged, this);
+    if (pulse.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        pulse.pa_threaded_mainloop_unlock(loop_);
         close();
         return "no sound server answers";
     }
-    pa_threaded_mainloop_unlock(loop_);
+    pulse.pa_threaded_mainloop_unlock(loop_);
 
     const auto deadline = Clock::now() + AnswerTimeout;
     while (state() == State::Connecting && Clock::now() < deadline)
@@ -95,26 +203,26 @@ std::string PulseLink::open(const std::string& device) {
 void PulseLink::close() {
     if (!loop_)
         return;
-    pa_threaded_mainloop_lock(loop_);
+    pulse.pa_threaded_mainloop_lock(loop_);
     if (stream_) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_set_read_callback(stream_, nullptr, nullptr);
-        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
-            pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+        pulse.pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pulse.pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pulse.pa_stream_set_read_callback(stream_, nullptr, nullptr);
+        pulse.pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pulse.pa_stream_get_state(stream_)))
+            pulse.pa_stream_disconnect(stream_);
+        pulse.pa_stream_unref(stream_);
         stream_ = nullptr;
     }
     if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-        if (PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
-            pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pulse.pa_context_set_state_callback(context_, nullptr, nullptr);
+        pulse.pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+        if (PA_CONTEXT_IS_GOOD(pulse.pa_context_get_state(context_)))
+            pulse.pa_context_disconnect(context_);
+        pulse.pa_context_unref(context_);
         context_ = nullptr;
     }
-    pa_threaded_mainloop_unlock(loop_);
+    pulse.pa_threaded_mainloop_unlock(loop_);
     state_.store(State::Off, std::memory_order_release);
 }
 
@@ -129,9 +237,9 @@ void PulseLink::lose() {
 
 void PulseLink::contextChanged(pa_context* context, void* self) {
     auto* link = static_cast<PulseLink*>(self);
-    switch (pa_context_get_state(context)) {
+    switch (pulse.pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
-        pa_context_set_subscribe_callback(
+        pulse.pa_context_set_subscribe_callback(
             context,
             [](pa_context*, pa_subscription_event_type_t, std::uint32_t, void* l) {
                 auto* me = static_cast<PulseLink*>(l);
@@ -139,12 +247,12 @@ void PulseLink::contextChanged(pa_context* context, void* self) {
                 me->wake();
             },
             link);
-        pa_operation_unref(
-            pa_context_subscribe(context,
-                                 static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
-                                                                     PA_SUBSCRIPTION_MASK_SOURCE |
-                                                                     PA_SUBSCRIPTION_MASK_SERVER),
-                                 nullptr, nullptr));
+        pulse.pa_operation_unref(pulse.pa_context_subscribe(
+            context,
+            static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
+                                                PA_SUBSCRIPTION_MASK_SOURCE |
+                                                PA_SUBSCRIPTION_MASK_SERVER),
+            nullptr, nullptr));
         link->openStream();
         break;
     case PA_CONTEXT_FAILED:
@@ -158,12 +266,12 @@ void PulseLink::contextChanged(pa_context* context, void* self) {
 
 void PulseLink::openStream() {
     const char* name = direction_ == Direction::Output ? "Strings" : "Tuner";
-    stream_ = pa_stream_new(context_, name, &Spec, nullptr);
+    stream_ = pulse.pa_stream_new(context_, name, &Spec, nullptr);
     if (!stream_) {
         lose();
         return;
     }
-    pa_stream_set_state_callback(stream_, &PulseLink::streamChanged, this);
+    pulse.pa_stream_set_state_callback(stream_, &PulseLink::streamChanged, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.prebuf = static_cast<std::uint32_t>(-1);
@@ -175,13 +283,13 @@ void PulseLink::openStream() {
     int result = 0;
     if (direction_ == Direction::Output) {
         attr.tlength = bytesFor(latency_);
-        pa_stream_set_write_callback(stream_, &PulseLink::writable, this);
-        pa_stream_set_underflow_callback(stream_, &PulseLink::underflow, this);
-        result = pa_stream_connect_playback(stream_, device, &attr, flags, nullptr, nullptr);
+        pulse.pa_stream_set_write_callback(stream_, &PulseLink::writable, this);
+        pulse.pa_stream_set_underflow_callback(stream_, &PulseLink::underflow, this);
+        result = pulse.pa_stream_connect_playback(stream_, device, &attr, flags, nullptr, nullptr);
     } else {
         attr.fragsize = bytesFor(latency_);
-        pa_stream_set_read_callback(stream_, &PulseLink::readable, this);
-        result = pa_stream_connect_record(stream_, device, &attr, flags);
+        pulse.pa_stream_set_read_callback(stream_, &PulseLink::readable, this);
+        result = pulse.pa_stream_connect_record(stream_, device, &attr, flags);
     }
     if (result < 0)
         lose();
@@ -189,7 +297,7 @@ void PulseLink::openStream() {
 
 void PulseLink::streamChanged(pa_stream* stream, void* self) {
     auto* link = static_cast<PulseLink*>(self);
-    switch (pa_stream_get_state(stream)) {
+    switch (pulse.pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         link->state_.store(State::Running, std::memory_order_release);
         break;
@@ -219,11 +327,11 @@ void PulseLink::writable(pa_stream* stream, std::size_t bytes, void* self) {
         void* data = nullptr;
         std::size_t size = bytes;
         // The server's own shared buffer: nothing is allocated or copied.
-        if (pa_stream_begin_write(stream, &data, &size) < 0 || !data || size < sizeof(float))
+        if (pulse.pa_stream_begin_write(stream, &data, &size) < 0 || !data || size < sizeof(float))
             return;
         const std::size_t frames = size / sizeof(float);
         link->client_.render(std::span<float>(static_cast<float*>(data), frames));
-        pa_stream_write(stream, data, frames * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
+        pulse.pa_stream_write(stream, data, frames * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= std::min(bytes, frames * sizeof(float));
     }
 }
@@ -231,16 +339,16 @@ void PulseLink::writable(pa_stream* stream, std::size_t bytes, void* self) {
 void PulseLink::readable(pa_stream* stream, std::size_t, void* self) {
     auto* link = static_cast<PulseLink*>(self);
     link->raisePriority();
-    while (pa_stream_readable_size(stream) > 0) {
+    while (pulse.pa_stream_readable_size(stream) > 0) {
         const void* data = nullptr;
         std::size_t size = 0;
-        if (pa_stream_peek(stream, &data, &size) < 0 || size == 0)
+        if (pulse.pa_stream_peek(stream, &data, &size) < 0 || size == 0)
             return;
         // A hole (data null) is nothing heard: skipped.
         if (data)
             link->client_.capture(
                 std::span<const float>(static_cast<const float*>(data), size / sizeof(float)));
-        pa_stream_drop(stream);
+        pulse.pa_stream_drop(stream);
     }
 }
 
@@ -257,19 +365,24 @@ std::vector<PulseLink::Device> PulseLink::devices(Direction direction, std::stri
         int pending = 0;
     } query{direction, {}, {}, 0};
     std::vector<Device> result;
-    pa_mainloop* loop = pa_mainloop_new();
-    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Tolvane");
+    if (const std::string& reason = unusable(); !reason.empty()) {
+        if (why)
+            *why = reason;
+        return result;
+    }
+    pa_mainloop* loop = pulse.pa_mainloop_new();
+    pa_context* context = pulse.pa_context_new(pulse.pa_mainloop_get_api(loop), "Tolvane");
     const auto deadline = Clock::now() + AnswerTimeout;
-    bool ok = pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
-    while (ok && pa_context_get_state(context) != PA_CONTEXT_READY) {
-        ok = PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) && Clock::now() < deadline &&
-             pa_mainloop_iterate(loop, 0, nullptr) >= 0;
-        if (ok && pa_context_get_state(context) != PA_CONTEXT_READY)
+    bool ok = pulse.pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+    while (ok && pulse.pa_context_get_state(context) != PA_CONTEXT_READY) {
+        ok = PA_CONTEXT_IS_GOOD(pulse.pa_context_get_state(context)) && Clock::now() < deadline &&
+             pulse.pa_mainloop_iterate(loop, 0, nullptr) >= 0;
+        if (ok && pulse.pa_context_get_state(context) != PA_CONTEXT_READY)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (ok) {
         query.pending = 2;
-        pa_operation_unref(pa_context_get_server_info(
+        pulse.pa_operation_unref(pulse.pa_context_get_server_info(
             context,
             [](pa_context*, const pa_server_info* info, void* q) {
                 auto* me = static_cast<Query*>(q);
@@ -283,7 +396,7 @@ std::vector<PulseLink::Device> PulseLink::devices(Direction direction, std::stri
             },
             &query));
         if (direction == Direction::Output) {
-            pa_operation_unref(pa_context_get_sink_info_list(
+            pulse.pa_operation_unref(pulse.pa_context_get_sink_info_list(
                 context,
                 [](pa_context*, const pa_sink_info* info, int eol, void* q) {
                     auto* me = static_cast<Query*>(q);
@@ -295,7 +408,7 @@ std::vector<PulseLink::Device> PulseLink::devices(Direction direction, std::stri
                 },
                 &query));
         } else {
-            pa_operation_unref(pa_context_get_source_info_list(
+            pulse.pa_operation_unref(pulse.pa_context_get_source_info_list(
                 context,
                 [](pa_context*, const pa_source_info* info, int eol, void* q) {
                     auto* me = static_cast<Query*>(q);
@@ -308,8 +421,8 @@ std::vector<PulseLink::Device> PulseLink::devices(Direction direction, std::stri
                 &query));
         }
         while (query.pending > 0 && Clock::now() < deadline &&
-               PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-            pa_mainloop_iterate(loop, 1, nullptr);
+               PA_CONTEXT_IS_GOOD(pulse.pa_context_get_state(context)))
+            pulse.pa_mainloop_iterate(loop, 1, nullptr);
         for (const Device& device : query.found) {
             if (device.id == query.preferred)
                 result.insert(result.begin(), device);
@@ -319,9 +432,9 @@ std::vector<PulseLink::Device> PulseLink::devices(Direction direction, std::stri
     } else if (why) {
         *why = "no sound server answers";
     }
-    pa_context_disconnect(context);
-    pa_context_unref(context);
-    pa_mainloop_free(loop);
+    pulse.pa_context_disconnect(context);
+    pulse.pa_context_unref(context);
+    pulse.pa_mainloop_free(loop);
     return result;
 }
 

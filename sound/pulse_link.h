@@ -10,6 +10,10 @@
 // server's answer (immediate when none runs). A lost server leaves the link
 // Lost: open() again, once it is back, starts afresh. No server is ever
 // started on the program's behalf.
+//
+// libpulse itself is opened by the first open() or devices(), not linked:
+// where it cannot be loaded, both say so in their one line, as for a
+// missing server.
 #pragma once
 
 #include <atomic>

@@ -21,6 +21,13 @@ private:
 namespace {
 // How often a lost or missing server is tried again.
 constexpr int RetryMilliseconds = 1000;
+
+// The Sound menu's line for why the link could not open.
+QString noSound(const std::string& why) {
+    return why == "no sound server answers"
+               ? QObject::tr("No sound: no output device (is a sound server running?)")
+               : QObject::tr("No sound: %1").arg(QString::fromStdString(why));
+}
 } // namespace
 
 SoundOutput::SoundOutput(QObject* parent)
@@ -42,9 +49,7 @@ SoundOutput::~SoundOutput() {
 QString SoundOutput::unavailable() {
     std::string why;
     PulseLink::devices(PulseLink::Direction::Output, &why);
-    if (!why.empty())
-        return QObject::tr("No sound: no output device (is a sound server running?)");
-    return {};
+    return why.empty() ? QString() : noSound(why);
 }
 
 QList<DeviceChoice> SoundOutput::outputs() {
@@ -86,9 +91,7 @@ bool SoundOutput::open() {
     player_->silence();
     const std::string why = link_->open(device_.toStdString());
     if (!why.empty()) {
-        setProblem(why == "no sound server answers"
-                       ? QObject::tr("No sound: no output device (is a sound server running?)")
-                       : QObject::tr("No sound: %1").arg(QString::fromStdString(why)));
+        setProblem(noSound(why));
         retry_->start();
         return false;
     }

@@ -9,7 +9,8 @@
 //
 // A server that is missing or goes away leaves the sound off with one line
 // in problem(); the output tries again every second and whenever a note is
-// played, and sound comes back when the server does.
+// played, and sound comes back when the server does. Without libpulse the
+// line says so, and sound stays off.
 #pragma once
 
 #include "base/signal.h"
