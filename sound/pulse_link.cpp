@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 namespace tolvane::sound {
@@ -76,17 +77,12 @@ struct Pulse {
 // read after that.
 Pulse pulse;
 
-// TOLVANE_PULSE_LIBRARY names another file to open in libpulse's place. The
-// tests use it to run the program as on a machine without libpulse (or with
-// a library that is not it): nothing else can hide an installed library from
-// the dynamic loader, and the program's interface stays free of test hooks.
-std::string libraryFile() {
-    const char* chosen = std::getenv("TOLVANE_PULSE_LIBRARY");
-    return chosen && *chosen ? chosen : "libpulse.so.0";
-}
+// Found as the dynamic loader finds any library, so a broken or foreign
+// file of that name earlier in its search path is what is opened.
+constexpr std::string_view LibraryFile = "libpulse.so.0";
 
 std::string load() {
-    const std::string file = libraryFile();
+    const std::string file(LibraryFile);
     const std::string named = "PulseAudio's library (" + file + ")";
     // Never closed once loaded: it is the program's for the rest of its life.
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,7 +1,7 @@
 // libpulse as the program meets it at run time: not loaded while the window
 // starts and is painted, loaded by the first note; and, on a machine where it
-// cannot be loaded (TOLVANE_PULSE_LIBRARY names a file that is missing, or a
-// library that is not libpulse), the window still works, and the Sound menu,
+// cannot be loaded (the loader finds under its name a file that is no
+// library, or a library that is not libpulse), the window still works, and the Sound menu,
 // the output choices and the tuner each say why in one line.
 #include "sound_window.h"
 
@@ -37,7 +37,6 @@ public:
 
 TEST(PulseLibrary, IsLoadedByTheFirstNoteNotByTheWindow) {
     ASSERT_EQ(qgetenv("PULSE_SERVER").toStdString(), "unix:/nonexistent");
-    ASSERT_TRUE(qgetenv("TOLVANE_PULSE_LIBRARY").isEmpty());
     SoundWindow w;
     w.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
@@ -110,21 +109,20 @@ QString linkSays() {
     return QString::fromStdString(first);
 }
 
-TEST(PulseLibrary, AMissingLibraryIsSaidAndNothingCrashes) {
-    ASSERT_EQ(qgetenv("TOLVANE_PULSE_LIBRARY").toStdString(), "libtolvane-absent.so.0");
+TEST(PulseLibrary, ABrokenLibraryIsSaidAndNothingCrashes) {
+    ASSERT_TRUE(qgetenv("LD_LIBRARY_PATH").endsWith("broken-pulse"));
     const QString reason = linkSays();
     EXPECT_TRUE(reason.startsWith(
-        QStringLiteral("PulseAudio's library (libtolvane-absent.so.0) could not be loaded: ")))
+        QStringLiteral("PulseAudio's library (libpulse.so.0) could not be loaded: ")))
         << reason.toStdString();
-    // The loader's own reason follows, without the file's name again.
-    EXPECT_EQ(reason.count(QStringLiteral("libtolvane-absent.so.0")), 1) << reason.toStdString();
     expectEverywhereSays(reason);
 }
 
 TEST(PulseLibrary, ALibraryWithoutPulsesFunctionsIsSaidAndNothingCrashes) {
-    ASSERT_EQ(qgetenv("TOLVANE_PULSE_LIBRARY").toStdString(), "libc.so.6");
+    ASSERT_TRUE(qgetenv("LD_LIBRARY_PATH").endsWith("not-pulse"));
     const QString reason = linkSays();
-    EXPECT_TRUE(reason.startsWith(QStringLiteral("PulseAudio's library (libc.so.6) has no pa_")))
+    EXPECT_TRUE(
+        reason.startsWith(QStringLiteral("PulseAudio's library (libpulse.so.0) has no pa_")))
         << reason.toStdString();
     expectEverywhereSays(reason);
 }
