@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays what Tolvane sounds like through the sound server and draws it: the
 # open E chord, pedals A and B pressed and released under ringing strings
-# (each changed string gliding to its new note), and the grips of D m7 on
-# Standard's E9th. The scenes are rendered headless by tolvane-listen-scenes
+# (each changed string gliding to its new note), the grips of D m7 on
+# Standard's E9th, and the twelve-string universal strummed with RKR's half
+# stop, its full stop and P8 under it. The scenes are rendered headless by tolvane-listen-scenes
 # through the window's own synthesiser into WAV files; the open chord also
 # by the driver's render verb. Each file is played (paplay) through the
 # running server, or through a private one started as the tests start it,
@@ -21,7 +22,8 @@ cmake --build "$build" -j2 --target tolvane-listen-scenes tolvane-driver >/dev/n
 printf 'copedent Standard\nrender %s 0 3,4,5,6,8,10\n' "$out/open_e_render.wav" |
     env -u DISPLAY "$build/tools/driver/tolvane-driver" --model
 
-for wav in "$out"/open_e.wav "$out"/open_e_render.wav "$out"/pedals_ab.wav "$out"/dm7_grips.wav; do
+for wav in "$out"/open_e.wav "$out"/open_e_render.wav "$out"/pedals_ab.wav "$out"/dm7_grips.wav \
+    "$out"/universal12_half.wav; do
     name=$(basename "$wav" .wav)
     sox "$wav" -n spectrogram -z 90 -Z -10 -y 513 -x 1200 -t "Tolvane: $name" -o "$out/$name.png"
     # The strings' fundamentals and first partials, where the glides show.
@@ -35,7 +37,8 @@ done
 
 [ "${1:-}" = "--quiet" ] && exit 0
 play_all() {
-    for wav in "$out"/open_e.wav "$out"/pedals_ab.wav "$out"/dm7_grips.wav; do
+    for wav in "$out"/open_e.wav "$out"/pedals_ab.wav "$out"/dm7_grips.wav \
+        "$out"/universal12_half.wav; do
         echo "playing $wav"
         paplay "$wav"
     done

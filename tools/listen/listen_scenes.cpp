@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ constexpr int Rate = 48000;
 struct Take {
     audio::Synth synth{Rate};
     std::vector<float> samples;
-    std::array<double, copedent::StringCount> hertz{};
+    std::array<double, audio::Synth::Strings> hertz{};
 
     void ring(double seconds) {
         const auto start = samples.size();
@@ -66,7 +67,8 @@ void pluck(Take& take, TSteelGuitar& form, const std::vector<int>& strings, int 
 // target moved glides there.
 void follow(Take& take, TSteelGuitar& form, int fret) {
     const tuning::Targets targets = soundingTargets(form);
-    for (int string = 1; string <= copedent::StringCount; ++string) {
+    const int strings = form.checkedNeck() ? form.checkedNeck()->stringCount() : 0;
+    for (int string = 1; string <= strings; ++string) {
         const auto i = static_cast<std::size_t>(string - 1);
         const auto hertz = fretHertz(targets, string, fret);
         if (hertz && take.synth.sounding(string - 1) && *hertz != take.hertz[i]) {
@@ -78,6 +80,12 @@ void follow(Take& take, TSteelGuitar& form, int fret) {
 
 void press(Take& take, TSteelGuitar& form, int control, int fret) {
     form.buttonOf(control).userClick();
+    follow(take, form, fret);
+}
+
+// A Shift+click: the control to its half stop, or released from it.
+void half(Take& take, TSteelGuitar& form, int control, int fret) {
+    form.halfControl(control);
     follow(take, form, fret);
 }
 
@@ -162,6 +170,34 @@ int main(int argc, char** argv) {
             take.ring(1.6);
         }
         ok = write(dir / "dm7_grips.wav", take.samples) && ok;
+    }
+    { // The twelve-string universal: every string strummed from the lowest,
+      // then RKR to its half stop (string 2 glides a semitone down), released,
+      // to its full stop (string 2 a whole tone down, string 9 up a minor
+      // third), and P8 (strings 9, 11 and 12) under the ringing strings.
+        if (const std::string problem = choosePresetCopedent(*form, "Universal 12");
+            !problem.empty()) {
+            std::cerr << problem << '\n';
+            return 1;
+        }
+        const auto control = [&](std::string_view name) {
+            return copedent::controlIndex(form->copedent().controls, name).value();
+        };
+        std::vector<int> all(static_cast<std::size_t>(form->checkedNeck()->stringCount()));
+        std::iota(all.begin(), all.end(), 1);
+        Take take;
+        take.ring(0.2);
+        pluck(take, *form, all, 0, 0.03);
+        take.ring(1.2);
+        half(take, *form, control("RKR"), 0);
+        take.ring(1.0);
+        half(take, *form, control("RKR"), 0);
+        take.ring(0.8);
+        press(take, *form, control("RKR"), 0);
+        take.ring(1.0);
+        press(take, *form, control("P8"), 0);
+        take.ring(1.4);
+        ok = write(dir / "universal12_half.wav", take.samples) && ok;
     }
     return ok ? 0 : 1;
 }
