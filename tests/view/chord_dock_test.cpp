@@ -6,6 +6,7 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
+#include "tests/common/composed_window.h"
 #include "tests/common/drop_down.h"
 #include "tests/common/on_screen.h"
 #include "view/chords/chord_dock.h"
@@ -46,32 +47,14 @@ namespace {
 using tests::onScreen;
 using tests::text;
 
-class ChordsPanelTest : public ::testing::Test {
+class ChordsPanelTest : public tests::ComposedWindowFixture {
 protected:
-    void TearDown() override { close(); }
+    void TearDown() override { closeComposed(); }
 
     // A fresh form in a fresh composed window, fitted into `available` as the
     // application does before it shows the window.
     void open(std::optional<QRect> available = std::nullopt, QSettings* settings = nullptr) {
-        close();
-        form = CreateSteelGuitar();
-        host = std::make_unique<FormCopedentHost>(*form);
-        window = std::make_unique<view::MainWindow>(*form, *host, settings);
-        composed = composeMainWindow(*form, *window);
-        if (available)
-            window->fitInto(*available);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QApplication::processEvents(); // the fit once framed
-    }
-
-    void close() {
-        if (window)
-            window->close();
-        window.reset();
-        host.reset();
-        form.reset();
+        openComposed(settings, available);
     }
 
     QWidget* board(const char* name) const { return window->formWindow().widgetFor(name); }
@@ -121,11 +104,6 @@ protected:
         parts.emplace_back("menu bar", onScreen(*window->menuBar()));
         return parts;
     }
-
-    std::unique_ptr<TSteelGuitar> form;
-    std::unique_ptr<FormCopedentHost> host;
-    std::unique_ptr<view::MainWindow> window;
-    Composition composed;
 };
 
 // ---- Where it is -------------------------------------------------------------
@@ -258,7 +236,7 @@ TEST_F(ChordsPanelTest, ComesBackWhereItWasLeftAtTheNextStart) {
         c.leave(*window, *dock());
         QApplication::processEvents();
         const QRect left = dock()->geometry();
-        close(); // as the person closes the window
+        closeComposed(); // as the person closes the window
 
         open(std::nullopt, &settings);
         QDockWidget* panel = dock();
@@ -272,7 +250,7 @@ TEST_F(ChordsPanelTest, ComesBackWhereItWasLeftAtTheNextStart) {
         pressCtrlK();
         EXPECT_TRUE(panel->isVisible());
         EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
-        close(); // before its settings go
+        closeComposed(); // before its settings go
     }
 }
 
@@ -284,7 +262,7 @@ TEST_F(ChordsPanelTest, SettingsOfAnotherKindLeaveThePanelDocked) {
     ASSERT_NE(dock(), nullptr);
     EXPECT_TRUE(dock()->isVisible());
     EXPECT_EQ(window->dockWidgetArea(dock()), Qt::RightDockWidgetArea);
-    close(); // before its settings go
+    closeComposed(); // before its settings go
 }
 
 // ---- Keyboard ----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "app/compose.h"
 #include "app/form_copedent_host.h"
 #include "form/steel.h"
+#include "tests/common/composed_window.h"
 #include "tests/common/on_screen.h"
 #include "view/chords/chord_dock.h"
 #include "view/tuning/tuning_panel.h"
@@ -54,33 +55,16 @@ std::vector<QRect> screens() {
     return sizes;
 }
 
-class FitTest : public ::testing::Test {
+class FitTest : public tests::ComposedWindowFixture {
 protected:
-    void TearDown() override { close(); }
+    void TearDown() override { closeComposed(); }
 
     void open(const QRect& available) {
-        close();
-        form = CreateSteelGuitar();
-        host = std::make_unique<FormCopedentHost>(*form);
-        window = std::make_unique<view::MainWindow>(*form, *host);
-        composed = composeMainWindow(*form, *window);
-        window->fitInto(available);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QApplication::processEvents(); // the fit once framed
+        openComposed(nullptr, available);
         // The fit waits for the window manager's frame.
         ASSERT_TRUE(QTest::qWaitFor([&] { return available.contains(window->frameGeometry()); }))
             << text(window->frameGeometry()) << " on " << text(available);
         QApplication::processEvents();
-    }
-
-    void close() {
-        if (window)
-            window->close();
-        window.reset();
-        host.reset();
-        form.reset();
     }
 
     QWidget* board(const std::string& name) const { return window->formWindow().widgetFor(name); }
@@ -92,11 +76,6 @@ protected:
         const QRect cell = g->visualRect(g->model()->index(row, col));
         return QRect(g->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     }
-
-    std::unique_ptr<TSteelGuitar> form;
-    std::unique_ptr<FormCopedentHost> host;
-    std::unique_ptr<view::MainWindow> window;
-    Composition composed;
 };
 
 // ---- Every screen ------------------------------------------------------------

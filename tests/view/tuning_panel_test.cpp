@@ -572,29 +572,9 @@ TEST_F(TuningPanelTest, ColumnsAndRowsAreAsWideAndTallAsTheirCells) {
 // shown in front of the chord tools, floating, behind them or closed. A
 // panel that comes back shown is built at once, its chart filled; one that
 // comes back hidden is built when it is first shown.
-class TuningPanelPlacesTest : public ::testing::Test {
+class TuningPanelPlacesTest : public tests::ComposedWindowFixture {
 protected:
-    void TearDown() override { close(); }
-
-    void open(QSettings& settings) {
-        close();
-        form = CreateSteelGuitar();
-        host = std::make_unique<FormCopedentHost>(*form);
-        window = std::make_unique<view::MainWindow>(*form, *host, &settings);
-        composed = composeMainWindow(*form, *window);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QApplication::processEvents();
-    }
-
-    void close() {
-        if (window)
-            window->close();
-        window.reset();
-        host.reset();
-        form.reset();
-    }
+    void TearDown() override { closeComposed(); }
 
     // The title of the tab in front of the panels docked as tabs, or nothing.
     QString tabInFront() const {
@@ -612,11 +592,6 @@ protected:
         return table->columnCount() > 1 && table->item(0, 0) &&
                !table->item(0, 0)->text().isEmpty();
     }
-
-    std::unique_ptr<TSteelGuitar> form;
-    std::unique_ptr<FormCopedentHost> host;
-    std::unique_ptr<view::MainWindow> window;
-    Composition composed;
 };
 
 TEST_F(TuningPanelPlacesTest, ComesBackAsItWasLeftAndBuiltOnlyWhenShown) {
@@ -651,7 +626,7 @@ TEST_F(TuningPanelPlacesTest, ComesBackAsItWasLeftAndBuiltOnlyWhenShown) {
         SCOPED_TRACE(c.name);
         QSettings settings(home.filePath(QString::fromLatin1(c.name) + QStringLiteral(".conf")),
                            QSettings::IniFormat);
-        open(settings);
+        openComposed(&settings);
         if (HasFatalFailure())
             return;
         c.leave(composed);
@@ -659,9 +634,9 @@ TEST_F(TuningPanelPlacesTest, ComesBackAsItWasLeftAndBuiltOnlyWhenShown) {
         const QRect left = composed.tuningPanel->geometry();
         ASSERT_EQ(composed.tuningPanel->isFloating(), c.floating);
         ASSERT_EQ(tabInFront() == composed.tuningPanel->windowTitle(), c.inFront);
-        close(); // as the person closes the window
+        closeComposed(); // as the person closes the window
 
-        open(settings);
+        openComposed(&settings);
         if (HasFatalFailure())
             return;
         view::TuningPanel& panel = *composed.tuningPanel;
@@ -683,7 +658,7 @@ TEST_F(TuningPanelPlacesTest, ComesBackAsItWasLeftAndBuiltOnlyWhenShown) {
         QApplication::processEvents();
         EXPECT_TRUE(panel.isVisible());
         EXPECT_TRUE(chartFilled(panel));
-        close(); // before its settings go
+        closeComposed(); // before its settings go
     }
 }
 
