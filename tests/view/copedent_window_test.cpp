@@ -107,6 +107,18 @@ ModalAnswers::Answer readMessage(QString& text) {
     };
 }
 
+// The copedent editor, made active as a person's click on it makes it, and
+// handed to `work`, which closes it.
+ModalAnswers::Answer inEditor(std::function<void(CopedentEditor*)> work) {
+    return [work = std::move(work)](QWidget* modal) {
+        auto* editor = dynamic_cast<CopedentEditor*>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        work(editor);
+    };
+}
+
 class CopedentWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -270,11 +282,7 @@ void typeInCell(CopedentEditor& editor, NeckId neck, int row, int column, const 
 TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
     const int underB = 1 + 1; // column of pedal B
     std::vector<std::string> steps;
-    ModalAnswers answers({[&](QWidget* modal) {
-        auto* editor = dynamic_cast<CopedentEditor*>(modal);
-        ASSERT_NE(editor, nullptr);
-        editor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ModalAnswers answers({inEditor([&](CopedentEditor* editor) {
         EXPECT_TRUE(editor->okButton()->isEnabled());
 
         typeInCell(*editor, NeckId::E9th, 2, underB, "x");
@@ -305,7 +313,7 @@ TEST_F(CopedentWindowTest, EditorChecksAsYouTypeAndAppliesOnlyOnOk) {
         EXPECT_EQ(form->copedent(), copedent::Classic());
         steps.push_back("edited");
         QTest::mouseClick(editor->okButton(), Qt::LeftButton);
-    }});
+    })});
     window->editAction()->trigger();
     ASSERT_EQ(steps, std::vector<std::string>{"edited"});
 
@@ -380,11 +388,7 @@ TEST_F(CopedentWindowTest, EditorGrowsTheTwelveStringAndTheBoardFollows) {
     EXPECT_EQ(window->editAction()->statusTip(), "");
     const int wah = U12P8 + 1;
     std::vector<std::string> steps;
-    ModalAnswers answers({[&](QWidget* modal) {
-        auto* editor = dynamic_cast<CopedentEditor*>(modal);
-        ASSERT_NE(editor, nullptr);
-        editor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ModalAnswers answers({inEditor([&](CopedentEditor* editor) {
         ASSERT_EQ(editor->necks()->count(), 1) << "one neck, one tab";
         EXPECT_EQ(editor->table(NeckId::C6th), nullptr);
         QTableWidget* table = editor->table(NeckId::E9th);
@@ -443,7 +447,7 @@ TEST_F(CopedentWindowTest, EditorGrowsTheTwelveStringAndTheBoardFollows) {
         EXPECT_EQ(form->copedent(), copedent::Universal12());
         steps.push_back("edited");
         QTest::mouseClick(editor->okButton(), Qt::LeftButton);
-    }});
+    })});
     chooseFromMenu(window->editAction());
     ASSERT_EQ(steps, std::vector<std::string>{"edited"});
 
