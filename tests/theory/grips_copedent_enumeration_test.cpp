@@ -4,6 +4,7 @@
 // alone: every set of the copedent's controls with each half stop taken or
 // not, every fret, every set of three or four strings, each rule checked as
 // it is worded. The library's list must be exactly this one, in this order.
+#include "tests/theory/grip_rules.h"
 #include "theory/grips.h"
 
 #include <gtest/gtest.h>
@@ -177,22 +178,8 @@ std::vector<Candidate> candidates(const Controls& controls, const Neck& neck) {
                 std::vector<int> notes;
                 for (const int s : strings)
                     notes.push_back((*pitchUnder(neck, states, s) + fret) % 12);
-                const std::set<int> distinct(notes.begin(), notes.end());
-                bool smallerSoundsTheSame = false;
-                if (strings.size() == 4) {
-                    for (std::size_t left = 0; left < 4; ++left) {
-                        std::vector<int> fewer = notes;
-                        fewer.erase(fewer.begin() + static_cast<long>(left));
-                        smallerSoundsTheSame =
-                            smallerSoundsTheSame ||
-                            std::set<int>(fewer.begin(), fewer.end()) == distinct;
-                    }
-                }
-                std::bitset<12> sounded;
-                for (const int note : notes)
-                    sounded.set(std::size_t(note));
-                if (!smallerSoundsTheSame)
-                    all.push_back({fret, states, strings, notes, sounded});
+                if (!rules::aSmallerGripSoundsTheSame(notes))
+                    all.push_back({fret, states, strings, notes, rules::sounded(notes)});
             }
         }
     }

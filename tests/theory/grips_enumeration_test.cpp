@@ -3,6 +3,7 @@
 // contract alone: all 8192 sets of controls, every fret, every set of three
 // or four of the ten strings, each rule checked as it is worded. The
 // library's list must be exactly this one, in this order.
+#include "tests/theory/grip_rules.h"
 #include "theory/grips.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <bitset>
 #include <random>
-#include <set>
 
 namespace tolvane::theory {
 namespace {
@@ -74,10 +74,6 @@ bool legal(const Neck& neck, unsigned stance) {
     return true;
 }
 
-std::set<int> distinct(const std::vector<int>& notes) {
-    return {notes.begin(), notes.end()};
-}
-
 // A fret, a stance and a set of strings that pass every rule that does not
 // depend on the chord: size, span, no doubled tone, minimal stance.
 struct Candidate {
@@ -121,20 +117,8 @@ std::vector<Candidate> candidates(const Neck& neck) {
                 notes.reserve(strings.size());
                 for (const int s : strings)
                     notes.push_back((*pitchUnder(neck, stance, s) + fret) % 12);
-                bool smallerSoundsTheSame = false;
-                if (strings.size() == 4) {
-                    for (std::size_t left = 0; left < 4; ++left) {
-                        std::vector<int> fewer = notes;
-                        fewer.erase(fewer.begin() + static_cast<long>(left));
-                        smallerSoundsTheSame =
-                            smallerSoundsTheSame || distinct(fewer) == distinct(notes);
-                    }
-                }
-                std::bitset<12> sounded;
-                for (const int note : notes)
-                    sounded.set(std::size_t(note));
-                if (!smallerSoundsTheSame)
-                    all.push_back({fret, stance, strings, notes, sounded});
+                if (!rules::aSmallerGripSoundsTheSame(notes))
+                    all.push_back({fret, stance, strings, notes, rules::sounded(notes)});
             }
         }
     }
