@@ -8,9 +8,11 @@
 #include "form/steel.h"
 #include "tests/common/drop_down.h"
 #include "tests/common/note_names.h"
+#include "tests/common/pixels.h"
 #include "tests/common/window_fixture.h"
 #include "theory/grips.h"
 #include "toggles/toggles.h"
+#include "view/cell_images.h"
 #include "view/chords/chord_tools_widget.h"
 #include "view/window/form_window.h"
 #include "view/window/main_window.h"
@@ -21,13 +23,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -368,6 +373,47 @@ TEST_F(ChordToolsTest, ListsGripsInOrderAndShowsTheChosenOne) {
     // Then an open grip: everything engaged is released.
     clickGripRow(0);
     expectShown(expected[0]);
+}
+
+// The grips' cells are copied from their looks once drawn, and measured once
+// per text: the table is the one the style draws and sizes directly, a
+// chosen row's highlight included, after the list was found again.
+TEST_F(ChordToolsTest, GripsDrawnAndSizedFromKeptLooksAreTheGripsDrawnDirectly) {
+    openChords();
+    showFind("C", "maj");
+    showFind("G", "7");
+    showFind("C", "maj");
+    QTableWidget* table = grips();
+    ASSERT_GT(table->rowCount(), 3);
+    QApplication::processEvents(); // the headers size their sections on a timer
+    const auto drawn = [table](bool kept) {
+        view::keepCellImages(kept);
+        const QImage image = table->grab().toImage();
+        view::keepCellImages(true);
+        return image;
+    };
+    const auto same = [&](const char* state) {
+        SCOPED_TRACE(state);
+        QPixmapCache::clear();
+        const QImage direct = drawn(false);
+        ASSERT_FALSE(direct.isNull());
+        EXPECT_EQ(tests::differingPixels(drawn(true), direct), 0);
+        EXPECT_EQ(tests::differingPixels(drawn(true), direct), 0);
+    };
+    same("no grip chosen");
+    clickGripRow(2);
+    QApplication::processEvents();
+    same("the third grip chosen");
+
+    std::vector<int> widths;
+    for (int col = 0; col < 3; ++col)
+        widths.push_back(table->columnWidth(col));
+    table->setItemDelegate(new QStyledItemDelegate(table));
+    for (int col = 0; col < 3; ++col)
+        EXPECT_EQ(widths[static_cast<std::size_t>(col)],
+                  std::max(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(col),
+                           table->horizontalHeader()->sectionSizeHint(col)))
+            << "column " << col;
 }
 
 TEST_F(ChordToolsTest, TypesAreSaidOnceAndCountsNameTheNeckAndCopedent) {

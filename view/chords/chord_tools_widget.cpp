@@ -1,13 +1,16 @@
 #include "chord_tools_widget.h"
+#include "view/cell_images.h"
 #include "view/qt_text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,6 +41,49 @@ void fitToEntries(QListWidget& list) {
                         : list.fontMetrics().height() + 4;
     list.setFixedHeight(std::clamp(list.count(), Fewest, Most) * row + 2 * list.frameWidth());
 }
+
+// The grips' cells, each look drawn once and copied after: a tuning switch
+// lists the other neck's grips, and the next one this neck's again.
+class GripDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        paintCellImage(painter, item, {}, [](QPainter* onto, const QStyleOptionViewItem& at) {
+            const QWidget* view = at.widget;
+            QStyle* style = view ? view->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &at, onto, view);
+        });
+    }
+
+    // Every search measures the first rows for the columns' widths; their
+    // texts (a fret, a stance, strings) recur from one search to the next.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QStyle* style = option.widget ? option.widget->style() : nullptr;
+        if (option.font != sizedFont_ || style != sizedStyle_) {
+            sizes_.clear();
+            sizedFont_ = option.font;
+            sizedStyle_ = style;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (const auto known = sizes_.constFind(text); known != sizes_.cend())
+            return *known;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (sizes_.size() >= MostSizes)
+            sizes_.clear();
+        sizes_.insert(text, size);
+        return size;
+    }
+
+private:
+    static constexpr qsizetype MostSizes = 4096;
+    mutable QHash<QString, QSize> sizes_;
+    mutable QFont sizedFont_;
+    mutable const QStyle* sizedStyle_ = nullptr;
+};
 
 QString noteName(int pitchClass) {
     return qText(copedent::PitchClassNames.at(static_cast<std::size_t>(pitchClass)));
@@ -282,6 +329,7 @@ QWidget* ChordToolsWidget::buildFindTab() {
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setTabKeyNavigation(false); // Tab leaves the table; arrows move in it
     table_->setWordWrap(false);
+    table_->setItemDelegate(new GripDelegate(table_));
     table_->installEventFilter(this);
     mirror(tools_.grips.changed, [this] { showGrips(); });
     mirror(tools_.chosenGrip.changed, [this] { showChosenGrip(); });
