@@ -344,7 +344,9 @@ TEST_F(WindowTest, PedalClickRewritesAndRepaintsOnlyTheCellsItChanges) {
             for (int col = 0; col < table->columnCount(); ++col) {
                 if (cell(col, row) !=
                     before[static_cast<std::size_t>(row * table->columnCount() + col)]) {
-                    changed += table->visualItemRect(table->item(row, col));
+                    // A cell with its grid lines, right and below; a row's
+                    // cells told together are repainted one pixel past them.
+                    changed += table->visualItemRect(table->item(row, col)).adjusted(0, 0, 1, 2);
                     cells.emplace(row, col);
                     rows.insert(row);
                 }
@@ -352,10 +354,13 @@ TEST_F(WindowTest, PedalClickRewritesAndRepaintsOnlyTheCellsItChanges) {
         }
         EXPECT_GE(rows.size(), 1U);
         EXPECT_LE(rows.size(), 3U);
+        // The views are told a row at a time, each cell once.
         std::set<std::pair<int, int>> rewritten;
         for (const auto& [from, to] : written) {
-            EXPECT_EQ(from, to) << "a range of cells rewritten at once";
-            rewritten.emplace(from.row(), from.column());
+            EXPECT_EQ(from.row(), to.row()) << "rows told together";
+            for (int col = from.column(); col <= to.column(); ++col)
+                EXPECT_TRUE(rewritten.emplace(from.row(), col).second)
+                    << "told twice: row " << from.row() << ", column " << col;
         }
         EXPECT_EQ(rewritten, cells);
         EXPECT_EQ(regions.paints, 1);

@@ -505,7 +505,22 @@ void GridWidget::showCell(int col, int row) {
         return;
     {
         const QSignalBlocker blocker(this);
+        // The views are told once a row (tellViews): a switch of the tuning
+        // writes every cell, and each cell's own notice grew the region to
+        // repaint one rectangle at a time.
+        const QSignalBlocker quiet(model());
         cell->setText(text);
+    }
+    const auto at = static_cast<std::size_t>(row);
+    if (changed_.size() <= at)
+        changed_.resize(at + 1);
+    ChangedCols& cols = changed_[at];
+    cols.first = std::min(cols.first, col);
+    cols.last = std::max(cols.last, col);
+    if (!telling_) {
+        telling_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { tellViews(); }, Qt::QueuedConnection);
     }
     // A screen reader may hold the cell's name from before.
     if (QAccessible::isActive()) {
@@ -516,6 +531,20 @@ void GridWidget::showCell(int col, int row) {
                 QAccessible::updateAccessibility(&renamed);
             }
         }
+    }
+}
+
+void GridWidget::tellViews() {
+    telling_ = false;
+    std::vector<ChangedCols> changed;
+    changed.swap(changed_);
+    const QList<int> roles{Qt::DisplayRole, Qt::EditRole};
+    for (int row = 0; row < std::min(rowCount(), static_cast<int>(changed.size())); ++row) {
+        const ChangedCols& cols = changed[static_cast<std::size_t>(row)];
+        const int last = std::min(cols.last, columnCount() - 1);
+        if (cols.first <= last)
+            Q_EMIT model()->dataChanged(model()->index(row, cols.first), model()->index(row, last),
+                                        roles);
     }
 }
 

@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <limits>
+#include <vector>
+
 class QTableView;
 
 namespace tolvane::view {
@@ -160,8 +163,17 @@ private:
     void placeFixedColumn();
     // Makes the items of rows and columns from `fromRow` and `fromCol` on.
     void makeItems(int fromRow, int fromCol);
+    // Tells the views which cells were written since they were last told,
+    // a range of columns a row, once the writing handler has returned.
+    void tellViews();
     StringGrid& grid_;
     QTableView* fixedColumn_ = nullptr;
+    struct ChangedCols {
+        int first = std::numeric_limits<int>::max();
+        int last = -1;
+    };
+    std::vector<ChangedCols> changed_; // by row
+    bool telling_ = false;             // tellViews is on its way
     Connection<int, int> cells_;
     Connection<> descriptions_;
 };
