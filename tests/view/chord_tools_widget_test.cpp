@@ -593,8 +593,12 @@ TEST(ChordToolsOwnGuitar, TicksStancesAndLimitFollowTheCopedent) {
     EXPECT_EQ(limit->value(), 5);
     host->tools().root.userSet(2);
     host->tools().type.userSet(theory::vocabularyIndex(*theory::chordType("m7")));
+    // The list, hidden behind the Name tab, is filled as the Find tab shows.
     const auto* table = widget.findChild<QTableWidget*>(QStringLiteral("grips"));
     const auto& grips = widget.grips();
+    ASSERT_FALSE(grips.empty());
+    widget.findChild<QTabWidget*>()->setCurrentIndex(1);
+    ASSERT_TRUE(table->isVisible());
     ASSERT_EQ(table->rowCount(), static_cast<int>(grips.size()));
     bool sawHalf = false;
     for (int row = 0; row < table->rowCount(); ++row) {

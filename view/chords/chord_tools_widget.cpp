@@ -331,8 +331,17 @@ QWidget* ChordToolsWidget::buildFindTab() {
     table_->setWordWrap(false);
     table_->setItemDelegate(new GripDelegate(table_));
     table_->installEventFilter(this);
-    mirror(tools_.grips.changed, [this] { showGrips(); });
-    mirror(tools_.chosenGrip.changed, [this] { showChosenGrip(); });
+    // A hidden list (the panel closed, or behind another in its dock) is
+    // filled when it shows: each switch of the tuning finds new grips.
+    mirror(tools_.grips.changed, [this] {
+        gripsBehind_ = !table_->isVisible();
+        if (!gripsBehind_)
+            showGrips();
+    });
+    mirror(tools_.chosenGrip.changed, [this] {
+        if (!gripsBehind_)
+            showChosenGrip();
+    });
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
         const QList<QTableWidgetItem*> selected = table_->selectedItems();
         if (!selected.isEmpty())
@@ -417,6 +426,11 @@ void ChordToolsWidget::keyPressEvent(QKeyEvent* event) {
 // Enter shows the current row again (a person who moved the window's pedals
 // since, or who arrived at the row by Tab, gets it back).
 bool ChordToolsWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::Show && gripsBehind_) {
+        gripsBehind_ = false;
+        showGrips();
+        showChosenGrip();
+    }
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

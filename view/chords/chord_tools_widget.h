@@ -84,6 +84,7 @@ private:
     std::vector<QCheckBox*> strings_;
 
     QTableWidget* table_ = nullptr;
+    bool gripsBehind_ = false; // the grips changed while the list was hidden
     QCheckBox* strum_ = nullptr;
 };
 
