@@ -74,6 +74,22 @@ private:
     std::map<QObject*, QRegion>& painted_;
 };
 
+// Counts each watched widget's paint events.
+class PaintCounts : public QObject {
+public:
+    explicit PaintCounts(std::map<QObject*, int>& counts) : counts_(counts) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++counts_[watched];
+        return false;
+    }
+
+private:
+    std::map<QObject*, int>& counts_;
+};
+
 class TuningPanelTest : public tests::ComposedWindowFixture {
 protected:
     void SetUp() override {
@@ -437,6 +453,35 @@ TEST_F(TuningPanelTest, TheChartsTabFollowsTheNeckSwitch) {
         QApplication::processEvents();
         EXPECT_EQ(panel->neckTabs()->currentIndex(), static_cast<int>(neck));
     }
+}
+
+// A switch of the tuning paints the charts' tabs once: Qt's tab widget laid
+// itself out and repainted whole again at the layout request its page's
+// switch posts. The tabs still lay their page out again when resized.
+TEST_F(TuningPanelTest, ASwitchPaintsTheChartsTabsOnceAndTheyFollowTheirSize) {
+    openPanel();
+    QTabWidget* tabs = panel->neckTabs();
+    std::map<QObject*, int> paints;
+    PaintCounts counts(paints);
+    tabs->tabBar()->installEventFilter(&counts);
+    for (const auto& [radio, neck] :
+         {std::pair{"RadioButton2", NeckId::C6th}, std::pair{"RadioButton1", NeckId::E9th}}) {
+        SCOPED_TRACE(radio);
+        paints.clear();
+        QTest::mouseClick(window->formWindow().widgetFor(radio), Qt::LeftButton, {}, QPoint(7, 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints[tabs->tabBar()] > 0; }));
+        for (int i = 0; i < 3; ++i) // what a switch leaves posted: layouts, timers
+            QTest::qWait(10);
+        EXPECT_EQ(tabs->currentIndex(), static_cast<int>(neck));
+        EXPECT_EQ(paints[tabs->tabBar()], 1);
+    }
+
+    QWidget* page = panel->table(NeckId::E9th)->parentWidget(); // the tabs' pages
+    const QSize margin = tabs->size() - page->size();
+    tabs->resize(tabs->size() + QSize(40, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->size() - page->size(), margin);
+    EXPECT_EQ(panel->table(NeckId::E9th)->size(), page->size());
 }
 
 // The cabinet drops' list is as tall as its drops: one row's room with none,

@@ -32,7 +32,9 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionTabWidgetFrame>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -46,6 +48,39 @@ namespace {
 
 using copedent::ChartPlace;
 using copedent::NeckId;
+
+// The necks' charts, a tab each. Qt's tab widget lays itself out and repaints
+// whole at every layout request, and each switch of its page posts one: the
+// chart shown was painted twice. This one lays itself out again only when its
+// tab bar or its page would move, and else only passes the request on.
+class ChartTabs : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && isVisible() && partsInPlace()) {
+            updateGeometry();
+            return QWidget::event(event);
+        }
+        return QTabWidget::event(event);
+    }
+
+private:
+    bool partsInPlace() const {
+        const auto* pages = findChild<const QWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                      Qt::FindDirectChildrenOnly);
+        if (!pages)
+            return false;
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        const QStyle* s = style();
+        return tabBar()->geometry() ==
+                   s->subElementRect(QStyle::SE_TabWidgetTabBar, &option, this) &&
+               pages->geometry() ==
+                   s->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+    }
+};
 
 constexpr int PlaceRole = Qt::UserRole;     // the cell's ChartPlace, packed
 constexpr int CentsRole = Qt::UserRole + 1; // its cents, for the editor
@@ -294,7 +329,7 @@ QLayout* TuningPanel::buildFields(QWidget* page) {
 }
 
 QWidget* TuningPanel::buildChart(QWidget* page) {
-    necks_ = new QTabWidget(page);
+    necks_ = new ChartTabs(page);
     necks_->setObjectName(QStringLiteral("tuningNecks"));
     for (const NeckId neck : Necks) {
         auto* table = new QTableWidget(copedent::StringCount, 1, necks_);
