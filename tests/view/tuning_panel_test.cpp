@@ -455,15 +455,21 @@ TEST_F(TuningPanelTest, TheChartsTabFollowsTheNeckSwitch) {
     }
 }
 
-// A switch of the tuning paints the charts' tabs once: Qt's tab widget laid
-// itself out and repainted whole again at the layout request its page's
-// switch posts. The tabs still lay their page out again when resized.
-TEST_F(TuningPanelTest, ASwitchPaintsTheChartsTabsOnceAndTheyFollowTheirSize) {
+// A switch of the tuning paints the chart it shows once, and the charts' tabs
+// once: Qt's tab widget laid itself out and repainted whole again at the
+// layout request its page's switch posts, and the repaints Qt posts for the
+// widgets it shows came after the click's own. The tabs still lay their page
+// out again when they are resized.
+TEST_F(TuningPanelTest, ASwitchPaintsTheChartItShowsOnceAndTheTabsFollowTheirSize) {
     openPanel();
     QTabWidget* tabs = panel->neckTabs();
     std::map<QObject*, int> paints;
     PaintCounts counts(paints);
     tabs->tabBar()->installEventFilter(&counts);
+    for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
+        panel->table(neck)->installEventFilter(&counts);
+        panel->table(neck)->viewport()->installEventFilter(&counts);
+    }
     for (const auto& [radio, neck] :
          {std::pair{"RadioButton2", NeckId::C6th}, std::pair{"RadioButton1", NeckId::E9th}}) {
         SCOPED_TRACE(radio);
@@ -474,6 +480,8 @@ TEST_F(TuningPanelTest, ASwitchPaintsTheChartsTabsOnceAndTheyFollowTheirSize) {
             QTest::qWait(10);
         EXPECT_EQ(tabs->currentIndex(), static_cast<int>(neck));
         EXPECT_EQ(paints[tabs->tabBar()], 1);
+        EXPECT_EQ(paints[panel->table(neck)], 1);
+        EXPECT_EQ(paints[panel->table(neck)->viewport()], 1);
     }
 
     QWidget* page = panel->table(NeckId::E9th)->parentWidget(); // the tabs' pages

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -52,10 +53,22 @@ using copedent::NeckId;
 // The necks' charts, a tab each. Qt's tab widget lays itself out and repaints
 // whole at every layout request, and each switch of its page posts one: the
 // chart shown was painted twice. This one lays itself out again only when its
-// tab bar or its page would move, and else only passes the request on.
+// tab bar or its page would move, and else only passes the request on; and
+// it paints the page a switch shows once.
 class ChartTabs : public QTabWidget {
 public:
-    using QTabWidget::QTabWidget;
+    explicit ChartTabs(QWidget* parent) : QTabWidget(parent) {
+        // Qt posts a repaint for each widget it shows; the repaint a click
+        // on the neck's button does at once would paint the page shown a
+        // first time before them. They are sent now, into that one.
+        connect(this, &QTabWidget::currentChanged, this, [this] {
+            if (QWidget* page = currentWidget()) {
+                QCoreApplication::sendPostedEvents(page, QEvent::UpdateLater);
+                for (QWidget* part : page->findChildren<QWidget*>())
+                    QCoreApplication::sendPostedEvents(part, QEvent::UpdateLater);
+            }
+        });
+    }
 
 protected:
     bool event(QEvent* event) override {
