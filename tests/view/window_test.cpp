@@ -443,7 +443,9 @@ TEST_F(WindowTest, AfterAPedalClickEachCellTellsTheDegreeOfItsNoteNow) {
 // Not a check: keeps a picture of the start-up window for a reviewer.
 TEST_F(WindowTest, WritesAScreenshotOfTheStartUpWindow) {
     QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
-    const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/startup.png");
+    // A picture for each platform: the suite runs on both at once.
+    const QString path = QStringLiteral(TOLVANE_SCREENSHOT_DIR "/startup-%1.png")
+                             .arg(QGuiApplication::platformName());
     ASSERT_TRUE(window->grab().save(path));
     EXPECT_EQ(QImage(path).size(), QSize(1303, 675) * window->devicePixelRatio());
 }
