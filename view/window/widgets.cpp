@@ -539,6 +539,7 @@ void GridWidget::tellViews() {
     std::vector<ChangedCols> changed;
     changed.swap(changed_);
     const QList<int> roles{Qt::DisplayRole, Qt::EditRole};
+    const QSignalBlocker blocker(this); // the cells are shown, not edited
     for (int row = 0; row < std::min(rowCount(), static_cast<int>(changed.size())); ++row) {
         const ChangedCols& cols = changed[static_cast<std::size_t>(row)];
         const int last = std::min(cols.last, columnCount() - 1);
