@@ -1,6 +1,7 @@
 #include "cell_images.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -120,6 +121,17 @@ void paintCellImage(QPainter* painter, const QStyleOptionViewItem& item, const Q
         QPixmapCache::insert(key, image);
     }
     painter->drawPixmap(item.rect.topLeft(), image);
+}
+
+void CellImageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    paintCellImage(painter, item, {}, [](QPainter* onto, const QStyleOptionViewItem& at) {
+        const QWidget* view = at.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &at, onto, view);
+    });
 }
 
 } // namespace tolvane::view

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -30,5 +31,16 @@ void paintCellImage(QPainter* painter, const QStyleOptionViewItem& item, const Q
 
 // On unless turned off; the two draw the same pixels.
 void keepCellImages(bool on);
+
+// A delegate that draws its cells as the view's style draws an item, each
+// look once and copied after; what derives from it may change the option
+// (initStyleOption) and how big a cell is.
+class CellImageDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
 
 } // namespace tolvane::view

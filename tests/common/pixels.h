@@ -1,7 +1,13 @@
 // Pictures of widgets compared pixel by pixel.
 #pragma once
 
+#include "view/cell_images.h"
+
 #include <QImage>
+#include <QPixmapCache>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -22,6 +28,22 @@ inline int differingPixels(const QImage& a, const QImage& b) {
             differing += l[x] != r[x] ? 1 : 0;
     }
     return differing;
+}
+
+// The widget with its cells copied from their kept looks (view/cell_images.h),
+// drawn into the cache and then from it, is the widget drawn directly.
+inline void expectCellImagesDrawnDirectly(QWidget& widget) {
+    const auto drawn = [&widget](bool kept) {
+        view::keepCellImages(kept);
+        const QImage image = widget.grab().toImage();
+        view::keepCellImages(true);
+        return image;
+    };
+    QPixmapCache::clear();
+    const QImage direct = drawn(false);
+    ASSERT_FALSE(direct.isNull());
+    EXPECT_EQ(differingPixels(drawn(true), direct), 0) << "drawn into the cache";
+    EXPECT_EQ(differingPixels(drawn(true), direct), 0) << "copied from the cache";
 }
 
 } // namespace tolvane::tests

@@ -386,19 +386,9 @@ TEST_F(ChordToolsTest, GripsDrawnAndSizedFromKeptLooksAreTheGripsDrawnDirectly) 
     QTableWidget* table = grips();
     ASSERT_GT(table->rowCount(), 3);
     QApplication::processEvents(); // the headers size their sections on a timer
-    const auto drawn = [table](bool kept) {
-        view::keepCellImages(kept);
-        const QImage image = table->grab().toImage();
-        view::keepCellImages(true);
-        return image;
-    };
-    const auto same = [&](const char* state) {
+    const auto same = [table](const char* state) {
         SCOPED_TRACE(state);
-        QPixmapCache::clear();
-        const QImage direct = drawn(false);
-        ASSERT_FALSE(direct.isNull());
-        EXPECT_EQ(tests::differingPixels(drawn(true), direct), 0);
-        EXPECT_EQ(tests::differingPixels(drawn(true), direct), 0);
+        tests::expectCellImagesDrawnDirectly(*table);
     };
     same("no grip chosen");
     clickGripRow(2);

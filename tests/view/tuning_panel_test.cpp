@@ -58,36 +58,28 @@ int control(std::string_view caption) {
     return *copedent::controlIndex(caption);
 }
 
-// Collects the regions painted in the widgets it watches.
-class PaintRegions : public QObject {
-public:
-    explicit PaintRegions(std::map<QObject*, QRegion>& painted) : painted_(painted) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted_[watched] += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-
-private:
-    std::map<QObject*, QRegion>& painted_;
+// What each watched widget painted: how many times, and where.
+struct Painted {
+    int times = 0;
+    QRegion region;
 };
 
-// Counts each watched widget's paint events.
-class PaintCounts : public QObject {
+class PaintWatch : public QObject {
 public:
-    explicit PaintCounts(std::map<QObject*, int>& counts) : counts_(counts) {}
+    explicit PaintWatch(std::map<QObject*, Painted>& painted) : painted_(painted) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++counts_[watched];
+        if (event->type() == QEvent::Paint) {
+            Painted& painted = painted_[watched];
+            ++painted.times;
+            painted.region += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 
 private:
-    std::map<QObject*, int>& counts_;
+    std::map<QObject*, Painted>& painted_;
 };
 
 class TuningPanelTest : public tests::ComposedWindowFixture {
@@ -245,19 +237,8 @@ TEST_F(TuningPanelTest, CellsCopiedFromTheirDrawnLookAreTheCellsDrawnDirectly) {
         SCOPED_TRACE(state);
         for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
             QTableWidget* table = panel->table(neck);
-            if (!table->isVisible())
-                continue;
-            const auto drawn = [table](bool kept) {
-                view::keepCellImages(kept);
-                const QImage image = table->grab().toImage();
-                view::keepCellImages(true);
-                return image;
-            };
-            QPixmapCache::clear();
-            const QImage direct = drawn(false);
-            ASSERT_FALSE(direct.isNull());
-            EXPECT_EQ(tests::differingPixels(drawn(true), direct), 0);
-            EXPECT_EQ(tests::differingPixels(drawn(true), direct), 0);
+            if (table->isVisible())
+                tests::expectCellImagesDrawnDirectly(*table);
         }
     };
     same("start-up");
@@ -293,8 +274,8 @@ TEST_F(TuningPanelTest, APedalMarksOnlyTheCellsItChangesInTheTableShown) {
     const std::set<std::pair<int, int>> before = marks(NeckId::E9th);
     const std::set<std::pair<int, int>> beforeC6th = marks(NeckId::C6th);
     int modelChanges = 0;
-    std::map<QObject*, QRegion> painted;
-    PaintRegions paints(painted);
+    std::map<QObject*, Painted> painted;
+    PaintWatch paints(painted);
     for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
         QAbstractItemModel* model = panel->table(neck)->model();
         QObject::connect(model, &QAbstractItemModel::dataChanged, panel,
@@ -321,10 +302,10 @@ TEST_F(TuningPanelTest, APedalMarksOnlyTheCellsItChangesInTheTableShown) {
     EXPECT_EQ(changed, expected);
     EXPECT_EQ(marks(NeckId::C6th), beforeC6th);
     EXPECT_EQ(modelChanges, 0);
-    const QRegion e9thPainted = painted[e9th()->viewport()];
+    const QRegion e9thPainted = painted[e9th()->viewport()].region;
     EXPECT_FALSE(e9thPainted.isEmpty());
     EXPECT_TRUE(e9thPainted.subtracted(cells).isEmpty()) << "painted beyond the marked cells";
-    EXPECT_TRUE(painted[panel->table(NeckId::C6th)->viewport()].isEmpty());
+    EXPECT_TRUE(painted[panel->table(NeckId::C6th)->viewport()].region.isEmpty());
     // What a screen reader hears is what it heard when the font marked it.
     EXPECT_EQ(spoken({NeckId::E9th, 10, control("A")}).endsWith(", sounding now"), true);
     EXPECT_FALSE(item({NeckId::E9th, 5, control("A")})->font().bold());
@@ -463,25 +444,25 @@ TEST_F(TuningPanelTest, TheChartsTabFollowsTheNeckSwitch) {
 TEST_F(TuningPanelTest, ASwitchPaintsTheChartItShowsOnceAndTheTabsFollowTheirSize) {
     openPanel();
     QTabWidget* tabs = panel->neckTabs();
-    std::map<QObject*, int> paints;
-    PaintCounts counts(paints);
-    tabs->tabBar()->installEventFilter(&counts);
+    std::map<QObject*, Painted> paints;
+    PaintWatch watch(paints);
+    tabs->tabBar()->installEventFilter(&watch);
     for (const NeckId neck : {NeckId::E9th, NeckId::C6th}) {
-        panel->table(neck)->installEventFilter(&counts);
-        panel->table(neck)->viewport()->installEventFilter(&counts);
+        panel->table(neck)->installEventFilter(&watch);
+        panel->table(neck)->viewport()->installEventFilter(&watch);
     }
     for (const auto& [radio, neck] :
          {std::pair{"RadioButton2", NeckId::C6th}, std::pair{"RadioButton1", NeckId::E9th}}) {
         SCOPED_TRACE(radio);
         paints.clear();
         QTest::mouseClick(window->formWindow().widgetFor(radio), Qt::LeftButton, {}, QPoint(7, 8));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return paints[tabs->tabBar()] > 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints[tabs->tabBar()].times > 0; }));
         for (int i = 0; i < 3; ++i) // what a switch leaves posted: layouts, timers
             QTest::qWait(10);
         EXPECT_EQ(tabs->currentIndex(), static_cast<int>(neck));
-        EXPECT_EQ(paints[tabs->tabBar()], 1);
-        EXPECT_EQ(paints[panel->table(neck)], 1);
-        EXPECT_EQ(paints[panel->table(neck)->viewport()], 1);
+        EXPECT_EQ(paints[tabs->tabBar()].times, 1);
+        EXPECT_EQ(paints[panel->table(neck)].times, 1);
+        EXPECT_EQ(paints[panel->table(neck)->viewport()].times, 1);
     }
 
     QWidget* page = panel->table(NeckId::E9th)->parentWidget(); // the tabs' pages

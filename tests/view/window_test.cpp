@@ -152,21 +152,9 @@ TEST_F(WindowTest, TypedDbBecomesCSharpWithoutASubmit) {
 // selected cell, the keyboard's focus), the first time and from the cache.
 TEST_F(WindowTest, CellsCopiedFromTheirDrawnLookAreTheCellsDrawnDirectly) {
     auto* grid = widget<QTableWidget>("StringGrid1");
-    const auto drawn = [grid](bool cached) {
-        keepCellImages(cached);
-        const QImage image = grid->grab().toImage();
-        keepCellImages(true);
-        return image;
-    };
-    const auto same = [&](const char* state) {
+    const auto same = [grid](const char* state) {
         SCOPED_TRACE(state);
-        QPixmapCache::clear();
-        const QImage direct = drawn(false);
-        const QImage first = drawn(true);
-        const QImage copied = drawn(true);
-        ASSERT_FALSE(direct.isNull());
-        EXPECT_EQ(tests::differingPixels(first, direct), 0);
-        EXPECT_EQ(tests::differingPixels(copied, direct), 0);
+        tests::expectCellImagesDrawnDirectly(*grid);
     };
     same("start-up");
     clickButton("Button2");

@@ -3,7 +3,6 @@
 #include "view/qt_text.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,7 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -44,20 +42,9 @@ void fitToEntries(QListWidget& list) {
 
 // The grips' cells, each look drawn once and copied after: a tuning switch
 // lists the other neck's grips, and the next one this neck's again.
-class GripDelegate : public QStyledItemDelegate {
+class GripDelegate : public CellImageDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        paintCellImage(painter, item, {}, [](QPainter* onto, const QStyleOptionViewItem& at) {
-            const QWidget* view = at.widget;
-            QStyle* style = view ? view->style() : QApplication::style();
-            style->drawControl(QStyle::CE_ItemViewItem, &at, onto, view);
-        });
-    }
+    using CellImageDelegate::CellImageDelegate;
 
     // Every search measures the first rows for the columns' widths; their
     // texts (a fret, a stance, strings) recur from one search to the next.

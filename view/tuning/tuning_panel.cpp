@@ -9,7 +9,6 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -151,12 +150,14 @@ QDoubleSpinBox* tenthsBox(QWidget* parent, double lowest, double highest, const 
 // A chart cell: its target is typed as cents, -50.0 to +50.0 with one
 // decimal, and the cell a string sounds now is drawn bold on a light
 // background from its SoundingRole, so that marking it changes no size and
-// lays nothing out again.
-class CentsDelegate : public QStyledItemDelegate {
+// lays nothing out again. The chart shows again the cells it showed before (a
+// neck's table shown again, a mark moved off and back): each look is copied
+// once drawn.
+class CentsDelegate : public CellImageDelegate {
 public:
     using Commit = std::function<void(ChartPlace, int)>;
     CentsDelegate(Commit commit, QObject* parent)
-        : QStyledItemDelegate(parent), commit_(std::move(commit)) {}
+        : CellImageDelegate(parent), commit_(std::move(commit)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
@@ -178,19 +179,6 @@ public:
             [commit = commit_, place = unpack(index.data(PlaceRole).toInt()),
              tenths = tuning::toTenths(box->value())] { commit(place, tenths); },
             Qt::QueuedConnection);
-    }
-
-    // The chart shows again the cells it showed before (a neck's table
-    // shown again, a mark moved off and back): each look is copied once drawn.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        paintCellImage(painter, item, {}, [](QPainter* onto, const QStyleOptionViewItem& at) {
-            const QWidget* view = at.widget;
-            QStyle* style = view ? view->style() : QApplication::style();
-            style->drawControl(QStyle::CE_ItemViewItem, &at, onto, view);
-        });
     }
 
     // Room for the bold text of a sounding cell, whether it sounds or not.
