@@ -45,62 +45,55 @@ QString neckName(NeckId neck) {
     return qText(copedent::Editing::neckName(neck));
 }
 
-// Delete and Backspace on a cell that is not being typed into empty it, one
-// step of the undo like any edit.
-class EmptyingKeys : public QObject {
+// Keys a table answers before its own handling of them; `take` says whether
+// it took the key.
+class TableKeys : public QObject {
 public:
-    explicit EmptyingKeys(QTableWidget& table) : QObject(&table), table_(table) {
+    TableKeys(QTableWidget& table, std::function<bool(const QKeyEvent&)> take)
+        : QObject(&table), table_(table), take_(std::move(take)) {
         table.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &table_ || event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // A cell being typed into has its own field, which takes these keys.
-        if ((key->key() != Qt::Key_Delete && key->key() != Qt::Key_Backspace) ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        if (QTableWidgetItem* item = table_.currentItem(); item && !item->text().isEmpty())
-            item->setText({});
-        return true;
+        return watched == &table_ && event->type() == QEvent::KeyPress &&
+               take_(*static_cast<const QKeyEvent*>(event));
     }
 
 private:
     QTableWidget& table_;
+    std::function<bool(const QKeyEvent&)> take_;
 };
+
+// Delete and Backspace on a cell that is not being typed into empty it, one
+// step of the undo like any edit. A cell being typed into has its own field,
+// which takes these keys.
+bool emptyCell(QTableWidget& table, const QKeyEvent& key) {
+    if ((key.key() != Qt::Key_Delete && key.key() != Qt::Key_Backspace) ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (QTableWidgetItem* item = table.currentItem(); item && !item->text().isEmpty())
+        item->setText({});
+    return true;
+}
 
 // F2, Space or Alt+Down on a control's kind opens its list of kinds, as they
 // open a combo box that has the focus.
-class KindKeys : public QObject {
-public:
-    explicit KindKeys(QTableWidget& list) : QObject(&list), list_(list) {
-        list.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &list_ || event->type() != QEvent::KeyPress ||
-            list_.currentColumn() != CopedentEditor::KindColumn)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        const bool opens = ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_Space) &&
-                            modifiers == Qt::NoModifier) ||
-                           (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
-        auto* box = qobject_cast<QComboBox*>(
-            list_.cellWidget(list_.currentRow(), CopedentEditor::KindColumn));
-        if (!opens || !box)
-            return false;
-        box->setFocus(Qt::OtherFocusReason);
-        box->showPopup();
-        return true;
-    }
-
-private:
-    QTableWidget& list_;
-};
+bool openKinds(QTableWidget& list, const QKeyEvent& key) {
+    if (list.currentColumn() != CopedentEditor::KindColumn)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool opens =
+        ((key.key() == Qt::Key_F2 || key.key() == Qt::Key_Space) && modifiers == Qt::NoModifier) ||
+        (key.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+    auto* box =
+        qobject_cast<QComboBox*>(list.cellWidget(list.currentRow(), CopedentEditor::KindColumn));
+    if (!opens || !box)
+        return false;
+    box->setFocus(Qt::OtherFocusReason);
+    box->showPopup();
+    return true;
+}
 
 // A cell read with its place, as a screen reader moves through the table:
 // "E9th, string 3, pedal B: +1".
@@ -379,7 +372,7 @@ QTableWidget* CopedentEditor::buildTable(NeckId neck) {
         }));
     // Tab leaves the table; the arrows move within it.
     table->setTabKeyNavigation(false);
-    new EmptyingKeys(*table);
+    new TableKeys(*table, [table](const QKeyEvent& key) { return emptyCell(*table, key); });
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -459,21 +452,24 @@ QWidget* CopedentEditor::buildControls() {
                         controls_, [this] { ++editSession_; }, [](const QModelIndex&) {}));
     controls_->horizontalHeader()->setStretchLastSection(true);
     controls_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    new KindKeys(*controls_);
+    new TableKeys(*controls_,
+                  [list = controls_](const QKeyEvent& key) { return openKinds(*list, key); });
     label->setBuddy(controls_);
 
-    add_ = new QPushButton(QStringLiteral("&Add"), box);
-    add_->setAccessibleName(QStringLiteral("Add control"));
-    add_->setToolTip(QStringLiteral("Add a control of the selected one's kind after it"));
-    remove_ = new QPushButton(QStringLiteral("Remo&ve"), box);
-    remove_->setAccessibleName(QStringLiteral("Remove control"));
-    remove_->setToolTip(QStringLiteral("Remove the selected control and its column"));
-    up_ = new QPushButton(QStringLiteral("Move u&p"), box);
-    up_->setAccessibleName(QStringLiteral("Move control up"));
-    up_->setToolTip(QStringLiteral("Move the selected control earlier in window order"));
-    down_ = new QPushButton(QStringLiteral("Move &down"), box);
-    down_->setAccessibleName(QStringLiteral("Move control down"));
-    down_->setToolTip(QStringLiteral("Move the selected control later in window order"));
+    const auto button = [box](const QString& text, const QString& spoken, const QString& tip) {
+        auto* made = new QPushButton(text, box);
+        made->setAccessibleName(spoken);
+        made->setToolTip(tip);
+        return made;
+    };
+    add_ = button(QStringLiteral("&Add"), QStringLiteral("Add control"),
+                  QStringLiteral("Add a control of the selected one's kind after it"));
+    remove_ = button(QStringLiteral("Remo&ve"), QStringLiteral("Remove control"),
+                     QStringLiteral("Remove the selected control and its column"));
+    up_ = button(QStringLiteral("Move u&p"), QStringLiteral("Move control up"),
+                 QStringLiteral("Move the selected control earlier in window order"));
+    down_ = button(QStringLiteral("Move &down"), QStringLiteral("Move control down"),
+                   QStringLiteral("Move the selected control later in window order"));
 
     auto* buttons = new QGridLayout;
     buttons->addWidget(add_, 0, 0);
@@ -602,7 +598,7 @@ void CopedentEditor::showControls() {
                 }
             });
             // Tab walks past the list's combos, as it walks past its cells;
-            // the keyboard opens one from its cell (KindKeys).
+            // the keyboard opens one from its cell (openKinds).
             box->setFocusPolicy(Qt::ClickFocus);
             controls_->setCellWidget(row, KindColumn, box);
             QWidget::setTabOrder(controls_, box);
