@@ -511,17 +511,15 @@ void GridWidget::showCell(int col, int row) {
         const QSignalBlocker quiet(model());
         cell->setText(text);
     }
+    if (changed_.empty()) // the first cell written since the views were told
+        QMetaObject::invokeMethod(
+            this, [this] { tellViews(); }, Qt::QueuedConnection);
     const auto at = static_cast<std::size_t>(row);
     if (changed_.size() <= at)
         changed_.resize(at + 1);
     ChangedCols& cols = changed_[at];
     cols.first = std::min(cols.first, col);
     cols.last = std::max(cols.last, col);
-    if (!telling_) {
-        telling_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { tellViews(); }, Qt::QueuedConnection);
-    }
     // A screen reader may hold the cell's name from before.
     if (QAccessible::isActive()) {
         if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
@@ -535,7 +533,6 @@ void GridWidget::showCell(int col, int row) {
 }
 
 void GridWidget::tellViews() {
-    telling_ = false;
     std::vector<ChangedCols> changed;
     changed.swap(changed_);
     const QList<int> roles{Qt::DisplayRole, Qt::EditRole};

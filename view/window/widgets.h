@@ -172,8 +172,9 @@ private:
         int first = std::numeric_limits<int>::max();
         int last = -1;
     };
-    std::vector<ChangedCols> changed_; // by row
-    bool telling_ = false;             // tellViews is on its way
+    // By row, since the views were last told; tellViews is on its way
+    // while it holds any.
+    std::vector<ChangedCols> changed_;
     Connection<int, int> cells_;
     Connection<> descriptions_;
 };
