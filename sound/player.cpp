@@ -1,5 +1,6 @@
 #include "sound/player.h"
 
+#include <array>
 #include <cmath>
 
 namespace tolvane::sound {
@@ -74,13 +75,13 @@ void Player::render(std::span<float> out) {
     // it was meant for is gone, and a new one starts from nothing.
     std::size_t count = 0;
     std::size_t from = 0;
+    std::array<std::uint32_t, audio::Synth::Strings> plucks{};
     while (count < pending_.size() && commands_.pop(pending_[count])) {
         const Command& command = pending_[count++];
         if (command.kind == Command::Kind::Silence)
             from = count;
         else if (command.kind == Command::Kind::Pluck)
-            rendered_[static_cast<std::size_t>(command.string)].fetch_add(
-                1, std::memory_order_release);
+            ++plucks[static_cast<std::size_t>(command.string)];
     }
     if (from > 0)
         synth_.stopAll();
@@ -96,6 +97,12 @@ void Player::render(std::span<float> out) {
     for (int s = 0; s < audio::Synth::Strings; ++s)
         sounding |= synth_.sounding(s) ? 1U << s : 0U;
     sounding_.store(sounding, std::memory_order_release);
+    // Only now are the plucks taken: until the strings they rang are stored
+    // above, a pluck still counts as sent and not yet heard.
+    for (std::size_t s = 0; s < plucks.size(); ++s) {
+        if (plucks[s] != 0)
+            rendered_[s].fetch_add(plucks[s], std::memory_order_release);
+    }
 }
 
 } // namespace tolvane::sound

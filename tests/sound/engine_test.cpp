@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -171,6 +173,42 @@ TEST(Player, SilenceDropsWhatWasQueuedForALostDevice) {
     EXPECT_TRUE(player.sounding(1)); // before any render: sent, not yet heard
     player.render(block);
     EXPECT_TRUE(player.sounding(1));
+}
+
+// The window asks right after a pluck whether the string sounds, while the
+// audio thread may be halfway through the callback that takes the pluck: it
+// must never see the pluck taken and the string not yet ringing.
+TEST(Player, APluckSoundsFromTheMomentItIsSentWhateverTheAudioThreadIsDoing) {
+    Player player(Rate);
+    player.setGain(1.0);
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> block(512);
+        while (!stop.load())
+            player.render(block);
+    });
+    // Each pluck on a string that has fallen silent, so that only the pluck
+    // itself can make it sound.
+    int silent = 0;
+    int plucked = 0;
+    for (int n = 0; n < 20000; ++n) {
+        player.releaseAll();
+        while (player.sounding(0))
+            std::this_thread::yield();
+        if (player.pluck(0, 220.0)) {
+            // As long as the window takes to come back and ask, about as
+            // long as the audio thread takes to render a block.
+            const auto asked = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+            while (std::chrono::steady_clock::now() < asked) {
+            }
+            ++plucked;
+            silent += player.sounding(0) ? 0 : 1;
+        }
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ(plucked, 20000);
+    EXPECT_EQ(silent, 0);
 }
 
 // Two threads, one pushing and one popping, every value through in order.
