@@ -46,6 +46,26 @@ template <typename T> void moveElement(std::vector<T>& list, int from, int to) {
     list.insert(list.begin() + to, std::move(element));
 }
 
+// Where the splits' text names the control at `index`: each place's start
+// and length, in order.
+std::vector<std::pair<std::size_t, std::size_t>> namings(const Controls& controls,
+                                                         const std::string& splits, int index) {
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    const auto apart = [](char c) {
+        return c == ',' || c == '+' || std::isspace(static_cast<unsigned char>(c)) != 0;
+    };
+    for (std::size_t start = 0; start < splits.size();) {
+        std::size_t end = start;
+        while (end < splits.size() && !apart(splits[end]))
+            ++end;
+        if (end > start &&
+            controlIndex(controls, std::string_view(splits).substr(start, end - start)) == index)
+            places.emplace_back(start, end - start);
+        start = end + 1;
+    }
+    return places;
+}
+
 // The splits as the field shows them: "P1+RKL P5+RKR".
 std::string splitsText(const Controls& controls, const Neck& neck) {
     std::string text;
@@ -291,10 +311,32 @@ std::optional<StateStep> Editing::moveControl(int index, int to) {
 std::optional<StateStep> Editing::renameControl(int index, const std::string& name, int session) {
     if (index < 0 || index >= controlCount())
         return std::nullopt;
-    return change(
+    // A name typed key by key passes through names that are empty or
+    // another control's: each key rewrites the splits from where they stood
+    // at the first key of the field, so that none of those loses a split.
+    if (!rename_ || rename_->index != index || rename_->session != session ||
+        rename_->after != state_) {
+        rename_ = Rename{index, session, {}, {}, {}};
+        for (std::size_t n = 0; n < state_.necks.size(); ++n) {
+            rename_->splits[n] = state_.necks[n].splits;
+            rename_->places[n] = namings(state_.controls, rename_->splits[n], index);
+        }
+    }
+    const Rename& from = *rename_;
+    std::optional<StateStep> step = change(
         "Rename control " + state_.controls[static_cast<std::size_t>(index)].name,
-        [&](EditorState& state) { state.controls[static_cast<std::size_t>(index)].name = name; },
+        [&](EditorState& state) {
+            state.controls[static_cast<std::size_t>(index)].name = name;
+            for (std::size_t n = 0; n < state.necks.size(); ++n) {
+                std::string splits = from.splits[n];
+                for (auto place = from.places[n].rbegin(); place != from.places[n].rend(); ++place)
+                    splits.replace(place->first, place->second, name);
+                state.necks[n].splits = std::move(splits);
+            }
+        },
         "control " + std::to_string(index), session);
+    rename_->after = state_;
+    return step;
 }
 
 std::optional<StateStep> Editing::setControlKind(int index, ControlKind kind) {

@@ -24,6 +24,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolvane::copedent {
@@ -143,7 +144,8 @@ public:
     // The control moves to `to` in window order, its columns with it.
     std::optional<StateStep> moveControl(int index, int to);
     // A control's name as typed, checked against the rule of names and
-    // the other controls'; `session` as for a cell.
+    // the other controls'; `session` as for a cell. The splits that named
+    // the control name it as it is now called.
     std::optional<StateStep> renameControl(int index, const std::string& name, int session = 0);
     std::optional<StateStep> setControlKind(int index, ControlKind kind);
     // A pitch class, 0 (C) to 11 (B).
@@ -221,6 +223,17 @@ private:
     std::string nameProblem_;
     std::vector<Problem> problems_;
     std::optional<Copedent> edited_;
+    // The rename being typed: the control, the field's session, each
+    // neck's splits at its first key and the places in them that named the
+    // control, and the state its latest key left.
+    struct Rename {
+        int index = 0;
+        int session = 0;
+        std::array<std::string, 2> splits;
+        std::array<std::vector<std::pair<std::size_t, std::size_t>>, 2> places;
+        EditorState after;
+    };
+    std::optional<Rename> rename_;
 };
 
 } // namespace tolvane::copedent

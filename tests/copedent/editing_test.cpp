@@ -547,6 +547,70 @@ TEST(Editing, SplitsAreCheckedAgainstTheControlsAndTheirMoves) {
     EXPECT_EQ(editing.setSplits(NeckId::C6th, "P1+RKL"), std::nullopt) << "a single neck";
 }
 
+// A renamed control's splits name it as it is now called, key by key,
+// through names on the way that are empty or another control's.
+TEST(Editing, ASplitFollowsItsControlsName) {
+    struct Case {
+        std::string splits;
+        std::vector<std::string> keys; // P1's name after each key
+        std::string after;
+    };
+    const std::vector<Case> cases{
+        {"P1+RKL", {"Pa"}, "Pa+RKL"},
+        {"P1+RKL", {"P", "", "X", "X1"}, "X1+RKL"},
+        {"P1+RKL", {"P", "P2", "P2x"}, "P2x+RKL"},
+        {"P1+RKL", {"P", "P1"}, "P1+RKL"},
+        {"P1+RKL,  P1+LKL", {"One"}, "One+RKL,  One+LKL"},
+        {"P11+RKL", {"X"}, "P11+RKL"},
+        {"p1+RKL", {"X"}, "p1+RKL"},
+        {"P1 + RKL", {"X"}, "X + RKL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.splits);
+        Editing editing(Universal12());
+        editing.setSplits(NeckId::E9th, c.splits, 1);
+        for (const std::string& key : c.keys)
+            editing.renameControl(P1, key, 2);
+        EXPECT_EQ(editing.splits(NeckId::E9th), c.after);
+    }
+
+    // Sound again once typed, and one step: taken back, both come back.
+    Editing editing(Universal12());
+    editing.setSplits(NeckId::E9th, "P1+RKL");
+    std::optional<StateStep> step = editing.renameControl(P1, "P", 3);
+    ASSERT_TRUE(step);
+    for (const std::string key : {"P2", "P", "", "Q"}) {
+        std::optional<StateStep> next = editing.renameControl(P1, key, 3);
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(step->merge(*next));
+    }
+    EXPECT_EQ(editing.controlProblem(P1), "");
+    EXPECT_EQ(editing.splitsProblem(NeckId::E9th), "");
+    ASSERT_TRUE(editing.copedent()) << editing.message();
+    EXPECT_EQ(editing.copedent()->neck(NeckId::E9th).splits, (std::vector<Split>{{P1, RKL}}));
+    editing.restore(step->before);
+    EXPECT_EQ(editing.splits(NeckId::E9th), "P1+RKL");
+    EXPECT_EQ(editing.controls()[P1].name, "P1");
+    // Typed again in the same field after the undo: from the splits as
+    // they now stand.
+    editing.renameControl(P1, "Z", 3);
+    EXPECT_EQ(editing.splits(NeckId::E9th), "Z+RKL");
+
+    // A split typed between two keys of a rename is kept.
+    editing.setSplits(NeckId::E9th, "Z+RKL RKR+P1", 4);
+    editing.renameControl(P1, "Zz", 3);
+    EXPECT_EQ(editing.splits(NeckId::E9th), "Zz+RKL RKR+P1");
+
+    // Both necks' splits follow.
+    Editing two(Standard());
+    ASSERT_TRUE(two.has(NeckId::C6th));
+    two.setSplits(NeckId::E9th, "A+RKL");
+    two.setSplits(NeckId::C6th, "A+LKR");
+    two.renameControl(0, "P1", 5);
+    EXPECT_EQ(two.splits(NeckId::E9th), "P1+RKL");
+    EXPECT_EQ(two.splits(NeckId::C6th), "P1+LKR");
+}
+
 TEST(Editing, TheTonicIsOneOfTheTwelveSpellings) {
     Editing editing(Standard());
     const std::optional<StateStep> step = editing.setTonic(NeckId::C6th, 2);

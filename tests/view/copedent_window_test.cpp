@@ -541,6 +541,32 @@ TEST(CopedentEditorTest, UndoTakesBackEachEditOfTheShape) {
     EXPECT_EQ(editor.splits(NeckId::E9th)->text(), "P5+P8");
 }
 
+// A control renamed by typing in its cell: the splits field names it as it
+// is now called, and one undo takes back the name and the splits together.
+TEST(CopedentEditorTest, ASplitFollowsItsControlRenamed) {
+    CopedentEditor editor(copedent::Universal12());
+    showActive(editor);
+    editor.splits(NeckId::E9th)->setFocus();
+    QTest::keyClicks(editor.splits(NeckId::E9th), "P1+RKL");
+    ASSERT_TRUE(editor.copedent()) << editor.problem().toStdString();
+
+    clickControlRow(editor, U12P1);
+    QTest::keyClick(editor.controls(), 'O');
+    EXPECT_EQ(editor.splits(NeckId::E9th)->text(), "O+RKL") << "at the first key";
+    typeInto(editor.focusWidget(), "ne");
+    pressReturn(editor);
+    EXPECT_EQ(editor.controls()->item(U12P1, 0)->text(), "One");
+    EXPECT_EQ(editor.splits(NeckId::E9th)->text(), "One+RKL");
+    ASSERT_TRUE(editor.copedent()) << editor.problem().toStdString();
+    EXPECT_EQ(editor.copedent()->neck(NeckId::E9th).splits,
+              (std::vector<copedent::Split>{{U12P1, U12RKL}}));
+
+    editor.table(NeckId::E9th)->setFocus();
+    QTest::keySequence(editor.table(NeckId::E9th), QKeySequence::Undo);
+    EXPECT_EQ(editor.controls()->item(U12P1, 0)->text(), "P1");
+    EXPECT_EQ(editor.splits(NeckId::E9th)->text(), "P1+RKL");
+}
+
 // A control's name and a neck's splits that are wrong are framed and listed
 // like a cell, and the list takes the person to them.
 TEST(CopedentEditorTest, AWrongNameOrSplitIsMarkedAndListed) {
