@@ -59,8 +59,9 @@ private:
     float gain_ = 1.0F;
     float gainTarget_ = 1.0F;
     float gainStep_;
-    // Per string: plucks sent and plucks rendered; what sounded after the
-    // latest callback.
+    // Per string: plucks sent, and plucks rendered, counted once the
+    // callback that took them has stored what sounds; what sounded after
+    // the latest callback.
     std::array<std::atomic<std::uint32_t>, audio::Synth::Strings> sent_{};
     std::array<std::atomic<std::uint32_t>, audio::Synth::Strings> rendered_{};
     std::atomic<std::uint32_t> sounding_{0};
