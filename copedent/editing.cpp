@@ -46,26 +46,6 @@ template <typename T> void moveElement(std::vector<T>& list, int from, int to) {
     list.insert(list.begin() + to, std::move(element));
 }
 
-// Where the splits' text names the control at `index`: each place's start
-// and length, in order.
-std::vector<std::pair<std::size_t, std::size_t>> namings(const Controls& controls,
-                                                         const std::string& splits, int index) {
-    std::vector<std::pair<std::size_t, std::size_t>> places;
-    const auto apart = [](char c) {
-        return c == ',' || c == '+' || std::isspace(static_cast<unsigned char>(c)) != 0;
-    };
-    for (std::size_t start = 0; start < splits.size();) {
-        std::size_t end = start;
-        while (end < splits.size() && !apart(splits[end]))
-            ++end;
-        if (end > start &&
-            controlIndex(controls, std::string_view(splits).substr(start, end - start)) == index)
-            places.emplace_back(start, end - start);
-        start = end + 1;
-    }
-    return places;
-}
-
 // The splits as the field shows them: "P1+RKL P5+RKR".
 std::string splitsText(const Controls& controls, const Neck& neck) {
     std::string text;
@@ -78,12 +58,17 @@ std::string splitsText(const Controls& controls, const Neck& neck) {
     return text;
 }
 
-// The pairs of a splits field, apart by blanks or commas.
+// What keeps a splits field's pairs apart: blanks and commas.
+bool betweenPairs(char c) {
+    return c == ',' || std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The pairs of a splits field.
 std::vector<std::string> splitWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     for (const char c : text) {
-        if (c == ',' || std::isspace(static_cast<unsigned char>(c)) != 0) {
+        if (betweenPairs(c)) {
             if (!word.empty())
                 words.push_back(std::exchange(word, {}));
         } else {
@@ -93,6 +78,24 @@ std::vector<std::string> splitWords(const std::string& text) {
     if (!word.empty())
         words.push_back(word);
     return words;
+}
+
+// Where a splits field names the control at `index`: each place's start
+// and length, in order.
+std::vector<std::pair<std::size_t, std::size_t>> namings(const Controls& controls,
+                                                         const std::string& splits, int index) {
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    const auto apart = [](char c) { return c == '+' || betweenPairs(c); };
+    for (std::size_t start = 0; start < splits.size();) {
+        std::size_t end = start;
+        while (end < splits.size() && !apart(splits[end]))
+            ++end;
+        if (end > start &&
+            controlIndex(controls, std::string_view(splits).substr(start, end - start)) == index)
+            places.emplace_back(start, end - start);
+        start = end + 1;
+    }
+    return places;
 }
 
 const std::string NoText;
